@@ -1,0 +1,35 @@
+// The failures a press of "Simulate" can raise. They carry the message the
+// user sees (the window adds the full stop).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace linkage {
+
+class DemoError : public std::runtime_error {
+public:
+    explicit DemoError(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
+
+    /// The whole message; unlike what(), it survives a NUL typed into theta.
+    const std::string& message() const noexcept { return message_; }
+
+private:
+    std::string message_;
+};
+
+inline constexpr std::string_view kOverflowMessage = "Floating point overflow";
+inline constexpr std::string_view kInvalidOperationMessage = "Invalid floating point operation";
+
+/// "'<text>' is not a valid floating point value", the text unaltered.
+inline std::string InvalidNumberMessage(std::string_view text) {
+    std::string message;
+    message.reserve(text.size() + 40);
+    message += '\'';
+    message += text;
+    message += "' is not a valid floating point value";
+    return message;
+}
+
+}  // namespace linkage

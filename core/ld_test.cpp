@@ -1,0 +1,74 @@
+#include "ld_test.h"
+
+#include "demo_error.h"
+#include "number_text.h"
+
+namespace linkage {
+
+namespace {
+
+constexpr int kLastGeneration = 5;
+
+__extension__ using Wide = __int128;
+
+float Expected(std::int64_t rowTotal, std::int64_t columnTotal, std::int64_t total) {
+    // Formed in 128 bits so no table size can wrap it. Below 2^64 it converts
+    // exactly to the 64-bit significand; the quotient is rounded to extended,
+    // then to single.
+    const Wide product = static_cast<Wide>(rowTotal) * columnTotal;
+    return static_cast<float>(static_cast<long double>(product) / static_cast<long double>(total));
+}
+
+// (E - O)^2 / E, each step rounded to extended. A zero E is the undefined
+// 0/0 that the user is told about.
+long double Term(float expected, std::int64_t observed) {
+    if (expected == 0.0f) throw DemoError(std::string(kInvalidOperationMessage));
+    const long double e = expected;
+    const long double diff = e - static_cast<long double>(observed);
+    const long double square = diff * diff;
+    return square / e;
+}
+
+}  // namespace
+
+HaplotypeTexts TallyHaplotypes(bool clearValues, const Pedigree& pedigree, DemoCounters& counters) {
+    if (clearValues) {
+        counters.countDM = 0;
+        counters.countDm = 0;
+        counters.countdM = 0;
+        counters.countdm = 0;
+    }
+    for (int i = 1; i <= (1 << kLastGeneration); ++i) {
+        const Chromosome& haplotype = pedigree[HeapIndex(kLastGeneration, i)].chromosome[1];
+        const bool upperD = haplotype.disease == 1;
+        const bool upperM = haplotype.marker == 1;
+        if (upperD && upperM) ++counters.countDM;
+        else if (upperD) ++counters.countDm;
+        else if (upperM) ++counters.countdM;
+        else ++counters.countdm;
+    }
+    return {CountText(counters.countDM), CountText(counters.countDm), CountText(counters.countdM),
+            CountText(counters.countdm)};
+}
+
+std::string ComputeLdStatistics(const DemoCounters& counters, LdStatistics& stats, char separator) {
+    const std::int64_t a = counters.countDM;
+    const std::int64_t b = counters.countDm;
+    const std::int64_t c = counters.countdM;
+    const std::int64_t d = counters.countdm;
+
+    stats.total = a + b + c + d;
+    stats.expectedDM = Expected(a + b, a + c, stats.total);
+    stats.expectedDm = Expected(a + b, b + d, stats.total);
+    stats.expecteddM = Expected(a + c, c + d, stats.total);
+    stats.expecteddm = Expected(b + d, c + d, stats.total);
+
+    long double sum = Term(stats.expectedDM, a);
+    sum += Term(stats.expectedDm, b);
+    sum += Term(stats.expecteddM, c);
+    sum += Term(stats.expecteddm, d);
+    stats.chiSquare = static_cast<float>(sum);
+    return "Chi = " + FormatTwoDecimals(stats.chiSquare, separator);
+}
+
+}  // namespace linkage

@@ -1,0 +1,43 @@
+// The "Linkage Disequilibrium" half of the results: the 2 x 2 table of
+// generation 5's maternal haplotypes and Pearson's chi-square.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "counters.h"
+#include "pedigree.h"
+
+namespace linkage {
+
+/// Derived from the table by ComputeLdStatistics. The expected counts and
+/// the statistic are single precision on purpose: that rounding is part of
+/// the digits the student sees.
+struct LdStatistics {
+    std::int64_t total = 0;
+    float expectedDM = 0.0f;
+    float expectedDm = 0.0f;
+    float expecteddM = 0.0f;
+    float expecteddm = 0.0f;
+    float chiSquare = 0.0f;
+};
+
+/// Texts for DaMab, DaMbb, DbMab and DbMbb (D M, D m, d M, d m).
+using HaplotypeTexts = std::array<std::string, 4>;
+
+/// Zeroes the four haplotype counters when clearValues is set, then adds
+/// chromosome 1 of each of the 32 individuals of generation 5 to exactly one
+/// of them. Reads nothing else of the pedigree. Cannot fail.
+HaplotypeTexts TallyHaplotypes(bool clearValues, const Pedigree& pedigree, DemoCounters& counters);
+
+/// Recomputes `stats` from the four counters and returns "Chi = " followed
+/// by FormatTwoDecimals of the statistic. Row-by-column products are formed
+/// in 64 bits, so tables beyond 32-bit range stay right.
+///
+/// Throws DemoError(kInvalidOperationMessage) when an expected count is
+/// zero (an empty row or column); `total` and the expected counts are then
+/// already stored and `chiSquare` keeps its previous value.
+std::string ComputeLdStatistics(const DemoCounters& counters, LdStatistics& stats, char separator);
+
+}  // namespace linkage

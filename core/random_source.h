@@ -1,0 +1,55 @@
+// The one source of chance: a 32-bit linear congruential generator that
+// starts from state 0 in every run, so a run is repeatable press by press.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace linkage {
+
+// The statistics are defined on the x87 80-bit extended format; a platform
+// whose long double is anything else would silently give other digits.
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
+              "long double must be the x87 80-bit extended format");
+
+struct RandomSource {
+    static constexpr std::uint32_t kMultiplier = 134775813u;
+    static constexpr std::uint32_t kIncrement = 1u;
+
+    std::uint32_t state = 0;
+
+    /// Advances the state one step and returns state / 2^32, exact, in
+    /// [0, 1 - 2^-32]. Cannot fail.
+    long double NextUniform() {
+        state = Step(state);
+        return static_cast<long double>(state) * 0x1p-32L;
+    }
+
+    static constexpr std::uint32_t Step(std::uint32_t s) { return s * kMultiplier + kIncrement; }
+};
+
+/// Coefficients that take the state n steps at once: s_n = mul * s_0 + add
+/// (mod 2^32). Composing the affine step with itself is exact in wrapping
+/// 32-bit arithmetic, so a jump gives bit-for-bit the state of n single steps.
+struct JumpAhead {
+    std::uint32_t mul = 1;
+    std::uint32_t add = 0;
+
+    constexpr std::uint32_t Apply(std::uint32_t s) const { return s * mul + add; }
+};
+
+/// Jump coefficients for 1..N steps: table[n - 1] advances n steps.
+template <int N>
+constexpr std::array<JumpAhead, N> MakeJumpTable() {
+    std::array<JumpAhead, N> table{};
+    JumpAhead j{};
+    for (int n = 0; n < N; ++n) {
+        j = {j.mul * RandomSource::kMultiplier, j.add * RandomSource::kMultiplier + RandomSource::kIncrement};
+        table[static_cast<std::size_t>(n)] = j;
+    }
+    return table;
+}
+
+}  // namespace linkage

@@ -1,0 +1,62 @@
+#include "simulate_command.h"
+
+#include "demo_error.h"
+#include "linkage_tally.h"
+#include "meiosis.h"
+#include "number_text.h"
+
+namespace linkage {
+
+void FormCreate(DemoState& state) { state.counters = {}; }
+
+void SimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues,
+                     CommandObserver& observer) {
+    const float theta = ParseTheta(thetaText, state.decimalSeparator);  // may throw; nothing changed yet
+
+    state.flags.Clear();
+    observer.HideAllRings();
+    SimulatePedigree(theta, state.pedigree, state.flags, state.random);
+    observer.PedigreeSimulated(state.pedigree, state.flags);
+
+    const LinkageTexts linkage = TallyLinkage(clearValues, state.flags, state.counters, state.decimalSeparator);
+    observer.Deliver(ResultText::Recombinants, linkage[0]);
+    observer.Deliver(ResultText::Nonrecombinants, linkage[1]);
+    observer.Deliver(ResultText::RF, linkage[2]);
+
+    const HaplotypeTexts haplotypes = TallyHaplotypes(clearValues, state.pedigree, state.counters);
+    observer.Deliver(ResultText::DM, haplotypes[0]);
+    observer.Deliver(ResultText::Dm, haplotypes[1]);
+    observer.Deliver(ResultText::dM, haplotypes[2]);
+    observer.Deliver(ResultText::dm, haplotypes[3]);
+
+    observer.Deliver(ResultText::Chi, ComputeLdStatistics(state.counters, state.ld, state.decimalSeparator));
+}
+
+namespace {
+
+class Collector final : public CommandObserver {
+public:
+    explicit Collector(CommandOutcome& outcome) : outcome_(outcome) {}
+    void Deliver(ResultText which, const std::string& text) override {
+        outcome_.texts[static_cast<std::size_t>(which)] = text;
+        outcome_.delivered = static_cast<int>(which) + 1;
+    }
+
+private:
+    CommandOutcome& outcome_;
+};
+
+}  // namespace
+
+CommandOutcome RunSimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues) {
+    CommandOutcome outcome;
+    Collector collector(outcome);
+    try {
+        SimulateCommand(state, thetaText, clearValues, collector);
+    } catch (const DemoError& error) {
+        outcome.error = error.message();
+    }
+    return outcome;
+}
+
+}  // namespace linkage

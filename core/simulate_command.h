@@ -1,0 +1,68 @@
+// One press of "Simulate", free of any window: the program's whole state and
+// the command that reads theta, simulates, tallies and produces the texts.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "counters.h"
+#include "ld_test.h"
+#include "pedigree.h"
+#include "random_source.h"
+
+namespace linkage {
+
+/// Everything a run of the program keeps between presses. Each window,
+/// command-line run or test owns one, so each starts from a fresh program.
+struct DemoState {
+    Pedigree pedigree;
+    RecombinationFlags flags;
+    RandomSource random;
+    DemoCounters counters;
+    LdStatistics ld;
+    char decimalSeparator = '.';  // the locale's, read and written by the caller
+};
+
+/// The eight texts in the order the command delivers them.
+enum class ResultText { Recombinants, Nonrecombinants, RF, DM, Dm, dM, dm, Chi };
+inline constexpr int kResultTexts = 8;
+
+/// The window's part in a command: hooks that run at fixed points of the
+/// sequence. Every hook has a do-nothing default.
+class CommandObserver {
+public:
+    virtual ~CommandObserver() = default;
+    /// After theta has been read and the flags zeroed, before the simulation.
+    virtual void HideAllRings() {}
+    /// After the simulation, before the tallies: paint glyphs, show rings.
+    virtual void PedigreeSimulated(const Pedigree&, const RecombinationFlags&) {}
+    /// Each text as soon as it is produced.
+    virtual void Deliver(ResultText, const std::string&) {}
+};
+
+/// The zeroing that the main window's creation does.
+void FormCreate(DemoState& state);
+
+/// Runs one press: ParseTheta(thetaText) with state.decimalSeparator, zero
+/// the flags, SimulatePedigree, TallyLinkage, TallyHaplotypes,
+/// ComputeLdStatistics, with one clearValues for both tallies.
+///
+/// Throws DemoError. A theta failure leaves everything unchanged and takes no
+/// draw; the LD failure comes after the first seven texts were delivered and
+/// keeps the earlier chi-square.
+void SimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues,
+                     CommandObserver& observer);
+
+/// What one press delivered, for callers that want a record instead of hooks.
+struct CommandOutcome {
+    std::array<std::string, kResultTexts> texts;
+    int delivered = 0;                  // how many of `texts` were produced
+    std::optional<std::string> error;   // the failure's message, without full stop
+};
+
+/// SimulateCommand with the texts and any failure collected into a record.
+CommandOutcome RunSimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues);
+
+}  // namespace linkage

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "demo_error.h"
+#include "ld_test.h"
+
+namespace linkage {
+namespace {
+
+struct Table {
+    std::int64_t a, b, c, d;  // D M, D m, d M, d m
+};
+
+DemoCounters CountersOf(Table t) { return {0, 0, t.a, t.b, t.c, t.d}; }
+
+TEST(ComputeLdStatistics, WorkedTables) {
+    struct Case {
+        Table table;
+        float expected[4];
+        float chiSquare;  // 0 where only the text is checked
+        const char* text;
+    };
+    const Case cases[] = {
+        {{10, 2, 11, 9}, {7.875f, 4.125f, 13.125f, 6.875f}, 2.6689753f, "Chi = 2.67"},
+        {{16, 4, 4, 8}, {12.5f, 7.5f, 7.5f, 4.5f}, 6.9688888f, "Chi = 6.97"},
+        {{26, 6, 15, 17}, {20.5f, 11.5f, 20.5f, 11.5f}, 8.2120895f, "Chi = 8.21"},
+        {{35, 12, 26, 23}, {2867.0f / 96, 1645.0f / 96, 2989.0f / 96, 1715.0f / 96}, 4.7454032f, "Chi = 4.75"},
+        {{11, 1, 13, 7}, {9, 3, 15, 5}, 0, "Chi = 2.84"},
+        {{16, 0, 0, 16}, {8, 8, 8, 8}, 32.0f, "Chi = 32.00"},
+        {{8, 8, 8, 8}, {8, 8, 8, 8}, 0.0f, "Chi = 0.00"},
+    };
+    for (const Case& c : cases) {
+        LdStatistics stats;
+        EXPECT_EQ(ComputeLdStatistics(CountersOf(c.table), stats, '.'), c.text);
+        const float got[] = {stats.expectedDM, stats.expectedDm, stats.expecteddM, stats.expecteddm};
+        for (int n = 0; n < 4; ++n) EXPECT_EQ(got[n], c.expected[n]) << c.text << " cell " << n;
+        EXPECT_EQ(stats.total, c.table.a + c.table.b + c.table.c + c.table.d);
+        if (c.chiSquare != 0) {
+            EXPECT_FLOAT_EQ(stats.chiSquare, c.chiSquare) << c.text;
+        }
+    }
+}
+
+TEST(ComputeLdStatistics, EmptyRowOrColumnFailsKeepingPreviousStatistic) {
+    for (Table table : {Table{0, 0, 20, 12}, Table{20, 0, 12, 0}, Table{0, 0, 0, 32}}) {
+        LdStatistics stats;
+        ComputeLdStatistics(CountersOf({10, 2, 11, 9}), stats, '.');
+        const float previous = stats.chiSquare;
+        try {
+            ComputeLdStatistics(CountersOf(table), stats, '.');
+            ADD_FAILURE() << "no failure for " << table.a << " " << table.b << " " << table.c << " " << table.d;
+        } catch (const DemoError& error) {
+            EXPECT_STREQ(error.what(), "Invalid floating point operation");
+        }
+        EXPECT_EQ(stats.chiSquare, previous);
+        EXPECT_EQ(stats.total, 32);  // the new table's values are stored before the failure
+    }
+}
+
+// A 32-bit product of row and column totals wraps after 1,448 pooled
+// presses; the chi-square must stay what the unwrapped table gives.
+TEST(ComputeLdStatistics, TablesBeyond32BitsStayRight) {
+    struct Case {
+        Table table;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{20000, 10000, 10000, 20000}, "Chi = 6666.67"},            // products 9e8, in range
+        {{40000, 20000, 20000, 40000}, "Chi = 13333.30"},           // products 3.6e9 wrap in 32 bits
+        {{4'000'000'000LL, 2'000'000'000LL, 2'000'000'000LL, 4'000'000'000LL}, "Chi = 1.33333E9"},
+        {{16, 0, 0, 16}, "Chi = 32.00"},
+    };
+    for (const Case& c : cases) {
+        LdStatistics stats;
+        EXPECT_EQ(ComputeLdStatistics(CountersOf(c.table), stats, '.'), c.text) << c.table.a;
+    }
+}
+
+TEST(TallyHaplotypes, CountsChromosomeOneOfGenerationFive) {
+    Pedigree pedigree;
+    for (int i = 1; i <= 32; ++i) {
+        Individual& ind = pedigree[HeapIndex(5, i)];
+        ind.chromosome[1] = {i % 2, i % 3 == 0 ? 1 : 0};
+        ind.chromosome[2] = {1, 1};  // never read
+    }
+    pedigree[HeapIndex(4, 1)].chromosome[1] = {1, 1};  // never read
+    DemoCounters counters;
+    const HaplotypeTexts first = TallyHaplotypes(false, pedigree, counters);
+    EXPECT_EQ(first, (HaplotypeTexts{"5", "11", "5", "11"}));
+
+    // One marker allele changed moves exactly one count from D M to D m.
+    pedigree[HeapIndex(5, 3)].chromosome[1].marker = 0;
+    EXPECT_EQ(TallyHaplotypes(true, pedigree, counters), (HaplotypeTexts{"4", "12", "5", "11"}));
+    EXPECT_EQ(TallyHaplotypes(false, pedigree, counters), (HaplotypeTexts{"8", "24", "10", "22"}));
+}
+
+}  // namespace
+}  // namespace linkage

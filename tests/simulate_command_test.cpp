@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "simulate_command.h"
+
+namespace linkage {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct Press {
+    const char* theta;
+    bool clear;
+};
+
+// Texts delivered by each press from start-up, and the error if any.
+std::vector<Texts> RunPresses(std::initializer_list<Press> presses, char separator = '.') {
+    DemoState state;
+    state.decimalSeparator = separator;
+    FormCreate(state);
+    std::vector<Texts> out;
+    for (const Press& p : presses) {
+        const CommandOutcome outcome = RunSimulateCommand(state, p.theta, p.clear);
+        Texts texts(outcome.texts.begin(), outcome.texts.begin() + outcome.delivered);
+        if (outcome.error) texts.push_back("error: " + *outcome.error);
+        out.push_back(texts);
+    }
+    return out;
+}
+
+const Texts kFirst = {"10", "52", "RF = 0.16", "10", "2", "11", "9", "Chi = 2.67"};
+const Texts kSecondPooled = {"22", "102", "RF = 0.18", "26", "6", "15", "17", "Chi = 8.21"};
+const Texts kSecondCleared = {"12", "50", "RF = 0.19", "16", "4", "4", "8", "Chi = 6.97"};
+
+TEST(SimulateCommand, WorkedSequences) {
+    struct Case {
+        std::initializer_list<Press> presses;
+        Texts last;
+    };
+    const Case cases[] = {
+        {{{"0.2", false}}, kFirst},
+        {{{"0.2", true}}, kFirst},
+        {{{"0.2", false}, {"0.2", false}}, kSecondPooled},
+        {{{"0.2", false}, {"0.2", true}}, kSecondCleared},
+        {{{"0.2", false}, {"0.2", false}, {"0.2", false}}, {"29", "157", "RF = 0.16", "35", "12", "26", "23", "Chi = 4.75"}},
+        {{{"0.2", false}, {"0.2", true}, {"0.2", false}}, {"19", "105", "RF = 0.15"}},
+        {{{"0.2", false}, {"0.2", false}, {"0.2", false}, {"0.2", false}}, {"46", "202", "RF = 0.19"}},
+        {{{"0", false}}, {"0", "62", "RF = 0.00", "11", "1", "13", "7", "Chi = 2.84"}},
+        {{{"1", false}}, {"62", "0", "RF = 1.00"}},
+        {{{".", false}}, {"0", "62", "RF = 0.00"}},
+        {{{"-0.1", false}}, {"0", "62", "RF = 0.00"}},
+        {{{"5.", false}}, {"62", "0", "RF = 1.00"}},
+        {{{"0.5", false}, {"0.5", true}}, {"36", "26"}},
+        {{{" 0.2", false}}, kFirst},
+        {{{"0.2 ", false}}, kFirst},
+        {{{"2e-1", false}}, kFirst},
+        {{{"0.20", false}}, kFirst},
+    };
+    for (const Case& c : cases) {
+        const Texts last = RunPresses(c.presses).back();
+        const Texts prefix(last.begin(), last.begin() + static_cast<long>(std::min(last.size(), c.last.size())));
+        EXPECT_EQ(prefix, c.last) << "after " << c.presses.size() << " presses of '" << c.presses.begin()->theta << "'";
+    }
+}
+
+TEST(SimulateCommand, ThetaFailuresChangeNothing) {
+    struct Case {
+        const char* text;
+        char separator;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"abc", '.', "error: 'abc' is not a valid floating point value"},
+        {"", '.', "error: '' is not a valid floating point value"},
+        {"0.2", ',', "error: '0.2' is not a valid floating point value"},
+        {"0,2", '.', "error: '0,2' is not a valid floating point value"},
+        {"1e39", '.', "error: Floating point overflow"},
+        {"1E600", '.', "error: Floating point overflow"},
+        {"1E6000", '.', "error: '1E6000' is not a valid floating point value"},
+    };
+    for (const Case& c : cases) {
+        const std::string good = c.separator == ',' ? "0,2" : "0.2";
+        const auto out = RunPresses({{c.text, false}, {good.c_str(), false}}, c.separator);
+        EXPECT_EQ(out[0], Texts{c.error}) << c.text;
+        Texts first = kFirst;
+        if (c.separator == ',') first[2] = "RF = 0,16";
+        if (c.separator == ',') first[7] = "Chi = 2,67";
+        EXPECT_EQ(out[1], first) << "the failed press must take no draw: " << c.text;
+    }
+}
+
+TEST(SimulateCommand, ThetaFailureLeavesStateUntouched) {
+    DemoState state;
+    RunSimulateCommand(state, "0.2", false);
+    const DemoState before = state;
+    RunSimulateCommand(state, "x", true);
+    EXPECT_EQ(state.random.state, before.random.state);
+    EXPECT_EQ(state.flags.rows, before.flags.rows);
+    EXPECT_EQ(state.counters.recombinants, before.counters.recombinants);
+    EXPECT_EQ(state.counters.countDM, before.counters.countDM);
+    EXPECT_EQ(state.ld.chiSquare, before.ld.chiSquare);
+}
+
+// Finds the first press from start-up whose own table (cleared) has an empty
+// row or column, and checks what the failure keeps and what it changes.
+TEST(SimulateCommand, LdFailureDeliversSevenTextsAndKeepsChiSquare) {
+    DemoState state;
+    for (int press = 1; press <= 200000; ++press) {
+        const float previousChi = state.ld.chiSquare;
+        const std::uint32_t entry = state.random.state;
+        const CommandOutcome outcome = RunSimulateCommand(state, "0.5", true);
+        if (!outcome.error) continue;
+        EXPECT_EQ(*outcome.error, "Invalid floating point operation");
+        EXPECT_EQ(outcome.delivered, 7);
+        EXPECT_EQ(state.ld.chiSquare, previousChi);
+        EXPECT_NE(state.random.state, entry);
+        EXPECT_EQ(state.ld.total, 32);
+        const auto& c = state.counters;
+        EXPECT_TRUE(c.countDM + c.countDm == 0 || c.countdM + c.countdm == 0 || c.countDM + c.countdM == 0 ||
+                    c.countDm + c.countdm == 0);
+        // The next press works normally.
+        EXPECT_FALSE(RunSimulateCommand(state, "0.2", false).error.has_value());
+        return;
+    }
+    FAIL() << "no press with an empty row or column found";
+}
+
+TEST(SimulateCommand, ObserverSeesTheSequence) {
+    struct Recorder : CommandObserver {
+        std::vector<std::string> events;
+        void HideAllRings() override { events.push_back("hide"); }
+        void PedigreeSimulated(const Pedigree& p, const RecombinationFlags&) override {
+            events.push_back(p[0].chromosome[1].disease == 1 ? "painted" : "painted-wrong");
+        }
+        void Deliver(ResultText which, const std::string& text) override {
+            events.push_back(std::to_string(static_cast<int>(which)) + ":" + text);
+        }
+    } recorder;
+    DemoState state;
+    SimulateCommand(state, "0.2", false, recorder);
+    const std::vector<std::string> expected = {"hide", "painted", "0:10", "1:52", "2:RF = 0.16",
+                                               "3:10", "4:2",     "5:11", "6:9",  "7:Chi = 2.67"};
+    EXPECT_EQ(recorder.events, expected);
+}
+
+TEST(SimulateCommand, CountersStartAtZeroAndPoolSums) {
+    DemoState state;
+    state.counters = {5, 5, 5, 5, 5, 5};
+    FormCreate(state);
+    for (int n = 1; n <= 5; ++n) RunSimulateCommand(state, "0.3", false);
+    const auto& c = state.counters;
+    EXPECT_EQ(c.recombinants + c.nonrecombinants, 62 * 5);
+    EXPECT_EQ(c.countDM + c.countDm + c.countdM + c.countdm, 32 * 5);
+}
+
+}  // namespace
+}  // namespace linkage
