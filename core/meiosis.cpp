@@ -11,7 +11,19 @@ constexpr std::uint32_t kHalf = 0x80000000u;  // u < 0.5 exactly when state < 2^
 // Every state of one call is an affine function of the entry state, so the
 // 248 states can be formed independently of each other (and vectorised)
 // instead of waiting on a chain of 248 dependent multiplications.
+// Multipliers and increments are kept in separate arrays so that the loop
+// over them is a plain vector multiply-add.
 constexpr auto kJumps = MakeJumpTable<kDrawsPerPedigree>();
+constexpr auto kJumpMul = [] {
+    std::array<std::uint32_t, kDrawsPerPedigree> m{};
+    for (std::size_t n = 0; n < m.size(); ++n) m[n] = kJumps[n].mul;
+    return m;
+}();
+constexpr auto kJumpAdd = [] {
+    std::array<std::uint32_t, kDrawsPerPedigree> a{};
+    for (std::size_t n = 0; n < a.size(); ++n) a[n] = kJumps[n].add;
+    return a;
+}();
 
 void SetFounder(Pedigree& pedigree) {
     pedigree[0].chromosome[1] = {1, 1};  // D M
@@ -34,26 +46,27 @@ void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags
     const std::uint32_t entry = random.state;
 
     std::uint32_t states[kDrawsPerPedigree];
-    for (int n = 0; n < kDrawsPerPedigree; ++n) states[n] = kJumps[static_cast<std::size_t>(n)].Apply(entry);
+    for (int n = 0; n < kDrawsPerPedigree; ++n) states[n] = kJumpMul[static_cast<std::size_t>(n)] * entry + kJumpAdd[static_cast<std::size_t>(n)];
 
     SetFounder(pedigree);
-    for (int k = 1; k < kIndividuals; ++k) {
-        const std::uint32_t* s = &states[4 * (k - 1)];
-        const Individual& mother = pedigree[MotherOf(k)];
-        Individual& daughter = pedigree[k];
+    const std::uint32_t* s = states;
+    for (int g = 1; g < kGenerations; ++g) {
+        for (int i = 1; i <= (1 << g); ++i, s += 4) {
+            const int k = HeapIndex(g, i);
+            const Individual& mother = pedigree[MotherOf(k)];
+            Individual& daughter = pedigree[k];
 
-        // Chosen chromosome index 0/1 (chromosome 1/2) and the recombination
-        // bit, computed without branches: the draws are coin flips, so
-        // branches on them would be mispredicted half of the time.
-        const unsigned chosen = s[0] >> 31;
-        const unsigned recombinant = static_cast<unsigned>(s[1] < threshold);
-        daughter.chromosome.byIndex[0].disease = mother.chromosome.byIndex[chosen].disease;
-        daughter.chromosome.byIndex[0].marker = mother.chromosome.byIndex[chosen ^ recombinant].marker;
-        daughter.chromosome.byIndex[1].disease = static_cast<std::int32_t>(s[2] < kHalf);
-        daughter.chromosome.byIndex[1].marker = static_cast<std::int32_t>(s[3] < kHalf);
-
-        const GenPos gp = GenerationPosition(k);
-        flags.flag(gp.g, gp.i) |= static_cast<std::int32_t>(recombinant);
+            // Chosen chromosome (index 0 or 1) and the recombination bit,
+            // without branches: the draws are coin flips, so branches on them
+            // would be mispredicted half of the time.
+            const unsigned chosen = s[0] >> 31;
+            const unsigned recombinant = static_cast<unsigned>(s[1] < threshold);
+            daughter.chromosome.byIndex[0].disease = mother.chromosome.byIndex[chosen].disease;
+            daughter.chromosome.byIndex[0].marker = mother.chromosome.byIndex[chosen ^ recombinant].marker;
+            daughter.chromosome.byIndex[1].disease = static_cast<std::int32_t>(s[2] < kHalf);
+            daughter.chromosome.byIndex[1].marker = static_cast<std::int32_t>(s[3] < kHalf);
+            flags.flag(g, i) |= static_cast<std::int32_t>(recombinant);
+        }
     }
     random.state = states[kDrawsPerPedigree - 1];
 }
