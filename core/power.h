@@ -1,0 +1,32 @@
+// How many pooled pedigrees a class needs: the share of independent runs in
+// which the pooled chi-square and the pooled LOD score pass their thresholds,
+// after each number of pedigrees.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "random_source.h"
+
+namespace linkage {
+
+struct PowerCurve {
+    std::vector<double> ldDetected;       // index n-1: share of runs whose pooled chi-square > 3.841 after n pedigrees
+    std::vector<double> linkageDetected;  // index n-1: share of runs whose pooled LOD > 3 after n pedigrees
+};
+
+/// R independent runs of N pooled pedigrees (counters zeroed at the start of each run, "Clear values" unticked
+/// within a run), drawn one after another from `random`, which carries on. Undefined chi-square counts as not
+/// detected. `progress(done, total)` is called now and then (may be empty). Allocates only the result.
+///
+/// The chi-square is the window's own single-precision statistic and the
+/// pedigrees are exactly those that successive presses would show, so run r
+/// is what a fresh window would show after N presses if its random source
+/// started where run r starts. Pedigrees or replicates below 1 give empty
+/// curves (pedigrees < 1) or curves of zeros (replicates < 1). Does not throw
+/// unless `progress` does or memory for the result runs out.
+PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates, RandomSource& random,
+                    const std::function<void(std::int64_t done, std::int64_t total)>& progress);
+
+}  // namespace linkage

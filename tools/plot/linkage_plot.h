@@ -1,0 +1,43 @@
+// Charts of linkage-batch's results, drawn offscreen with Qt Charts at
+// 1280 x 720 so that they read well on a classroom projector.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace linkage {
+
+enum class PlotFormat { Svg, Png };
+
+/// The format named by the file's extension, ".svg" or ".png" in any case;
+/// empty for anything else.
+std::optional<PlotFormat> PlotFormatFromPath(const std::string& path);
+
+/// The pooled estimate press by press. All vectors have one entry per press.
+struct RunPlotData {
+    double theta = 0;
+    std::vector<double> press, rf, rfLow, rfHigh;  // 95% band: rf -/+ 1.96 SE, clipped to [0, 1]
+    std::vector<double> chiSquare;                 // NaN where undefined
+};
+
+/// The power curves; one entry per number of pedigrees.
+struct PowerPlotData {
+    double theta = 0;
+    std::int64_t replicates = 0;
+    std::vector<double> pedigrees, ldDetected, linkageDetected;
+};
+
+/// Renders at 1280 x 720, offscreen, into `path` in `format`. Creates a QApplication (offscreen) if none exists.
+/// Returns false and sets `error` (one line) on failure. Writes exactly the given path.
+///
+/// Long series are thinned to a few thousand points each, keeping each
+/// stretch's first, last, lowest and highest values so that the curve's
+/// envelope survives. A file that cannot be written gives false with the
+/// reason; what is already at `path` may then be lost (callers that must not
+/// leave a half-written file write to a temporary name and rename).
+bool WriteRunPlot(const std::string& path, PlotFormat format, const RunPlotData& data, std::string* error);
+bool WritePowerPlot(const std::string& path, PlotFormat format, const PowerPlotData& data, std::string* error);
+
+}  // namespace linkage
