@@ -118,62 +118,61 @@ float ParseTheta(std::string_view text, char separator) {
 }
 
 std::string FormatTwoDecimals(long double value, char separator) {
-    std::string zero = "0";
-    zero += separator;
-    zero += "00";
-    if (value == 0.0L) return zero;
+    // Worst case "3.40282E38"; the fixed form has at most 39 + 3 characters.
+    char out[64];
+    std::size_t len = 0;
+    const auto put = [&out, &len](char c) { out[len++] = c; };
+
+    if (value == 0.0L) return {'0', separator, '0', '0'};
 
     // "%.17Le" gives the first 18 significant digits, correctly rounded with
     // ties to even, and the exponent x of d.ddd x 10^x.
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17Le", value);
-    std::string d;
-    d += buffer[0];
-    d.append(buffer + 2, kSignificantDigits - 1);
+    char d[kSignificantDigits];
+    d[0] = buffer[0];
+    std::memcpy(d + 1, buffer + 2, kSignificantDigits - 1);
     int e = std::atoi(std::strchr(buffer, 'e') + 1) + 1;  // 10^(e-1) <= v < 10^e
 
     const int k = std::min(e + 2, kMaxKeptDigits);
-    if (k < 0) return zero;
-    std::string kept = d.substr(0, static_cast<std::size_t>(k));
-    if (d[static_cast<std::size_t>(k)] >= '5') {
+    if (k < 0) return {'0', separator, '0', '0'};
+    char kept[kMaxKeptDigits];
+    int keptCount = k;
+    std::memcpy(kept, d, static_cast<std::size_t>(k));
+    if (d[k] >= '5') {
         int j = k - 1;
-        while (j >= 0 && kept[static_cast<std::size_t>(j)] == '9') kept[static_cast<std::size_t>(j--)] = '0';
+        while (j >= 0 && kept[j] == '9') kept[j--] = '0';
         if (j >= 0) {
-            ++kept[static_cast<std::size_t>(j)];
+            ++kept[j];
         } else {
-            kept = "1";  // carry out of the first digit: 0.995 -> 1, 0.005 -> 0.01
+            kept[0] = '1';  // carry out of the first digit: 0.995 -> 1, 0.005 -> 0.01
+            keptCount = 1;
             ++e;
         }
     }
 
-    std::string out;
     if (e > kMaxKeptDigits) {
-        out += kept[0];
-        std::string rest = kept.substr(1);
-        rest.erase(rest.find_last_not_of('0') + 1);
-        if (!rest.empty()) {
-            out += separator;
-            out += rest;
+        put(kept[0]);
+        int last = keptCount;
+        while (last > 1 && kept[last - 1] == '0') --last;
+        if (last > 1) {
+            put(separator);
+            for (int j = 1; j < last; ++j) put(kept[j]);
         }
-        out += 'E';
-        out += std::to_string(e - 1);
-        return out;
+        put('E');
+        const std::string exponent = std::to_string(e - 1);
+        for (char c : exponent) put(c);
+        return {out, len};
     }
 
-    std::string decimals;
-    if (e <= 0) {
-        out = "0";
-        decimals.assign(static_cast<std::size_t>(-e), '0');
-        decimals += kept;
-    } else {
-        out = kept.substr(0, static_cast<std::size_t>(e));
-        out.resize(static_cast<std::size_t>(e), '0');
-        if (kept.size() > static_cast<std::size_t>(e)) decimals = kept.substr(static_cast<std::size_t>(e));
-    }
-    decimals.resize(2, '0');
-    out += separator;
-    out += decimals;
-    return out;
+    // Digit n of the value counted from its first kept digit, zero beyond them.
+    const auto digit = [&kept, keptCount](int n) { return n >= 0 && n < keptCount ? kept[n] : '0'; };
+    if (e <= 0) put('0');
+    for (int n = 0; n < e; ++n) put(digit(n));
+    put(separator);
+    put(digit(e));
+    put(digit(e + 1));
+    return {out, len};
 }
 
 std::string CountText(long long count) { return std::to_string(count); }

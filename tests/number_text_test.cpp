@@ -103,7 +103,8 @@ TEST(ParseTheta, MatchesCorrectlyRoundedConversion) {
                            mantissa.substr(static_cast<std::size_t>(digits - fraction));
         const int scale = static_cast<int>(rng() % 55) - 27;
         const int exponent = scale + fraction;
-        text += "e" + std::to_string(exponent);
+        text += 'e';
+        text += std::to_string(exponent);
         if (exponent + digits - fraction > 38) continue;  // beyond single precision either way
 
         const long double reference = std::strtold(text.c_str(), nullptr);
