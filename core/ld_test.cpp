@@ -19,10 +19,9 @@ float Expected(std::int64_t rowTotal, std::int64_t columnTotal, std::int64_t tot
     return static_cast<float>(static_cast<long double>(product) / static_cast<long double>(total));
 }
 
-// (E - O)^2 / E, each step rounded to extended. A zero E is the undefined
-// 0/0 that the user is told about.
+// (E - O)^2 / E, each step rounded to extended. The caller has made sure E
+// is not zero.
 long double Term(float expected, std::int64_t observed) {
-    if (expected == 0.0f) throw DemoError(std::string(kInvalidOperationMessage));
     const long double e = expected;
     const long double diff = e - static_cast<long double>(observed);
     const long double square = diff * diff;
@@ -51,7 +50,7 @@ HaplotypeTexts TallyHaplotypes(bool clearValues, const Pedigree& pedigree, DemoC
             CountText(counters.countdm)};
 }
 
-std::string ComputeLdStatistics(const DemoCounters& counters, LdStatistics& stats, char separator) {
+bool TryComputeChiSquare(const DemoCounters& counters, LdStatistics& stats) noexcept {
     const std::int64_t a = counters.countDM;
     const std::int64_t b = counters.countDm;
     const std::int64_t c = counters.countdM;
@@ -63,11 +62,25 @@ std::string ComputeLdStatistics(const DemoCounters& counters, LdStatistics& stat
     stats.expecteddM = Expected(a + c, c + d, stats.total);
     stats.expecteddm = Expected(b + d, c + d, stats.total);
 
+    // A zero expected count is the undefined 0/0 of an empty row or column.
+    if (stats.expectedDM == 0.0f || stats.expectedDm == 0.0f || stats.expecteddM == 0.0f ||
+        stats.expecteddm == 0.0f) {
+        return false;
+    }
     long double sum = Term(stats.expectedDM, a);
     sum += Term(stats.expectedDm, b);
     sum += Term(stats.expecteddM, c);
     sum += Term(stats.expecteddm, d);
     stats.chiSquare = static_cast<float>(sum);
+    return true;
+}
+
+void ComputeChiSquare(const DemoCounters& counters, LdStatistics& stats) {
+    if (!TryComputeChiSquare(counters, stats)) throw DemoError(std::string(kInvalidOperationMessage));
+}
+
+std::string ComputeLdStatistics(const DemoCounters& counters, LdStatistics& stats, char separator) {
+    ComputeChiSquare(counters, stats);
     return "Chi = " + FormatTwoDecimals(stats.chiSquare, separator);
 }
 

@@ -31,6 +31,17 @@ using HaplotypeTexts = std::array<std::string, 4>;
 /// of them. Reads nothing else of the pedigree. Cannot fail.
 HaplotypeTexts TallyHaplotypes(bool clearValues, const Pedigree& pedigree, DemoCounters& counters);
 
+/// Recomputes `stats` from the four counters, without any text: the same
+/// arithmetic as ComputeLdStatistics, for callers that test many tables.
+/// Returns false, instead of throwing, when an expected count is zero (an
+/// empty row or column); `total` and the expected counts are then stored and
+/// `chiSquare` keeps its previous value. Cannot fail otherwise.
+bool TryComputeChiSquare(const DemoCounters& counters, LdStatistics& stats) noexcept;
+
+/// TryComputeChiSquare that throws DemoError(kInvalidOperationMessage) where
+/// it would return false, leaving `stats` the same way.
+void ComputeChiSquare(const DemoCounters& counters, LdStatistics& stats);
+
 /// Recomputes `stats` from the four counters and returns "Chi = " followed
 /// by FormatTwoDecimals of the statistic. Row-by-column products are formed
 /// in 64 bits, so tables beyond 32-bit range stay right.

@@ -1,0 +1,89 @@
+#include "power.h"
+
+#include "counters.h"
+#include "ld_test.h"
+#include "meiosis.h"
+#include "pedigree.h"
+#include "statistics.h"
+
+namespace linkage {
+
+namespace {
+
+constexpr int kLastGeneration = 5;
+constexpr std::int64_t kProgressStride = std::int64_t{1} << 16;  // pedigrees between reports
+
+int CountRecombinants(const RecombinationFlags& flags) {
+    int r = 0;
+    for (int g = 1; g <= kFlagRows; ++g) {
+        for (int i = 1; i <= (1 << g); ++i) r += flags.flag(g, i);
+    }
+    return r;
+}
+
+// The same tally as TallyHaplotypes, without its texts.
+void AddHaplotypes(const Pedigree& pedigree, DemoCounters& counters) {
+    std::int64_t cell[4] = {0, 0, 0, 0};  // index: 2 (is d) + (is m), so D M, D m, d M, d m
+    for (int i = 1; i <= (1 << kLastGeneration); ++i) {
+        const Chromosome& haplotype = pedigree[HeapIndex(kLastGeneration, i)].chromosome[1];
+        ++cell[2 * (haplotype.disease == 1 ? 0 : 1) + (haplotype.marker == 1 ? 0 : 1)];
+    }
+    counters.countDM += cell[0];
+    counters.countDm += cell[1];
+    counters.countdM += cell[2];
+    counters.countdm += cell[3];
+}
+
+}  // namespace
+
+PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates, RandomSource& random,
+                    const std::function<void(std::int64_t done, std::int64_t total)>& progress) {
+    PowerCurve curve;
+    if (pedigrees < 1) return curve;
+    const auto size = static_cast<std::size_t>(pedigrees);
+    curve.ldDetected.assign(size, 0.0);
+    curve.linkageDetected.assign(size, 0.0);
+    if (replicates < 1) return curve;
+
+    const std::int64_t total = pedigrees * replicates;
+    std::int64_t done = 0;
+    std::int64_t untilProgress = kProgressStride;
+
+    Pedigree pedigree;
+    RecombinationFlags flags;
+    for (std::int64_t run = 0; run < replicates; ++run) {
+        DemoCounters counters;
+        LdStatistics ld;
+        for (std::size_t n = 0; n < size; ++n) {
+            flags.Clear();
+            SimulatePedigree(theta, pedigree, flags, random);
+            const int r = CountRecombinants(flags);
+            counters.recombinants += r;
+            counters.nonrecombinants += kTransmissions - r;
+            AddHaplotypes(pedigree, counters);
+
+            // Counts accumulate in the result itself (exact up to 2^53 runs)
+            // and become shares at the end.
+            if (TryComputeChiSquare(counters, ld) && static_cast<double>(ld.chiSquare) > kChiSquareCritical5) {
+                curve.ldDetected[n] += 1.0;
+            }
+            if (LodScore(counters.recombinants, counters.nonrecombinants) > kLodThreshold) {
+                curve.linkageDetected[n] += 1.0;
+            }
+            ++done;
+            if (--untilProgress == 0) {
+                untilProgress = kProgressStride;
+                if (progress) progress(done, total);
+            }
+        }
+    }
+    const double runs = static_cast<double>(replicates);
+    for (std::size_t n = 0; n < size; ++n) {
+        curve.ldDetected[n] /= runs;
+        curve.linkageDetected[n] /= runs;
+    }
+    if (progress) progress(total, total);
+    return curve;
+}
+
+}  // namespace linkage
