@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree and installs it into a
+# scratch root with its own dpkg database, leaving the system untouched; then
+# checks the control fields, the installed files and that the desktop entry,
+# icon and metainfo point at each other.
+#
+# usage: package_test.sh BUILD-DIR VERSION APP-ID
+set -uo pipefail
+
+build_dir=${1:?usage: package_test.sh BUILD-DIR VERSION APP-ID}
+version=${2:?usage: package_test.sh BUILD-DIR VERSION APP-ID}
+app_id=${3:?usage: package_test.sh BUILD-DIR VERSION APP-ID}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/package-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+errors=0
+problem() { echo "FAIL: $*" >&2; errors=$((errors + 1)); }
+fatal() { echo "FAIL: $*" >&2; exit 1; }
+
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps dpkg-checkbuilddeps desktop-file-validate; do
+    command -v "$tool" >/dev/null || fatal "$tool is not installed (scripts/deps.sh installs it)"
+done
+
+cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fatal "cpack -G DEB failed"; }
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fatal "cpack made ${#debs[@]} .deb files, expected one"
+deb=${debs[0]}
+echo "built $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+# Control fields.
+field() { dpkg-deb --field "$deb" "$1"; }
+expect_field() {
+    local got
+    got=$(field "$1")
+    [ "$got" = "$2" ] || problem "control field $1 is '$got', expected '$2'"
+}
+expect_field Package linkage-demo
+expect_field Version "$version"
+expect_field Architecture "$(dpkg --print-architecture)"
+expect_field Maintainer "Linkage Demo developers"
+expect_field Section science
+[ -n "$(field Description)" ] || problem "control field Description is empty"
+
+depends=$(field Depends)
+echo "Depends: $depends"
+# Names of the packages in Depends, alternatives and versions stripped.
+depends_names=" $(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | tr '\n' ' ')"
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
+    [[ $depends_names == *" $needed "* ]] || problem "Depends does not list $needed"
+done
+# This machine has everything the program runs with, so every dependency,
+# versions included, must be satisfied here; a misspelt name or a version
+# newer than Debian's would make apt refuse the package.
+dpkg-checkbuilddeps -d "$depends" /dev/null >"$work/deps.log" 2>&1 ||
+    problem "Depends cannot be satisfied on this system: $(sed 's/.*Unmet build dependencies: //' "$work/deps.log")"
+
+# Install into a scratch root. Dependencies are checked above against the
+# real system; the scratch database knows no packages, hence --force-depends.
+root="$work/root"
+admin="$root/var/lib/dpkg"
+mkdir -p "$admin/info" "$admin/updates"
+: >"$admin/status"
+dpkg --root="$root" --admindir="$admin" --log=/dev/null --force-depends --force-not-root \
+    --install "$deb" >"$work/dpkg.log" 2>&1 ||
+    { cat "$work/dpkg.log" >&2; fatal "dpkg could not install the package into a scratch root"; }
+status=$(dpkg-query --admindir="$admin" -W -f='${Status}' linkage-demo 2>/dev/null)
+[ "$status" = "install ok installed" ] || problem "dpkg reports '$status' for the installed package"
+
+installed=$(dpkg-query --admindir="$admin" -L linkage-demo)
+desktop=usr/share/applications/$app_id.desktop
+icon=usr/share/icons/hicolor/scalable/apps/$app_id.svg
+metainfo=usr/share/metainfo/$app_id.metainfo.xml
+for file in usr/bin/linkage-demo usr/bin/linkage-batch "$desktop" "$icon" "$metainfo"; do
+    grep -Fqx "/$file" <<<"$installed" || problem "package does not list /$file"
+    [ -f "$root/$file" ] || problem "/$file is missing after installation"
+done
+for program in linkage-demo linkage-batch; do
+    [ -x "$root/usr/bin/$program" ] || problem "/usr/bin/$program is not executable"
+done
+
+# Only what a user needs: no headers, static libraries or test programs.
+while read -r path; do
+    [ -d "$root$path" ] && continue
+    case $path in
+        /usr/bin/linkage-demo | /usr/bin/linkage-batch) ;;
+        /usr/share/applications/* | /usr/share/icons/* | /usr/share/metainfo/*) ;;
+        /usr/share/doc/linkage-demo/* | /usr/share/man/*) ;;
+        *) problem "unexpected file in the package: $path" ;;
+    esac
+done <<<"$installed"
+
+# The installed programs find their libraries; linkage-batch runs.
+for program in linkage-demo linkage-batch; do
+    [ -x "$root/usr/bin/$program" ] || continue
+    missing=$(ldd "$root/usr/bin/$program" 2>&1 | grep 'not found')
+    [ -z "$missing" ] || problem "$program needs libraries that are not installed: $missing"
+done
+if [ -x "$root/usr/bin/linkage-batch" ]; then
+    "$root/usr/bin/linkage-batch" --help >"$work/help.log" 2>&1 ||
+        problem "installed linkage-batch --help exited with code $?: $(head -n 3 "$work/help.log")"
+fi
+
+# The menu entry, the icon and the metainfo refer to one another by name.
+if [ -f "$root/$desktop" ]; then
+    desktop-file-validate "$root/$desktop" || problem "installed desktop entry does not validate"
+    exec_line=$(sed -n 's/^Exec=//p' "$root/$desktop")
+    [ -x "$root/usr/bin/${exec_line%% *}" ] ||
+        problem "desktop entry runs '${exec_line%% *}', which the package does not put in /usr/bin"
+    icon_name=$(sed -n 's/^Icon=//p' "$root/$desktop")
+    [ "$icon_name" = "$app_id" ] || problem "desktop entry names icon '$icon_name', expected '$app_id'"
+fi
+if [ -f "$root/$metainfo" ]; then
+    grep -q "<id>$app_id</id>" "$root/$metainfo" || problem "metainfo does not carry the ID $app_id"
+    grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$root/$metainfo" ||
+        problem "metainfo does not launch $app_id.desktop"
+fi
+
+[ "$errors" -eq 0 ] || { echo "$errors problem(s) with the package" >&2; exit 1; }
+echo "PASS"
