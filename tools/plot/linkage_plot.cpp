@@ -1,0 +1,403 @@
+#include "linkage_plot.h"
+
+#include <QApplication>
+#include <QAreaSeries>
+#include <QBuffer>
+#include <QByteArray>
+#include <QChart>
+#include <QFile>
+#include <QFont>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QImageWriter>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPen>
+#include <QSvgGenerator>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "statistics.h"
+
+namespace linkage {
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+// Buckets per series when thinning; each keeps up to four points.
+constexpr std::size_t kBuckets = 1000;
+
+const QString kFamily = QStringLiteral("Liberation Sans");
+constexpr int kTitlePixels = 24;
+constexpr int kAxisTitlePixels = 19;
+constexpr int kLabelPixels = 17;
+constexpr int kLegendPixels = 18;
+
+const QColor kInk(0x22, 0x22, 0x22);
+const QColor kGrid(0xd0, 0xd0, 0xd0);
+const QColor kBlue(0x1f, 0x5f, 0xa8);
+const QColor kBandFill(0x1f, 0x5f, 0xa8, 0x48);
+const QColor kOrange(0xe0, 0x6c, 0x00);
+const QColor kRed(0xc6, 0x28, 0x28);
+const QColor kGreen(0x2e, 0x7d, 0x32);
+const QColor kGrey(0x75, 0x75, 0x75);
+
+QFont Font(int pixels, bool bold = false) {
+    QFont font(kFamily);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+// Charts are graphics widgets and need a QApplication. A tool that has none
+// gets one on the offscreen platform, kept for the rest of the process, so
+// that plotting works with no display at all.
+bool EnsureApplication(std::string* error) {
+    QCoreApplication* existing = QCoreApplication::instance();
+    if (existing != nullptr) {
+        if (qobject_cast<QApplication*>(existing) != nullptr) return true;
+        if (error != nullptr) *error = "plots need a QApplication, but another kind of Qt application is running";
+        return false;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "linkage-plot";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // deliberately never deleted
+    return true;
+}
+
+std::string Text(const QString& s) { return s.toStdString(); }
+
+QString Number(double value) { return QString::number(value, 'g', 6); }
+
+/// Points of (x[i], y[i]) with NaN y left out. Long series are cut into
+/// kBuckets stretches of which only the first, last, lowest and highest
+/// points are kept, in their order, so that spikes and the envelope survive.
+QList<QPointF> Thin(const std::vector<double>& x, const std::vector<double>& y) {
+    const std::size_t n = std::min(x.size(), y.size());
+    QList<QPointF> points;
+    if (n <= 4 * kBuckets) {
+        points.reserve(static_cast<qsizetype>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::isfinite(y[i])) points.append(QPointF(x[i], y[i]));
+        }
+        return points;
+    }
+    points.reserve(static_cast<qsizetype>(4 * kBuckets));
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+        const std::size_t begin = n * b / kBuckets;
+        const std::size_t end = n * (b + 1) / kBuckets;
+        constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+        std::size_t first = kNone, last = kNone, low = kNone, high = kNone;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (!std::isfinite(y[i])) continue;
+            if (first == kNone) first = low = high = i;
+            last = i;
+            if (y[i] < y[low]) low = i;
+            if (y[i] > y[high]) high = i;
+        }
+        if (first == kNone) continue;
+        std::size_t keep[4] = {first, low, high, last};
+        std::sort(keep, keep + 4);
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (k > 0 && keep[k] == keep[k - 1]) continue;
+            points.append(QPointF(x[keep[k]], y[keep[k]]));
+        }
+    }
+    return points;
+}
+
+QLineSeries* Line(const QString& name, const QList<QPointF>& points, const QColor& colour, qreal width,
+                  Qt::PenStyle style = Qt::SolidLine) {
+    auto* series = new QLineSeries;
+    series->setName(name);
+    series->replace(points);
+    QPen pen(colour, width, style, Qt::RoundCap, Qt::RoundJoin);
+    series->setPen(pen);
+    return series;
+}
+
+// A handful of points is easier to read with markers; a single point needs them.
+QLineSeries* DataLine(const QString& name, const QList<QPointF>& points, const QColor& colour, qreal width) {
+    QLineSeries* series = Line(name, points, colour, width);
+    if (points.size() <= 40) {
+        series->setPointsVisible(true);
+        series->setMarkerSize(width * 3);
+    }
+    return series;
+}
+
+QLineSeries* Horizontal(const QString& name, double y, double x0, double x1, const QColor& colour) {
+    return Line(name, {QPointF(x0, y), QPointF(x1, y)}, colour, 3.0, Qt::DashLine);
+}
+
+// Just enough decimals to tell the ticks apart: "%.0f" for 0, 2, 4, ...,
+// "%.2f" for 0.05, 0.10, ...
+QString DecimalsFormat(double interval) {
+    int decimals = 0;
+    for (double scaled = interval; decimals < 4; ++decimals, scaled *= 10) {
+        if (std::abs(scaled - std::round(scaled)) < 1e-9 * std::max(1.0, scaled)) break;
+    }
+    return QStringLiteral("%.%1f").arg(decimals);
+}
+
+QValueAxis* Axis(const QString& title, double low, double high, bool whole) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setTitleFont(Font(kAxisTitlePixels, true));
+    axis->setTitleBrush(kInk);
+    axis->setLabelsFont(Font(kLabelPixels));
+    axis->setLabelsColor(kInk);
+    axis->setLinePen(QPen(kInk, 1.5));
+    axis->setGridLinePen(QPen(kGrid, 1.0));
+    axis->setMinorGridLineVisible(false);
+    axis->setRange(low, high);
+    axis->setTickCount(6);
+    axis->applyNiceNumbers();
+    if (!whole) axis->setLabelFormat(DecimalsFormat((axis->max() - axis->min()) / (axis->tickCount() - 1)));
+    if (whole) {
+        axis->setLabelFormat("%d");
+        // Nice numbers below 1 apart would print the same whole number twice.
+        if (axis->max() - axis->min() < 5) {
+            axis->setRange(std::floor(low), std::floor(low) + 5);
+            axis->setTickCount(6);
+        }
+    }
+    return axis;
+}
+
+QChart* NewChart(const QString& title) {
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setTheme(QChart::ChartThemeLight);
+    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundRoundness(0);
+    chart->setDropShadowEnabled(false);
+    chart->setTitle(title);
+    chart->setTitleFont(Font(kTitlePixels, true));
+    chart->setTitleBrush(kInk);
+    chart->setMargins(QMargins(12, 4, 24, 4));
+    QLegend* legend = chart->legend();
+    legend->setVisible(true);
+    legend->setAlignment(Qt::AlignTop);
+    legend->setFont(Font(kLegendPixels));
+    legend->setLabelColor(kInk);
+    legend->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    return chart;
+}
+
+void Attach(QChart* chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y) {
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+void AddAxes(QChart* chart, QValueAxis* x, QValueAxis* y) {
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+}
+
+double MaxFinite(const std::vector<double>& v, double floor) {
+    double m = floor;
+    for (double x : v) {
+        if (std::isfinite(x)) m = std::max(m, x);
+    }
+    return m;
+}
+
+/// The x range of a series numbered 1..n, never empty.
+std::pair<double, double> XRange(const std::vector<double>& x) {
+    if (x.empty()) return {0.0, 1.0};
+    const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+    if (*hi > *lo) return {*lo, *hi};
+    return {*lo - 1.0, *hi + 1.0};
+}
+
+// Graphics-widget layouts settle through posted events.
+void Settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Stacked panels share the press axis, so their plot areas should line up
+// even when one panel's tick labels are wider than the other's.
+void AlignPlotAreas(QChart* upper, QChart* lower) {
+    Settle();
+    const auto widen = [](QChart* chart, qreal left, qreal right) {
+        QMargins margins = chart->margins();
+        margins.setLeft(margins.left() + static_cast<int>(std::lround(left)));
+        margins.setRight(margins.right() + static_cast<int>(std::lround(right)));
+        chart->setMargins(margins);
+    };
+    const QRectF a = upper->plotArea();
+    const QRectF b = lower->plotArea();
+    const qreal left = std::max(a.left(), b.left());
+    const qreal right = std::min(a.right(), b.right());
+    widen(upper, left - a.left(), a.right() - right);
+    widen(lower, left - b.left(), b.right() - right);
+    Settle();
+}
+
+// The generator gives the size in millimetres; viewers open a drawing in
+// pixels at the size it was laid out for.
+void SizeInPixels(QByteArray& svg) {
+    const qsizetype start = svg.indexOf("<svg");
+    const qsizetype view = svg.indexOf("viewBox", start);
+    if (start < 0 || view < 0) return;
+    const QByteArray size = QStringLiteral("<svg width=\"%1px\" height=\"%2px\"\n ").arg(kWidth).arg(kHeight).toUtf8();
+    svg.replace(start, view - start, size);
+}
+
+/// Lays out the charts' scene and paints it into `format`, then writes the
+/// bytes to `path` in one go.
+bool Render(QGraphicsScene& scene, const std::string& path, PlotFormat format, const QString& title,
+            std::string* error) {
+    Settle();
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QRectF area(0, 0, kWidth, kHeight);
+    if (format == PlotFormat::Svg) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(kWidth, kHeight));
+        svg.setViewBox(QRect(0, 0, kWidth, kHeight));
+        svg.setResolution(96);
+        svg.setTitle(title);
+        svg.setDescription(QStringLiteral("linkage-batch"));
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            if (error != nullptr) *error = "cannot start drawing the SVG plot";
+            return false;
+        }
+        painter.fillRect(area, Qt::white);
+        scene.render(&painter, area, area);
+        painter.end();
+    } else {
+        QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        scene.render(&painter, area, area);
+        painter.end();
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
+            if (error != nullptr) *error = "cannot encode the PNG plot: " + Text(writer.errorString());
+            return false;
+        }
+    }
+    buffer.close();
+    if (format == PlotFormat::Svg) SizeInPixels(bytes);
+
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+        !file.flush()) {
+        if (error != nullptr) *error = "cannot write '" + path + "': " + Text(file.errorString());
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        if (error != nullptr) *error = "cannot write '" + path + "': " + Text(file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<PlotFormat> PlotFormatFromPath(const std::string& path) {
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos) return std::nullopt;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "svg") return PlotFormat::Svg;
+    if (extension == "png") return PlotFormat::Png;
+    return std::nullopt;
+}
+
+bool WriteRunPlot(const std::string& path, PlotFormat format, const RunPlotData& data, std::string* error) {
+    if (!EnsureApplication(error)) return false;
+    const QString theta = Number(data.theta);
+    const auto [x0, x1] = XRange(data.press);
+
+    QGraphicsScene scene(0, 0, kWidth, kHeight);
+
+    // Top: the pooled estimate closing in on theta.
+    QChart* top = NewChart(QStringLiteral("Pooled recombination fraction, θ = %1").arg(theta));
+    const double rfTop = std::min(1.0, MaxFinite(data.rfHigh, std::max(data.theta, MaxFinite(data.rf, 0.0))) * 1.1);
+    auto* xTop = Axis(QStringLiteral("Press (pedigrees pooled)"), x0, x1, true);
+    auto* yTop = Axis(QStringLiteral("RF"), 0.0, rfTop > 0 ? rfTop : 0.1, false);
+    AddAxes(top, xTop, yTop);
+    auto* upper = new QLineSeries(top);
+    auto* lower = new QLineSeries(top);
+    upper->replace(Thin(data.press, data.rfHigh));
+    lower->replace(Thin(data.press, data.rfLow));
+    auto* band = new QAreaSeries(upper, lower);
+    band->setName(QStringLiteral("95% band (RF ± 1.96 SE)"));
+    band->setBrush(kBandFill);
+    band->setPen(Qt::NoPen);
+    Attach(top, band, xTop, yTop);
+    for (QLegendMarker* marker : top->legend()->markers(band)) {
+        marker->setShape(QLegend::MarkerShapeRectangle);
+        marker->setBrush(kBandFill);
+        marker->setPen(QPen(kBlue, 1.0));
+    }
+    Attach(top, Horizontal(QStringLiteral("θ = %1").arg(theta), data.theta, x0, x1, kOrange), xTop, yTop);
+    Attach(top, DataLine(QStringLiteral("Pooled RF"), Thin(data.press, data.rf), kBlue, 3.5), xTop, yTop);
+    top->setGeometry(0, 0, kWidth, kHeight / 2);
+    scene.addItem(top);
+
+    // Bottom: the pooled chi-square against the 5% line.
+    QChart* bottom = NewChart(QStringLiteral("Pooled chi-square of the haplotype table"));
+    const double chiTop = std::max(kChiSquareCritical5, MaxFinite(data.chiSquare, 0.0)) * 1.1;
+    auto* xBottom = Axis(QStringLiteral("Press (pedigrees pooled)"), x0, x1, true);
+    auto* yBottom = Axis(QStringLiteral("χ²"), 0.0, chiTop, false);
+    AddAxes(bottom, xBottom, yBottom);
+    Attach(bottom, Horizontal(QStringLiteral("5% critical value 3.841"), kChiSquareCritical5, x0, x1, kRed), xBottom,
+           yBottom);
+    Attach(bottom, DataLine(QStringLiteral("Pooled χ²"), Thin(data.press, data.chiSquare), kGreen, 3.5), xBottom,
+           yBottom);
+    bottom->setGeometry(0, kHeight / 2, kWidth, kHeight / 2);
+    scene.addItem(bottom);
+    AlignPlotAreas(top, bottom);
+
+    return Render(scene, path, format, QStringLiteral("Pooled RF and chi-square, θ = %1").arg(theta), error);
+}
+
+bool WritePowerPlot(const std::string& path, PlotFormat format, const PowerPlotData& data, std::string* error) {
+    if (!EnsureApplication(error)) return false;
+    const QString theta = Number(data.theta);
+    const auto [x0, x1] = XRange(data.pedigrees);
+
+    QGraphicsScene scene(0, 0, kWidth, kHeight);
+    QChart* chart = NewChart(QStringLiteral("How many pedigrees? θ = %1, %2 runs for each number")
+                                 .arg(theta)
+                                 .arg(static_cast<qlonglong>(data.replicates)));
+    auto* x = Axis(QStringLiteral("Pedigrees pooled"), x0, x1, true);
+    auto* y = Axis(QStringLiteral("Share of runs"), 0.0, 1.0, false);
+    AddAxes(chart, x, y);
+    Attach(chart, Horizontal(QStringLiteral("80% of runs"), 0.8, x0, x1, kGrey), x, y);
+    Attach(chart, DataLine(QStringLiteral("LD detected (χ² > 3.841)"), Thin(data.pedigrees, data.ldDetected), kGreen, 4.0),
+           x, y);
+    Attach(chart,
+           DataLine(QStringLiteral("Linkage detected (LOD > 3)"), Thin(data.pedigrees, data.linkageDetected), kBlue, 4.0),
+           x, y);
+    chart->setGeometry(0, 0, kWidth, kHeight);
+    scene.addItem(chart);
+
+    return Render(scene, path, format, QStringLiteral("Power, θ = %1").arg(theta), error);
+}
+
+}  // namespace linkage
