@@ -132,13 +132,14 @@ QLineSeries* DataLine(const QString& name, const QList<QPointF>& points, const Q
     QLineSeries* series = Line(name, points, colour, width);
     if (points.size() <= 40) {
         series->setPointsVisible(true);
-        series->setMarkerSize(width * 3);
+        series->setMarkerSize(width * 2.5);
     }
     return series;
 }
 
-QLineSeries* Horizontal(const QString& name, double y, double x0, double x1, const QColor& colour) {
-    return Line(name, {QPointF(x0, y), QPointF(x1, y)}, colour, 3.0, Qt::DashLine);
+// A reference line across the whole width of the x axis.
+QLineSeries* Horizontal(const QString& name, double y, const QValueAxis* x, const QColor& colour) {
+    return Line(name, {QPointF(x->min(), y), QPointF(x->max(), y)}, colour, 3.0, Qt::DashLine);
 }
 
 // Just enough decimals to tell the ticks apart: "%.0f" for 0, 2, 4, ...,
@@ -161,17 +162,24 @@ QValueAxis* Axis(const QString& title, double low, double high, bool whole) {
     axis->setLinePen(QPen(kInk, 1.5));
     axis->setGridLinePen(QPen(kGrid, 1.0));
     axis->setMinorGridLineVisible(false);
-    axis->setRange(low, high);
-    axis->setTickCount(6);
-    axis->applyNiceNumbers();
-    if (!whole) axis->setLabelFormat(DecimalsFormat((axis->max() - axis->min()) / (axis->tickCount() - 1)));
     if (whole) {
-        axis->setLabelFormat("%d");
-        // Nice numbers below 1 apart would print the same whole number twice.
-        if (axis->max() - axis->min() < 5) {
-            axis->setRange(std::floor(low), std::floor(low) + 5);
-            axis->setTickCount(6);
+        // Counts are labelled with whole numbers only: a step of 1, 2 or 5
+        // times a power of ten, and no more than about six ticks.
+        double step = 1;
+        while (std::ceil(high / step) - std::floor(low / step) > 6) {
+            const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+            step *= mantissa < 1.5 ? 2.0 : mantissa < 3 ? 2.5 : 2.0;
         }
+        const double first = std::floor(low / step) * step;
+        const double last = std::ceil(high / step) * step;
+        axis->setRange(first, last);
+        axis->setTickCount(static_cast<int>(std::lround((last - first) / step)) + 1);
+        axis->setLabelFormat("%d");
+    } else {
+        axis->setRange(low, high);
+        axis->setTickCount(6);
+        axis->applyNiceNumbers();
+        axis->setLabelFormat(DecimalsFormat((axis->max() - axis->min()) / (axis->tickCount() - 1)));
     }
     return axis;
 }
@@ -215,12 +223,14 @@ double MaxFinite(const std::vector<double>& v, double floor) {
     return m;
 }
 
-/// The x range of a series numbered 1..n, never empty.
+/// The x range of a series numbered 1..n: from 0, never empty, and with
+/// room for the last marker when there are only a few points.
 std::pair<double, double> XRange(const std::vector<double>& x) {
     if (x.empty()) return {0.0, 1.0};
     const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
-    if (*hi > *lo) return {*lo, *hi};
-    return {*lo - 1.0, *hi + 1.0};
+    const double low = std::min(0.0, *lo);
+    const double high = *hi <= 10 ? *hi + 0.5 : *hi;
+    return {low, std::max(high, low + 1.0)};
 }
 
 // Graphics-widget layouts settle through posted events.
@@ -354,7 +364,7 @@ bool WriteRunPlot(const std::string& path, PlotFormat format, const RunPlotData&
         marker->setBrush(kBandFill);
         marker->setPen(QPen(kBlue, 1.0));
     }
-    Attach(top, Horizontal(QStringLiteral("θ = %1").arg(theta), data.theta, x0, x1, kOrange), xTop, yTop);
+    Attach(top, Horizontal(QStringLiteral("θ = %1").arg(theta), data.theta, xTop, kOrange), xTop, yTop);
     Attach(top, DataLine(QStringLiteral("Pooled RF"), Thin(data.press, data.rf), kBlue, 3.5), xTop, yTop);
     top->setGeometry(0, 0, kWidth, kHeight / 2);
     scene.addItem(top);
@@ -365,7 +375,7 @@ bool WriteRunPlot(const std::string& path, PlotFormat format, const RunPlotData&
     auto* xBottom = Axis(QStringLiteral("Press (pedigrees pooled)"), x0, x1, true);
     auto* yBottom = Axis(QStringLiteral("χ²"), 0.0, chiTop, false);
     AddAxes(bottom, xBottom, yBottom);
-    Attach(bottom, Horizontal(QStringLiteral("5% critical value 3.841"), kChiSquareCritical5, x0, x1, kRed), xBottom,
+    Attach(bottom, Horizontal(QStringLiteral("5% critical value 3.841"), kChiSquareCritical5, xBottom, kRed), xBottom,
            yBottom);
     Attach(bottom, DataLine(QStringLiteral("Pooled χ²"), Thin(data.press, data.chiSquare), kGreen, 3.5), xBottom,
            yBottom);
@@ -388,7 +398,7 @@ bool WritePowerPlot(const std::string& path, PlotFormat format, const PowerPlotD
     auto* x = Axis(QStringLiteral("Pedigrees pooled"), x0, x1, true);
     auto* y = Axis(QStringLiteral("Share of runs"), 0.0, 1.0, false);
     AddAxes(chart, x, y);
-    Attach(chart, Horizontal(QStringLiteral("80% of runs"), 0.8, x0, x1, kGrey), x, y);
+    Attach(chart, Horizontal(QStringLiteral("80% of runs"), 0.8, x, kGrey), x, y);
     Attach(chart, DataLine(QStringLiteral("LD detected (χ² > 3.841)"), Thin(data.pedigrees, data.ldDetected), kGreen, 4.0),
            x, y);
     Attach(chart,
