@@ -1,0 +1,232 @@
+#include "arguments.h"
+
+#include <charconv>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "batch_error.h"
+
+namespace linkage::batch {
+namespace {
+
+bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
+struct Options {
+    std::map<std::string, std::string, std::less<>> values;  // flags hold ""
+    std::vector<std::string> positional;
+    bool help = false;
+};
+
+// Walks args from `first`. A valued option takes the next argument whatever
+// it looks like, so that `--theta -0.1` reads as typed.
+Options ReadOptions(const std::vector<std::string>& args, std::size_t first,
+                    const std::set<std::string_view>& valued, const std::set<std::string_view>& flags,
+                    std::string_view context) {
+    Options options;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (IsHelp(arg)) {
+            options.help = true;
+            continue;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            options.positional.push_back(arg);
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        std::string value;
+        if (valued.contains(name)) {
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                throw BatchError("option " + name + " needs a value");
+            }
+        } else if (flags.contains(name)) {
+            if (equals != std::string::npos) throw BatchError("option " + name + " takes no value");
+        } else {
+            throw BatchError("unknown option '" + arg + "'" + std::string(context) + " (see --help)");
+        }
+        if (!options.values.emplace(name, std::move(value)).second) {
+            throw BatchError("option " + name + " given twice");
+        }
+    }
+    return options;
+}
+
+const std::string* Find(const Options& options, std::string_view name) {
+    const auto it = options.values.find(name);
+    return it == options.values.end() ? nullptr : &it->second;
+}
+
+const std::string& Require(const Options& options, std::string_view name, std::string_view what,
+                           std::string_view mode) {
+    const std::string* value = Find(options, name);
+    if (value == nullptr) throw BatchError(std::string(mode) + " needs " + std::string(name) + " " + std::string(what));
+    return *value;
+}
+
+std::optional<std::string> Optional(const Options& options, std::string_view name) {
+    const std::string* value = Find(options, name);
+    return value == nullptr ? std::nullopt : std::optional<std::string>(*value);
+}
+
+std::optional<char> Separator(const Options& options) {
+    const std::string* value = Find(options, "--separator");
+    if (value == nullptr) return std::nullopt;
+    if (value->size() != 1) {
+        throw BatchError("--separator needs exactly one character, not '" + *value + "'");
+    }
+    return (*value)[0];
+}
+
+// Digits only: no sign, no blanks, no exponent.
+std::int64_t PositiveCount(std::string_view name, const std::string& text) {
+    std::int64_t value = 0;
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc::result_out_of_range) {
+            throw BatchError(std::string(name) + " " + text + " is far too large");
+        }
+    }
+    if (!digits || value < 1) {
+        throw BatchError(std::string(name) + " needs a positive whole number, not '" + text + "'");
+    }
+    return value;
+}
+
+void RejectPositional(const Options& options, std::string_view mode) {
+    if (!options.positional.empty()) {
+        throw BatchError(std::string(mode) + " takes no argument '" + options.positional.front() + "' (see --help)");
+    }
+}
+
+BatchArgs ParseRun(const std::vector<std::string>& args) {
+    const Options options = ReadOptions(args, 1, {"--theta", "--pedigrees", "--every", "--csv", "--plot", "--separator"},
+                                        {"--clear"}, " for run");
+    if (options.help) return HelpArgs{};
+    RejectPositional(options, "run");
+    RunArgs run;
+    run.theta = Require(options, "--theta", "TEXT", "run");
+    run.pedigrees = PositiveCount("--pedigrees", Require(options, "--pedigrees", "N", "run"));
+    if (run.pedigrees > kMaxPedigrees) {
+        throw BatchError("--pedigrees " + std::to_string(run.pedigrees) + " is too many (at most " +
+                         std::to_string(kMaxPedigrees) + ")");
+    }
+    run.clearValues = Find(options, "--clear") != nullptr;
+    if (const std::string* every = Find(options, "--every")) run.every = PositiveCount("--every", *every);
+    run.csvPath = Optional(options, "--csv");
+    run.plotPath = Optional(options, "--plot");
+    run.separator = Separator(options);
+    return run;
+}
+
+BatchArgs ParsePower(const std::vector<std::string>& args) {
+    const Options options = ReadOptions(args, 1, {"--theta", "--pedigrees", "--replicates", "--csv", "--plot", "--separator"},
+                                        {}, " for power");
+    if (options.help) return HelpArgs{};
+    RejectPositional(options, "power");
+    PowerArgs power;
+    power.theta = Require(options, "--theta", "TEXT", "power");
+    power.pedigrees = PositiveCount("--pedigrees", Require(options, "--pedigrees", "N", "power"));
+    power.replicates = PositiveCount("--replicates", Require(options, "--replicates", "R", "power"));
+    // N x R > max exactly when N > floor(max / R), with no product to overflow.
+    if (power.pedigrees > kMaxPedigrees / power.replicates) {
+        throw BatchError("--pedigrees " + std::to_string(power.pedigrees) + " x --replicates " +
+                         std::to_string(power.replicates) + " is too many (at most " + std::to_string(kMaxPedigrees) +
+                         " pedigrees in all)");
+    }
+    power.csvPath = Optional(options, "--csv");
+    power.plotPath = Optional(options, "--plot");
+    power.separator = Separator(options);
+    return power;
+}
+
+BatchArgs ParseScript(const std::vector<std::string>& args) {
+    const Options options = ReadOptions(args, 0, {"--separator"}, {}, "");
+    if (options.help) return HelpArgs{};
+    if (options.positional.size() > 1) {
+        throw BatchError("one script at most, not '" + options.positional[0] + "' and '" + options.positional[1] + "'");
+    }
+    ScriptArgs script;
+    script.separator = Separator(options);
+    if (!options.positional.empty()) script.scriptPath = options.positional.front();
+    return script;
+}
+
+}  // namespace
+
+BatchArgs ParseArguments(const std::vector<std::string>& args) {
+    if (!args.empty() && args.front() == "run") return ParseRun(args);
+    if (!args.empty() && args.front() == "power") return ParsePower(args);
+    return ParseScript(args);
+}
+
+std::string HelpText() {
+    return R"(Usage:
+  linkage-batch [--separator C] [SCRIPT]
+  linkage-batch run --theta TEXT --pedigrees N [--clear] [--every K]
+                    [--csv FILE] [--plot FILE] [--separator C]
+  linkage-batch power --theta TEXT --pedigrees N --replicates R
+                      [--csv FILE] [--plot FILE] [--separator C]
+  linkage-batch --help
+
+The linkage demonstration without its window: presses of "Simulate" from
+start-up, with the same pedigrees and the same numbers as the window.
+
+Script mode reads presses from SCRIPT, or from standard input without one.
+A script named "run" or "power" is given as ./run or ./power. Each line is
+one press: the "Clear values" tick, 0 or 1, a tab, then the theta text
+exactly as typed (everything after the first tab, spaces and tabs kept; a
+trailing carriage return is dropped). After each press one line is printed,
+the texts the window shows, tab-separated:
+  recombinants, nonrecombinants, RF, D M, D m, d M, d m, chi-square.
+A press that fails prints the texts it produced (none when theta is not a
+number, the first seven when the haplotype table has an empty row or
+column), then "error: " and the window's message, e.g.
+  error: 'abc' is not a valid floating point value.
+The counts carry over from line to line as in one session at the window.
+
+run presses "Simulate" N times from start-up with theta TEXT (read as the
+window reads it) and, with --clear, "Clear values" ticked. The pedigrees are
+exactly those the window shows press by press. It prints a table, one row
+per press (with --every K every K-th press, and always the last): press,
+recombinants, nonrecombinants, RF, its standard error, the LOD score for
+linkage (phase known) against free recombination, the four haplotype
+counts, the chi-square, its p-value (1 degree of freedom), r2 and D'. Where
+the chi-square is undefined (an empty row or column) the row says
+"undefined". At most 10000000 presses.
+  --csv FILE    the same rows and columns at full precision, with a header
+                row; undefined values are empty fields
+  --plot FILE   RF with theta and a 95% band, and the chi-square with the
+                5% critical value 3.841, against the press (.svg or .png)
+
+power runs R independent series of N pooled pedigrees, one after another
+from the window's random source, and prints for each n from 1 to N the
+share of series whose pooled chi-square exceeds 3.841 (LD detected at 5%)
+and whose LOD exceeds 3 (linkage detected). N x R is at most 10000000.
+  --csv FILE    the same table at full precision, with a header row
+  --plot FILE   both curves against n (.svg or .png)
+
+Options of all modes:
+  --separator C   the decimal separator for theta and the texts, one
+                  character; without it the locale's (LC_ALL, LC_NUMERIC,
+                  LANG), or "." when the locale gives none
+  -h, --help      this text
+
+Files are written whole or not at all: into a temporary file beside FILE,
+renamed when complete. A progress bar appears on standard error when work
+takes more than a second and standard error is a terminal.
+
+Exit status: 0 when every press ran (a press's own failure is output, not
+an exit status); 2 for bad usage, a malformed script line (after the lines
+before it were printed), a theta or count that run or power cannot use, or
+a file that cannot be read or written.
+)";
+}
+
+}  // namespace linkage::batch

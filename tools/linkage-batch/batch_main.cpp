@@ -1,0 +1,64 @@
+#include "batch_main.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "arguments.h"
+#include "batch_error.h"
+#include "decimal_separator.h"
+#include "power_command.h"
+#include "progress_bar.h"
+#include "run_command.h"
+#include "script_mode.h"
+
+namespace linkage::batch {
+namespace {
+
+char SeparatorOf(const std::optional<char>& chosen) { return chosen ? *chosen : LocaleDecimalSeparator(); }
+
+void RunScriptArgs(const ScriptArgs& script, std::istream& in, std::ostream& out) {
+    const char separator = SeparatorOf(script.separator);
+    if (!script.scriptPath) {
+        RunScript(in, "standard input", out, separator);
+        return;
+    }
+    const std::string& path = *script.scriptPath;
+    const std::string name = "'" + path + "'";
+    std::error_code ignored;
+    // A directory opens as a stream and fails only at the first read.
+    if (std::filesystem::is_directory(path, ignored)) throw BatchError("cannot read " + name + ": " + std::strerror(EISDIR));
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw BatchError("cannot read " + name + ": " + std::strerror(errno));
+    RunScript(file, name, out, separator);
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+             bool errIsTerminal) {
+    try {
+        const BatchArgs parsed = ParseArguments(args);
+        if (std::holds_alternative<HelpArgs>(parsed)) {
+            out << HelpText() << std::flush;
+        } else if (const auto* script = std::get_if<ScriptArgs>(&parsed)) {
+            RunScriptArgs(*script, in, out);
+        } else if (const auto* run = std::get_if<RunArgs>(&parsed)) {
+            ProgressBar progress(err, errIsTerminal);
+            RunPressTable(*run, SeparatorOf(run->separator), out, progress);
+        } else if (const auto* power = std::get_if<PowerArgs>(&parsed)) {
+            ProgressBar progress(err, errIsTerminal);
+            RunPowerTable(*power, SeparatorOf(power->separator), out, progress);
+        }
+        return kExitOk;
+    } catch (const BatchError& error) {
+        out.flush();
+        err << "linkage-batch: " << error.what() << '\n' << std::flush;
+        return kExitUsage;
+    }
+}
+
+}  // namespace linkage::batch

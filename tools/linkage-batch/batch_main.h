@@ -1,0 +1,22 @@
+// linkage-batch from its arguments to its exit code, with the process's
+// streams passed in so that the whole program can be run from a test.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace linkage::batch {
+
+/// Runs linkage-batch with `args` (without the program name): script mode
+/// reading `in`, or a subcommand; results go to `out`, messages and the
+/// progress bar (only when `errIsTerminal`) to `err`. The decimal separator
+/// is --separator's, else the locale's.
+///
+/// Returns the exit code: 0, or 2 after writing "linkage-batch: <message>"
+/// to `err` for bad usage, a malformed script line, a theta or count that
+/// cannot be used, or a file that cannot be read or written.
+int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+             bool errIsTerminal);
+
+}  // namespace linkage::batch

@@ -1,0 +1,52 @@
+// Charts for --plot, when this build has them (Qt Charts); without them the
+// option is refused before any work is done.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "power.h"
+#include "statistics.h"
+
+namespace linkage::batch {
+
+/// The pooled estimate press by press, as the run chart draws it.
+struct RunSeries {
+    double theta = 0;
+    std::vector<double> press, rf, rfLow, rfHigh;  // band: rf -/+ 1.96 standard errors, within [0, 1]
+    std::vector<double> chiSquare;                 // NaN where undefined
+
+    /// Room for `presses` rows at once, sparing a long run the copies of growth.
+    void Reserve(std::size_t presses);
+    void Add(const PressStatistics& row);
+};
+
+/// A --plot FILE: its format, checked before any work, and the file that
+/// receives the chart, written whole or not at all.
+class PlotFile {
+public:
+    /// Throws BatchError when this build has no plots, when the name ends in
+    /// neither ".svg" nor ".png" (any case), or when no file can be created
+    /// beside it.
+    explicit PlotFile(const std::string& path);
+    PlotFile(const PlotFile&) = delete;
+    PlotFile& operator=(const PlotFile&) = delete;
+    ~PlotFile();
+
+    /// Draws the chart into the temporary file. Throws BatchError with the
+    /// renderer's reason on failure. The series is handed over, not copied:
+    /// a long run's series is large.
+    void RenderRun(RunSeries&& series);
+    void RenderPower(double theta, std::int64_t replicates, const PowerCurve& curve);
+
+    /// Puts the finished chart under its name. Throws BatchError.
+    void Commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace linkage::batch

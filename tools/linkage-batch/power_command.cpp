@@ -1,0 +1,59 @@
+#include "power_command.h"
+
+#include <optional>
+#include <ostream>
+
+#include "output_file.h"
+#include "plot_output.h"
+#include "power.h"
+#include "progress_bar.h"
+#include "random_source.h"
+#include "theta_argument.h"
+
+namespace linkage::batch {
+
+std::vector<std::string> PowerColumnNames() { return {"pedigrees", "ld_detected", "linkage_detected"}; }
+
+AlignedTable PowerTable(std::int64_t pedigrees) {
+    const std::vector<std::string> names = PowerColumnNames();
+    return AlignedTable({{names[0], DecimalWidth(pedigrees)}, {names[1], 6}, {names[2], 6}});
+}
+
+std::vector<std::string> PowerTableCells(std::int64_t pedigrees, double ldDetected, double linkageDetected) {
+    return {std::to_string(pedigrees), Fixed(ldDetected, 4), Fixed(linkageDetected, 4)};
+}
+
+std::vector<std::string> PowerCsvFields(std::int64_t pedigrees, double ldDetected, double linkageDetected) {
+    return {std::to_string(pedigrees), FullPrecision(ldDetected), FullPrecision(linkageDetected)};
+}
+
+void RunPowerTable(const PowerArgs& power, char separator, std::ostream& out, ProgressBar& progress) {
+    const float theta = ThetaArgument(power.theta, separator);
+    std::optional<PlotFile> plot;
+    if (power.plotPath) plot.emplace(*power.plotPath);
+    std::optional<OutputFile> csv;
+    if (power.csvPath) csv.emplace(*power.csvPath);
+
+    RandomSource random;  // the window's random state at start-up
+    const PowerCurve curve = RunPower(theta, power.pedigrees, power.replicates, random,
+                                      [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
+    progress.Finish();
+
+    const AlignedTable table = PowerTable(power.pedigrees);
+    out << table.Header() << '\n';
+    if (csv) csv->Write(CsvLine(PowerColumnNames()) + '\n');
+    for (std::size_t i = 0; i < curve.ldDetected.size(); ++i) {
+        const auto n = static_cast<std::int64_t>(i + 1);
+        out << table.Row(PowerTableCells(n, curve.ldDetected[i], curve.linkageDetected[i])) << '\n';
+        if (csv) csv->Write(CsvLine(PowerCsvFields(n, curve.ldDetected[i], curve.linkageDetected[i])) + '\n');
+    }
+    out.flush();
+
+    // Both files are complete before either takes its name.
+    if (csv) csv->Close();
+    if (plot) plot->RenderPower(static_cast<double>(theta), power.replicates, curve);
+    if (csv) csv->Commit();
+    if (plot) plot->Commit();
+}
+
+}  // namespace linkage::batch

@@ -1,0 +1,44 @@
+// A progress bar for long runs, drawn on standard error only when a person
+// is watching it there.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+
+namespace linkage::batch {
+
+class ProgressBar {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// Draws on `terminal` only when `enabled` (standard error is a terminal)
+    /// and only once `delay` has passed since construction, so short runs
+    /// and redirected output never see it. `now` is the clock, replaceable
+    /// for tests.
+    ProgressBar(std::ostream& terminal, bool enabled, std::function<Clock::time_point()> now = Clock::now,
+                Clock::duration delay = std::chrono::seconds(1));
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
+    ~ProgressBar();
+
+    /// Reports that `done` of `total` units of work are finished; redraws at
+    /// most ten times a second. Cheap when disabled. Cannot fail.
+    void Update(std::int64_t done, std::int64_t total);
+
+    /// Erases the bar if it was drawn, leaving the line empty. Cannot fail;
+    /// also done on destruction.
+    void Finish();
+
+private:
+    std::ostream& terminal_;
+    bool enabled_;
+    std::function<Clock::time_point()> now_;
+    Clock::time_point start_;
+    Clock::duration delay_;
+    Clock::time_point lastDraw_{};
+    bool drawn_ = false;
+};
+
+}  // namespace linkage::batch
