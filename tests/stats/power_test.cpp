@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "power.h"
+#include "simulate_command.h"
+#include "statistics.h"
+
+namespace linkage {
+namespace {
+
+// The LOD score written out as the textbook has it, independently of LodScore.
+double PlainLod(std::int64_t r, std::int64_t n) {
+    const double total = static_cast<double>(r + n);
+    const double rf = static_cast<double>(r) / total;
+    double lod = total * std::log10(2.0);
+    if (r > 0) lod += static_cast<double>(r) * std::log10(rf);
+    if (n > 0) lod += static_cast<double>(n) * std::log10(1.0 - rf);
+    return lod;
+}
+
+struct Recount {
+    std::vector<double> ld, linkage;
+    std::uint32_t finalState = 0;
+};
+
+// What a class would get by pressing "Simulate" N times in R fresh windows,
+// each window's random source set to where the previous one stopped.
+Recount PressByPress(const std::string& thetaText, int pedigrees, int replicates, std::uint32_t start) {
+    Recount recount{std::vector<double>(static_cast<std::size_t>(pedigrees)),
+                    std::vector<double>(static_cast<std::size_t>(pedigrees)), start};
+    for (int run = 0; run < replicates; ++run) {
+        DemoState state;
+        FormCreate(state);
+        state.random.state = recount.finalState;
+        for (int n = 0; n < pedigrees; ++n) {
+            const CommandOutcome outcome = RunSimulateCommand(state, thetaText, false);
+            const auto i = static_cast<std::size_t>(n);
+            if (!outcome.error && state.ld.chiSquare > 3.841) recount.ld[i] += 1.0 / replicates;
+            if (PlainLod(state.counters.recombinants, state.counters.nonrecombinants) > 3) {
+                recount.linkage[i] += 1.0 / replicates;
+            }
+        }
+        recount.finalState = state.random.state;
+    }
+    return recount;
+}
+
+// From start-up at theta 0.2 the window shows chi-squares of 2.67, 8.21 and
+// 4.75 on the first three presses, and 10 recombinants of 62 (LOD 6.77) on
+// the first.
+TEST(RunPower, FirstPressesOfTheWindow) {
+    RandomSource random;
+    const PowerCurve curve = RunPower(0.2f, 3, 1, random, {});
+    EXPECT_EQ(curve.ldDetected, (std::vector<double>{0, 1, 1}));
+    EXPECT_EQ(curve.linkageDetected, (std::vector<double>{1, 1, 1}));
+    EXPECT_EQ(random.state, PressByPress("0.2", 3, 1, 0).finalState);
+}
+
+TEST(RunPower, MatchesPressingSimulateRunAfterRun) {
+    struct Case {
+        const char* text;
+        float theta;
+        int pedigrees, replicates;
+        std::uint32_t start;
+    };
+    const Case cases[] = {
+        {"0.2", 0.2f, 3, 2, 0},
+        {"0.45", 0.45f, 3, 5, 12345},
+        {"0.5", 0.5f, 4, 6, 0xdeadbeef},
+        {"0", 0.0f, 2, 3, 7},
+        {"1", 1.0f, 2, 2, 99},
+    };
+    bool sawPartialShare = false;
+    for (const Case& c : cases) {
+        RandomSource random{c.start};
+        const PowerCurve curve = RunPower(c.theta, c.pedigrees, c.replicates, random, {});
+        const Recount expected = PressByPress(c.text, c.pedigrees, c.replicates, c.start);
+        ASSERT_EQ(curve.ldDetected.size(), static_cast<std::size_t>(c.pedigrees));
+        ASSERT_EQ(curve.linkageDetected.size(), static_cast<std::size_t>(c.pedigrees));
+        for (std::size_t n = 0; n < curve.ldDetected.size(); ++n) {
+            EXPECT_NEAR(curve.ldDetected[n], expected.ld[n], 1e-12) << c.text << " after " << n + 1;
+            EXPECT_NEAR(curve.linkageDetected[n], expected.linkage[n], 1e-12) << c.text << " after " << n + 1;
+            for (double share : {curve.ldDetected[n], curve.linkageDetected[n]}) {
+                sawPartialShare = sawPartialShare || (share > 0 && share < 1);
+            }
+        }
+        // The random source carries on: 248 draws per pedigree.
+        EXPECT_EQ(random.state, expected.finalState) << c.text;
+    }
+    EXPECT_TRUE(sawPartialShare) << "the cases should include runs that disagree";
+}
+
+TEST(RunPower, ProgressIsMonotoneAndEndsAtTheTotal) {
+    RandomSource random;
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    RunPower(0.2f, 50'000, 2, random, [&](std::int64_t done, std::int64_t total) { calls.emplace_back(done, total); });
+    ASSERT_GE(calls.size(), 2u);  // at least one report before the end of 100,000 pedigrees
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].second, 100'000);
+        if (i > 0) {
+            EXPECT_GE(calls[i].first, calls[i - 1].first);
+        }
+    }
+    EXPECT_EQ(calls.back().first, 100'000);
+}
+
+TEST(RunPower, DegenerateSizes) {
+    RandomSource random{42};
+    const PowerCurve none = RunPower(0.2f, 0, 10, random, {});
+    EXPECT_TRUE(none.ldDetected.empty());
+    EXPECT_TRUE(none.linkageDetected.empty());
+    const PowerCurve noRuns = RunPower(0.2f, 3, 0, random, {});
+    EXPECT_EQ(noRuns.ldDetected, (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(noRuns.linkageDetected, (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(random.state, 42u);  // no draws taken
+}
+
+}  // namespace
+}  // namespace linkage
