@@ -58,6 +58,15 @@ QFont Font(int pixels, bool bold = false) {
     return font;
 }
 
+// Qt's message handler is process-wide; this one is installed only while the
+// QApplication is being made.
+QtMessageHandler previousHandler = nullptr;
+
+void DropRuntimeDirectoryNote(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR"))) return;
+    if (previousHandler != nullptr) previousHandler(type, context, message);  // Qt's default one at least
+}
+
 // Charts are graphics widgets and need a QApplication. A tool that has none
 // gets one on the offscreen platform, kept for the rest of the process, so
 // that plotting works with no display at all.
@@ -72,7 +81,11 @@ bool EnsureApplication(std::string* error) {
     static int argc = 1;
     static char name[] = "linkage-plot";
     static char* argv[] = {name, nullptr};
+    // A command-line tool run without a desktop session has no runtime
+    // directory; Qt's note about it would only clutter the tool's output.
+    previousHandler = qInstallMessageHandler(DropRuntimeDirectoryNote);
     new QApplication(argc, argv);  // deliberately never deleted
+    qInstallMessageHandler(previousHandler);
     return true;
 }
 
