@@ -114,7 +114,7 @@ awk -v runs="$runs" -v limit="$limit" -v disp="$DISPLAY" \
     -v p_kb="$p_kb" -v p_kb_min="$p_kb_min" -v p_kb_max="$p_kb_max" \
     -v r_kb="$r_kb" -v r_kb_min="$r_kb_min" -v r_kb_max="$r_kb_max" 'BEGIN {
     printf "Start-up under Xvfb %s, %d runs each after one warm-up, medians (min to max)\n\n", disp, runs
-    printf "%-14s %30s   %30s\n", "", "launch to first paint, ms ", "peak resident memory, MiB "
+    printf "%-14s %29s   %29s\n", "", "launch to first paint, ms", "peak resident memory, MiB"
     printf "%-14s %10.1f (%6.1f to %6.1f)   %10.1f (%6.1f to %6.1f)\n", pn, p_ms, p_ms_min, p_ms_max, p_kb / 1024, p_kb_min / 1024, p_kb_max / 1024
     printf "%-14s %10.1f (%6.1f to %6.1f)   %10.1f (%6.1f to %6.1f)\n", rn, r_ms, r_ms_min, r_ms_max, r_kb / 1024, r_kb_min / 1024, r_kb_max / 1024
     t = p_ms / r_ms; m = p_kb / r_kb

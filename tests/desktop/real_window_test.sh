@@ -35,7 +35,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'echo "real-window test: interrupted" >&2; exit 1' INT TERM HUP
+trap 'echo "real-window test: interrupted" >&2; exit 1' INT TERM HUP PIPE
 
 fail() {
     echo "FAIL: $*" >&2
@@ -77,11 +77,16 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 app_pid=$!
 
 # find_window NAME SECONDS: id of the first mapped window with exactly that
-# caption, waiting up to SECONDS for it.
+# caption, waiting up to SECONDS for it; gives up at once if the program ends.
 find_window() {
-    local name=$1 seconds=$2 id
-    id=$(timeout "$seconds" xdotool search --sync --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && echo "$id"
+    local name=$1 deadline=$((SECONDS + $2)) id
+    while :; do
+        id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
 }
 
 # window_gone NAME SECONDS: waits until no mapped window has that caption.
@@ -105,11 +110,11 @@ eval "$(xdotool getwindowgeometry --shell "$main_window")"
     fail "client area is ${WIDTH}x${HEIGHT}, designed ${client_width}x${client_height}"
 
 # screenshot FILE: the main window's client area as one "x y RRGGBB" line per
-# pixel, which awk reads faster than one ImageMagick call per pixel.
+# pixel, which awk reads far faster than ImageMagick answers pixel queries.
 screenshot() {
     import -window "$main_window" "$work/shot.png" 2>>"$work/import.log" || return 1
-    convert "$work/shot.png" -depth 8 txt:- |
-        awk -F'[,: ]+' 'NR > 1 { for (f = 3; f <= NF; ++f) if ($f ~ /^#/) { print $1, $2, substr($f, 2, 6); break } }' >"$1"
+    convert "$work/shot.png" -depth 8 rgb:- | od -An -v -tx1 -w3 |
+        awk -v width="$client_width" '{ n = NR - 1; print n % width, int(n / width), toupper($1 $2 $3) }' >"$1"
 }
 
 # pixel_at FILE X Y
@@ -127,54 +132,45 @@ wait_for_pixel() {
     done
 }
 
-# Glyph block origins, client coordinates of the top-left of each
-# individual's 2 x 2 glyph block.
-block_origin() {
-    local g=$1 i=$2 p s
-    case $g in
-        0) echo 392 56 ;;
-        1) echo $((192 + 384 * (i - 1))) 88 ;;
-        2) echo $((104 + 192 * (i - 1))) 120 ;;
-        3) echo $((56 + 96 * (i - 1))) 152 ;;
-        4) echo $((32 + 48 * (i - 1))) 184 ;;
-        5) p=$(((i - 1) / 2)); s=$(((i - 1) % 2))
-           echo $((16 + 48 * p + 32 * s)) $((p % 2 == 0 ? 216 : 248)) ;;
-    esac
-}
-
-# The first pedigree after start-up at theta 0.2, generation by generation:
+# The first pedigree after start-up at theta 0.2, one generation per line:
 # each individual's chromosome 1 and chromosome 2, disease allele first,
 # upper case drawn red and lower case white.
-first_pedigree=(
-    "DM/dm"
-    "Dm/dM DM/DM"
-    "Dm/DM Dm/DM DM/dM DM/dM"
-    "Dm/DM DM/DM DM/dm Dm/dM DM/dM dM/dm dM/dM dM/dm"
-    "DM/dM Dm/Dm DM/dm DM/dm dm/DM dm/dm dM/Dm Dm/DM dM/DM DM/dM dm/dm dM/DM dM/dM dM/dM dM/dM dm/DM"
-    "dM/dM DM/DM Dm/dM Dm/dm dm/Dm dm/dM DM/DM dm/Dm DM/dM DM/Dm dm/dM dm/DM dM/dm dM/DM DM/DM DM/DM dM/dM DM/Dm DM/dm DM/dm dm/DM dm/dm DM/dM dM/dM dM/DM dM/DM dM/dM dM/dM dM/dm dM/dm dm/dm dm/dm"
-)
-# Daughters whose maternal transmission was recombinant in that pedigree.
-first_rings=" 1_1 3_5 3_6 4_4 4_10 4_11 4_12 4_16 5_23 5_25 "
+first_pedigree='DM/dm
+Dm/dM DM/DM
+Dm/DM Dm/DM DM/dM DM/dM
+Dm/DM DM/DM DM/dm Dm/dM DM/dM dM/dm dM/dM dM/dm
+DM/dM Dm/Dm DM/dm DM/dm dm/DM dm/dm dM/Dm Dm/DM dM/DM DM/dM dm/dm dM/DM dM/dM dM/dM dM/dM dm/DM
+dM/dM DM/DM Dm/dM Dm/dm dm/Dm dm/dM DM/DM dm/Dm DM/dM DM/Dm dm/dM dm/DM dM/dm dM/DM DM/DM DM/DM dM/dM DM/Dm DM/dm DM/dm dm/DM dm/dm DM/dM dM/dM dM/DM dM/DM dM/dM dM/dM dM/dm dM/dm dm/dm dm/dm'
+# Daughters (generation_position) whose maternal transmission was recombinant
+# in that pedigree.
+first_rings='1_1 3_5 3_6 4_4 4_10 4_11 4_12 4_16 5_23 5_25'
 
-colour_of() { case $1 in [A-Z]) echo FF0000 ;; *) echo FFFFFF ;; esac; }
+# Client coordinates of the top-left corner of individual (g, i)'s 2 x 2
+# glyph block; generation 5's daughter pairs alternate between two rows.
+readonly awk_block_origin='
+function block_origin(g, i,    p) {
+    if (g == 0) { ox = 392; oy = 56 }
+    else if (g == 1) { ox = 192 + 384 * (i - 1); oy = 88 }
+    else if (g == 2) { ox = 104 + 192 * (i - 1); oy = 120 }
+    else if (g == 3) { ox = 56 + 96 * (i - 1); oy = 152 }
+    else if (g == 4) { ox = 32 + 48 * (i - 1); oy = 184 }
+    else { p = int((i - 1) / 2); ox = 16 + 48 * p + 32 * ((i - 1) % 2); oy = p % 2 ? 248 : 216 }
+}'
 
-# Writes "name x y RRGGBB" for the centres of all 252 glyphs; with "white"
-# every glyph is expected white, as before the first press.
+# glyph_expectations [white]: "name x y RRGGBB" for the centres of all 252
+# glyphs; with "white" every glyph is expected white, as before any press.
 glyph_expectations() {
-    local all_white=${1:-} g i x y name genotype
-    for g in 0 1 2 3 4 5; do
-        read -ra row <<<"${first_pedigree[$g]}"
-        for ((i = 1; i <= 1 << g; ++i)); do
-            read -r x y <<<"$(block_origin "$g" "$i")"
-            genotype=${row[$((i - 1))]}
-            [ "$g" = 0 ] && name=g0 || name="g${g}_$i"
-            if [ -n "$all_white" ]; then genotype=dm/dm; fi
-            echo "${name}_d1 $((x + 4)) $((y + 4)) $(colour_of "${genotype:0:1}")"
-            echo "${name}_m1 $((x + 4)) $((y + 12)) $(colour_of "${genotype:1:1}")"
-            echo "${name}_d2 $((x + 12)) $((y + 4)) $(colour_of "${genotype:3:1}")"
-            echo "${name}_m2 $((x + 12)) $((y + 12)) $(colour_of "${genotype:4:1}")"
-        done
-    done
+    awk -v all_white="${1:-}" "$awk_block_origin"'
+        function colour(allele) { return all_white == "" && allele ~ /[A-Z]/ ? "FF0000" : "FFFFFF" }
+        { g = NR - 1
+          for (i = 1; i <= NF; ++i) {
+              block_origin(g, i)
+              name = g == 0 ? "g0" : "g" g "_" i
+              print name "_d1", ox + 4,  oy + 4,  colour(substr($i, 1, 1))
+              print name "_m1", ox + 4,  oy + 12, colour(substr($i, 2, 1))
+              print name "_d2", ox + 12, oy + 4,  colour(substr($i, 4, 1))
+              print name "_m2", ox + 12, oy + 12, colour(substr($i, 5, 1))
+          } }' <<<"$first_pedigree"
 }
 
 # check_glyphs EXPECTATIONS PIXELS: prints every glyph whose centre differs.
@@ -187,10 +183,39 @@ check_glyphs() {
                exit (bad > 0) }' "$1" "$2"
 }
 
+# check_rings BEFORE AFTER: a ring shows as changed pixels in a margin around
+# its glyph block (drawn 5 pixels outside the block, give or take one), and
+# nothing else in that margin changes with a press. Prints every ring whose
+# visibility differs from the first pedigree's recombinants.
+check_rings() {
+    awk -v shown="$first_rings" "$awk_block_origin"'
+        NR == FNR { before[$1 " " $2] = $3; next }
+        before[$1 " " $2] != $3 { changed_x[++n] = $1; changed_y[n] = $2 }
+        END {
+            split(shown, list, " ")
+            for (k in list) expect[list[k]] = 1
+            bad = 0
+            for (g = 1; g <= 5; ++g) for (i = 1; i <= 2 ^ g; ++i) {
+                block_origin(g, i)
+                count = 0
+                for (c = 1; c <= n; ++c) {
+                    x = changed_x[c]; y = changed_y[c]
+                    if (x >= ox - 6 && x <= ox + 21 && y >= oy - 6 && y <= oy + 21 &&
+                        !(x >= ox && x < ox + 16 && y >= oy && y < oy + 16)) ++count
+                }
+                ring = g "_" i
+                if ((ring in expect) && count < 20) {
+                    printf "  r%s should show, %d pixels changed around its block\n", ring, count; ++bad }
+                if (!(ring in expect) && count >= 5) {
+                    printf "  r%s should stay hidden, %d pixels changed around its block\n", ring, count; ++bad }
+            }
+            exit (bad > 0) }' "$1" "$2"
+}
+
 # A red founder circle marks the first press as painted; before it, a white
 # one marks the start-up picture as painted.
-read -r fx fy <<<"$(block_origin 0 1)"
-got=$(wait_for_pixel "$work/before.txt" $((fx + 4)) $((fy + 4)) FFFFFF 10) ||
+founder_x=$((392 + 4)) founder_y=$((56 + 4))
+got=$(wait_for_pixel "$work/before.txt" "$founder_x" "$founder_y" FFFFFF 10) ||
     fail "main window not painted within 10 s: g0_d1 shows '$got', expected white"
 glyph_expectations white >"$work/white.txt"
 check_glyphs "$work/white.txt" "$work/before.txt" >"$work/report" ||
@@ -201,38 +226,16 @@ $(cat "$work/report")"
 # origin; click its middle.
 xdotool mousemove --window "$main_window" $((8 + 75 / 2)) $((8 + 25 / 2)) click 1 ||
     fail "xdotool could not click Simulate"
-got=$(wait_for_pixel "$work/after.txt" $((fx + 4)) $((fy + 4)) FF0000 10) ||
+got=$(wait_for_pixel "$work/after.txt" "$founder_x" "$founder_y" FF0000 10) ||
     fail "founder's g0_d1 still '$got' 10 s after clicking Simulate, expected red"
 
 glyph_expectations >"$work/first.txt"
 check_glyphs "$work/first.txt" "$work/after.txt" >"$work/report" ||
     fail "glyph colours differ from the first pedigree:
 $(cat "$work/report")"
-
-# A ring shows as changed pixels in a margin around its glyph block (the ring
-# is drawn 5 pixels outside the block, give or take one); nothing else in
-# that margin changes with a press.
-ring_errors=''
-changes=$(awk 'NR == FNR { before[$1 " " $2] = $3; next }
-               before[$1 " " $2] != $3 { print $1, $2 }' "$work/before.txt" "$work/after.txt")
-for g in 1 2 3 4 5; do
-    for ((i = 1; i <= 1 << g; ++i)); do
-        read -r x y <<<"$(block_origin "$g" "$i")"
-        changed=$(awk -v x="$x" -v y="$y" '
-            $1 >= x - 6 && $1 <= x + 21 && $2 >= y - 6 && $2 <= y + 21 &&
-            !($1 >= x && $1 < x + 16 && $2 >= y && $2 < y + 16) { ++n }
-            END { print n + 0 }' <<<"$changes")
-        if [[ $first_rings == *" ${g}_$i "* ]]; then
-            [ "$changed" -ge 20 ] || ring_errors+="  r${g}_$i should show, $changed pixels changed around its block
-"
-        else
-            [ "$changed" -lt 5 ] || ring_errors+="  r${g}_$i should stay hidden, $changed pixels changed around its block
-"
-        fi
-    done
-done
-[ -z "$ring_errors" ] || fail "rings differ from the first pedigree's recombinants:
-$ring_errors"
+check_rings "$work/before.txt" "$work/after.txt" >"$work/report" ||
+    fail "rings differ from the first pedigree's recombinants:
+$(cat "$work/report")"
 echo "first pedigree: 252 glyphs and 62 rings as expected"
 
 # Closing the instructions window only hides it; the program runs on.
