@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGenericPlugin>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -59,8 +60,8 @@ protected:
             return false;
         // Widgets paint and flush while the expose event is delivered; a
         // zero timer fires only after that delivery has finished.
-        QTimer::singleShot(0, this, [this, window] {
-            if (!finished_ && window->isExposed())
+        QTimer::singleShot(0, this, [this, window = QPointer<QWindow>(window)] {
+            if (!finished_ && window != nullptr && window->isExposed())
                 finish();
         });
         return false;
