@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "progress_bar.h"
+
+namespace linkage::batch {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A clock the test moves by hand.
+struct FakeClock {
+    ProgressBar::Clock::time_point now{};
+    std::function<ProgressBar::Clock::time_point()> Function() {
+        return [this] { return now; };
+    }
+};
+
+TEST(ProgressBar, ShowsOnlyOnATerminalAfterTheDelay) {
+    for (const bool terminal : {false, true}) {
+        FakeClock clock;
+        std::ostringstream err;
+        ProgressBar bar(err, terminal, clock.Function(), 1s);
+        clock.now += 900ms;
+        bar.Update(10, 100);
+        EXPECT_EQ(err.str(), "") << "short work shows no bar";
+        clock.now += 200ms;
+        bar.Update(25, 100);
+        if (!terminal) {
+            bar.Finish();
+            EXPECT_EQ(err.str(), "") << "nothing of the bar outside a terminal";
+            continue;
+        }
+        EXPECT_NE(err.str().find("25%"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("25 / 100"), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().find('\n'), std::string::npos) << "the bar redraws one line";
+        clock.now += 1s;
+        bar.Update(100, 100);
+        EXPECT_NE(err.str().find("100%"), std::string::npos) << err.str();
+        bar.Finish();
+        const std::string text = err.str();
+        EXPECT_EQ(text.substr(text.size() - 4), "\r\033[K") << "the bar is erased at the end";
+    }
+}
+
+TEST(ProgressBar, FinishWithoutBarWritesNothing) {
+    FakeClock clock;
+    std::ostringstream err;
+    {
+        ProgressBar bar(err, true, clock.Function(), 1s);
+        bar.Update(99, 100);
+    }
+    EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
+}  // namespace linkage::batch
