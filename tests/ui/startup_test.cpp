@@ -1,0 +1,143 @@
+// Start-up and the error report: the application title, the one place that
+// shows failures, the real critical box, and the end of a run.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <stdexcept>
+
+#include "ErrorReport.h"
+#include "Forms.h"
+#include "Look.h"
+#include "demo_error.h"
+
+using linkage::ui::ErrorReport;
+using linkage::ui::testing::Forms;
+
+namespace {
+
+struct SeenBox {
+    bool seen = false;
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    Qt::TextFormat format = Qt::AutoText;
+    bool modal = false;
+};
+
+/// Reads the next modal message box once it is open, then presses its OK.
+void CloseNextBox(SeenBox& seen) {
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = {true,          box->windowTitle(),    box->text(), box->icon(), box->standardButtons(),
+                box->textFormat(), box->isModal()};
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { linkage::ui::PrepareToolkit(*qApp); }
+
+    void applicationTitle_data();
+    void applicationTitle();
+    void everyFailureIsReported();
+    void realBoxAndTheRunGoesOn();
+    void closingTheMainWindowEndsTheRun();
+};
+
+void StartupTest::applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << "/usr/bin/linkage-demo" << "Linkage-demo";
+    QTest::newRow("upper case") << "/opt/LINKAGE-DEMO" << "Linkage-demo";
+    QTest::newRow("first full stop") << "/tmp/linkage.demo.bin" << "Linkage";
+    QTest::newRow("no directory") << "linkage-demo" << "Linkage-demo";
+    QTest::newRow("nothing before the stop") << "/tmp/.demo" << "";
+}
+
+void StartupTest::applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(linkage::ui::ApplicationTitle(path), title);
+}
+
+void StartupTest::everyFailureIsReported() {
+    QStringList texts;
+    ErrorReport report(QStringLiteral("Linkage-demo"),
+                       [&texts](const QString& caption, const QString& text) { texts << caption + "|" + text; });
+    bool ranToTheEnd = false;
+    report.Run([&] { ranToTheEnd = true; });
+    report.Run([] { throw linkage::DemoError("Floating point overflow"); });
+    const std::string withNul("'a\0b' is not a valid floating point value", 41);
+    report.Run([&] { throw linkage::DemoError(withNul); });
+    report.Run([] { throw std::runtime_error("out of memory"); });
+    report.Run([] { throw 42; });
+    QVERIFY(ranToTheEnd);
+    QCOMPARE(texts, QStringList({"Linkage-demo|Floating point overflow.",
+                                 "Linkage-demo|" + QString::fromStdString(withNul) + ".",
+                                 "Linkage-demo|out of memory.", "Linkage-demo|Unknown error."}));
+}
+
+void StartupTest::realBoxAndTheRunGoesOn() {
+    ErrorReport report(QStringLiteral("Linkage-demo"));
+    linkage::ui::TForm1 form(report);
+    linkage::ui::Form1 = &form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    SeenBox seen;
+    form.thetabox->setText(QStringLiteral("<b>x</b>"));
+    CloseNextBox(seen);
+    form.Button1->click();  // returns once the box is dismissed
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.caption, QStringLiteral("Linkage-demo"));
+    QCOMPARE(seen.text, QStringLiteral("'<b>x</b>' is not a valid floating point value."));
+    QCOMPARE(seen.format, Qt::PlainText);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(seen.modal);
+    QCOMPARE(form.rbox->text(), QString());
+
+    // The run goes on: the next press is the first pedigree.
+    form.thetabox->setText(QStringLiteral("0.2"));
+    form.Button1->click();
+    QCOMPARE(form.rbox->text(), QStringLiteral("10"));
+    QCOMPARE(form.rsq->text(), QStringLiteral("Chi = 2.67"));
+    linkage::ui::Form1 = nullptr;
+}
+
+void StartupTest::closingTheMainWindowEndsTheRun() {
+    Forms forms;
+    forms.form1.show();
+    bool ranOnAfterInstructionsClosed = false;
+    bool instructionsShowAtTheEnd = false;
+    QTimer::singleShot(0, [&] {
+        forms.form1.Button3->click();
+        forms.form2.close();  // the title bar's close box: the run goes on
+    });
+    QTimer::singleShot(50, [&] {
+        ranOnAfterInstructionsClosed = true;
+        forms.form1.Button3->click();
+        instructionsShowAtTheEnd = forms.form2.isVisible();
+        forms.form1.close();
+    });
+    QTimer neverEnds;  // a run that does not end on its own fails here
+    neverEnds.setSingleShot(true);
+    connect(&neverEnds, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    neverEnds.start(10000);
+    const int code = QApplication::exec();
+    QVERIFY(ranOnAfterInstructionsClosed);
+    QVERIFY(instructionsShowAtTheEnd);
+    QCOMPARE(code, 0);
+}
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"

@@ -1,0 +1,13 @@
+// The program's start-up: the toolkit, the two windows in their fixed order,
+// the event loop, and a plain one-line refusal where no display is reachable.
+#pragma once
+
+namespace linkage::ui {
+
+/// Runs the desktop program and returns its exit code: 0 after the main
+/// window was closed (whether or not the instructions window shows), 1
+/// when the window system cannot be opened (one line on standard error) or
+/// a window cannot be created (reported in a box).
+int RunDemo(int& argc, char** argv);
+
+}  // namespace linkage::ui

@@ -1,0 +1,23 @@
+#include "Look.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace linkage::ui {
+
+QFont DesignFont(int pixelSize) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixelSize);
+    font.setStyleHint(QFont::SansSerif);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    return font;
+}
+
+void PrepareToolkit(QApplication& app) {
+    // A desktop theme's style or dark palette would change button margins
+    // and the colour under the glyphs; the diagram is designed for these.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(app.style()->standardPalette());
+}
+
+}  // namespace linkage::ui

@@ -1,0 +1,102 @@
+// Outline shapes drawn by the widget they sit on: the diagram's generation
+// boxes, glyphs, rings and cover, and the legend glyphs of the LD table.
+//
+// A shape is a named QObject, not a widget: the window holds 350 of them,
+// and child widgets for each would cost start-up time and memory for
+// nothing, since shapes take no input. Tests and accessibility tools still
+// find every shape by its object name and read its geometry, fill and
+// visibility; the widget that hosts it (its parent) paints all its shapes in
+// the order they were created, so a later shape covers an earlier one.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRect>
+
+namespace linkage::ui {
+
+/// Pixel rows of an outline shape: for each row, which pixels belong to the
+/// black pen and which to the fill. Pure arithmetic, so that circles come
+/// out the same at every size and on every machine.
+struct ShapeRow {
+    int first = 0, last = -1;          // pixels inside the shape; empty when first > last
+    int fillFirst = 0, fillLast = -1;  // pixels inside the pen; empty when fillFirst > fillLast
+};
+
+/// Pixels first..last of row `row` (0-based) that lie inside an ellipse of
+/// w x h pixels: a pixel is inside when its centre is on or within the
+/// ellipse touching the outer edges of the box. Empty (first > last) when
+/// none are. w, h >= 1 and 0 <= row < h.
+ShapeRow EllipseSpan(int w, int h, int row);
+
+/// Row `row` of an outline circle of diameter `size`: the pen covers each
+/// inside pixel that has a 4-neighbour outside the circle, so the outline is
+/// one pixel thick and closed; the rest is fill. An 8-pixel circle is
+/// "..####.." / ".#....#." / "#......#" (four rows) and mirrored.
+ShapeRow CircleRow(int size, int row);
+
+class Shape : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QRect geometry READ geometry CONSTANT)
+    Q_PROPERTY(QColor brushColor READ brushColor WRITE setBrushColor)
+    Q_PROPERTY(bool visible READ isVisible WRITE setVisible)
+
+public:
+    enum class Kind { Rectangle, Square, Circle };
+    enum class Brush { Solid, Clear };  // Clear draws the outline alone
+
+    /// A shape on `host`, which must paint it from its paintEvent (see
+    /// ShapeHost). `geometry` is in the host's coordinates; a shape of width
+    /// w covers exactly the pixels left .. left + w - 1. A square or circle
+    /// uses the largest square centred in the rectangle.
+    Shape(QWidget* host, const QString& name, Kind kind, const QRect& geometry, Brush brush = Brush::Solid,
+          const QColor& color = Qt::white, bool visible = true);
+
+    QRect geometry() const { return geometry_; }
+    Kind kind() const { return kind_; }
+    Brush brush() const { return brush_; }
+    QColor brushColor() const { return color_; }
+    bool isVisible() const { return visible_; }
+
+    /// Both schedule a repaint of the shape's pixels when something changed;
+    /// neither paints at once.
+    void setBrushColor(const QColor& color);
+    void setVisible(bool visible);
+
+    /// Draws the shape with 1-pixel rectangles, never antialiased, so every
+    /// outline stays crisp at any device pixel ratio.
+    void Paint(QPainter& painter) const;
+
+private:
+    QRect DrawnRect() const;
+    void Invalidate();
+
+    QRect geometry_;
+    Kind kind_;
+    Brush brush_;
+    QColor color_;
+    bool visible_;
+};
+
+/// Paints every visible Shape child of `host` that meets `area`, in creation
+/// order.
+void PaintShapes(QPainter& painter, const QWidget& host, const QRect& area);
+
+/// A container widget that paints its Shape children over its own
+/// background and under its child widgets.
+template <class Base>
+class ShapeHost : public Base {
+public:
+    using Base::Base;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        Base::paintEvent(event);
+        QPainter painter(this);
+        PaintShapes(painter, *this, event->rect());
+    }
+};
+
+}  // namespace linkage::ui

@@ -1,0 +1,121 @@
+// The main window: command row, pedigree diagram and the two result groups.
+// It owns the run's DemoState and answers the four events of the demo.
+#pragma once
+
+#include <QFrame>
+#include <QWidget>
+#include <array>
+
+#include "EtchedGroupBox.h"
+#include "PedigreeLayout.h"
+#include "Shape.h"
+#include "simulate_command.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QLocale;
+class QPushButton;
+
+namespace linkage::ui {
+
+class ErrorReport;
+
+/// The diagram's panel and the LD group, which paint shapes as well.
+using ShapePanel = ShapeHost<QFrame>;
+using ShapeGroupBox = ShapeHost<EtchedGroupBox>;
+
+class TForm1 : public QWidget, public linkage::CommandObserver {
+    Q_OBJECT
+
+public:
+    /// Builds the whole window in its start state (all glyphs white, rings
+    /// and cover hidden, theta "0.2"), reads the system locale's decimal
+    /// separator and runs FormCreate. Failures of the handlers go to
+    /// `errors`, which must outlive the window.
+    explicit TForm1(ErrorReport& errors, QWidget* parent = nullptr);
+
+    // Command row.
+    QPushButton* Button1;  // "Simulate"
+    QLabel* Label1;
+    QLineEdit* thetabox;
+    QCheckBox* clval;
+    QPushButton* Button2;  // "Hide ancestors" / "Show ancestors"
+    QPushButton* Button3;  // "Instructions"
+    ShapePanel* Panel1;
+    Shape* hideped;
+
+    // "Linkage" group.
+    EtchedGroupBox* linkagebox;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLineEdit* rbox;
+    QLineEdit* nrbox;
+    QLabel* RF;
+
+    // "Linkage Disequilibrium" group.
+    ShapeGroupBox* GroupBox1;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label9;
+    Shape* Shape32;
+    Shape* Shape33;
+    Shape* Shape34;
+    Shape* Shape35;
+    QLineEdit* DaMab;
+    QLineEdit* DaMbb;
+    QLineEdit* DbMab;
+    QLineEdit* DbMbb;
+    QLabel* rsq;
+
+    /// Glyph `code` of individual (g, i); ring of daughter (g, i), g >= 1.
+    Shape* Glyph(int g, int i, GlyphCode code) const;
+    Shape* Ring(int g, int i) const;
+
+    // Handlers. Each is run through the error report, so a failure shows a
+    // box and leaves the window as the handler left it.
+    void FormCreate();
+    void Button1Click();  // Simulate: the whole command on this window
+    void Button2Click();  // cover or uncover the ancestors
+    void Button3Click();  // show the instructions window in front
+
+    // The window's steps of the Simulate command.
+    void HideAllRings() override;
+    /// Every glyph red for an allele other than 0, white for 0.
+    void PaintPedigree(const linkage::Pedigree& pedigree);
+    /// Shows the ring of every daughter whose flag is 1; hides none.
+    void ShowRings(const linkage::RecombinationFlags& flags);
+
+    /// Takes the decimal separator for reading theta and writing RF and the
+    /// chi-square from `locale`: the first character of its decimal point,
+    /// "." when that is empty or not a single-byte character.
+    void ReadNumberSettings(const QLocale& locale);
+
+    const linkage::DemoState& state() const { return state_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void PedigreeSimulated(const linkage::Pedigree& pedigree, const linkage::RecombinationFlags& flags) override;
+    void Deliver(linkage::ResultText which, const std::string& text) override;
+
+    void BuildCommandRow();
+    void BuildDiagram();
+    void BuildLinkageGroup();
+    void BuildLdGroup();
+    void SetTabOrder();
+    void ConnectHandlers();
+
+    ErrorReport& errors_;
+    linkage::DemoState state_;
+    std::array<std::array<Shape*, kGlyphsPerBlock>, linkage::kIndividuals> glyphs_{};  // by heap index
+    std::array<Shape*, linkage::kTransmissions> rings_{};                             // by heap index - 1
+};
+
+/// The main window of the run; set once at start-up.
+inline TForm1* Form1 = nullptr;
+
+}  // namespace linkage::ui
