@@ -51,7 +51,8 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
             break;
         }
     }
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", startup->program.c_str(), reason.trimmed().toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", startup->program.c_str(),
+                 reason.trimmed().toLocal8Bit().constData());
     std::fflush(stderr);
     std::_Exit(1);
 }

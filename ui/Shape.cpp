@@ -38,8 +38,8 @@ ShapeRow CircleRow(int size, int row) {
     return r;
 }
 
-Shape::Shape(QWidget* host, const QString& name, Kind kind, const QRect& geometry, Brush brush,
-             const QColor& color, bool visible)
+Shape::Shape(QWidget* host, const QString& name, Kind kind, const QRect& geometry, Brush brush, const QColor& color,
+             bool visible)
     : QObject(host), geometry_(geometry), kind_(kind), brush_(brush), color_(color), visible_(visible) {
     setObjectName(name);
 }

@@ -19,14 +19,13 @@ namespace {
 // A fixed dialog frame: title bar and close box, no minimise or maximise
 // box; together with the fixed size the user cannot resize the window.
 constexpr Qt::WindowFlags kFixedFrame = Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                                        Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                        Qt::WindowCloseButtonHint;
+                                        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 constexpr int kClientWidth = 801;
 constexpr int kClientHeight = 397;
 constexpr QPoint kDesignedPosition{159, 134};
 
-// Labels that follow "Chi" or precede an edit box keep this much air.
+// A label that ends before an edit box keeps this much air.
 constexpr int kLabelGap = 4;
 
 const QColor kAlleleUpper(Qt::red);
@@ -133,8 +132,8 @@ void TForm1::BuildDiagram() {
         for (int c = 0; c < kGlyphsPerBlock; ++c) {
             const auto code = static_cast<GlyphCode>(c);
             const Kind kind = code == GlyphCode::d1 || code == GlyphCode::d2 ? Kind::Circle : Kind::Square;
-            block[static_cast<std::size_t>(c)] =
-                new Shape(Panel1, GlyphName(g, i, code), kind, QRect(GlyphOrigin(g, i, code), QSize(kGlyphSize, kGlyphSize)));
+            block[static_cast<std::size_t>(c)] = new Shape(
+                Panel1, GlyphName(g, i, code), kind, QRect(GlyphOrigin(g, i, code), QSize(kGlyphSize, kGlyphSize)));
         }
     }
 
@@ -177,10 +176,12 @@ void TForm1::BuildLdGroup() {
     Label6 = MakeLabel(GroupBox1, "Label6", QStringLiteral("m"), {248, 16});
     Label4 = MakeLabel(GroupBox1, "Label4", QStringLiteral("D"), {144, 44});
     Label5 = MakeLabel(GroupBox1, "Label5", QStringLiteral("d"), {144, 76});
-    Shape32 = new Shape(GroupBox1, QStringLiteral("Shape32"), Kind::Square, {176, 23, 8, 8}, Shape::Brush::Solid, kAlleleUpper);
+    Shape32 = new Shape(GroupBox1, QStringLiteral("Shape32"), Kind::Square, {176, 23, 8, 8}, Shape::Brush::Solid,
+                        kAlleleUpper);
     Shape33 = new Shape(GroupBox1, QStringLiteral("Shape33"), Kind::Square, {238, 24, 8, 8});
     Shape34 = new Shape(GroupBox1, QStringLiteral("Shape34"), Kind::Circle, {134, 83, 8, 8});
-    Shape35 = new Shape(GroupBox1, QStringLiteral("Shape35"), Kind::Circle, {134, 51, 8, 8}, Shape::Brush::Solid, kAlleleUpper);
+    Shape35 = new Shape(GroupBox1, QStringLiteral("Shape35"), Kind::Circle, {134, 51, 8, 8}, Shape::Brush::Solid,
+                        kAlleleUpper);
 
     DaMab = MakeEdit(GroupBox1, "DaMab", {160, 40, 57, 28});
     DaMbb = MakeEdit(GroupBox1, "DaMbb", {224, 40, 57, 28});
@@ -198,10 +199,10 @@ void TForm1::BuildLdGroup() {
 }
 
 void TForm1::SetTabOrder() {
-    const QWidget* const order[] = {rbox, nrbox, DaMab, DaMbb, DbMab, DbMbb, Button1, thetabox, Button2, clval, Button3};
-    for (std::size_t n = 1; n < std::size(order); ++n) {
-        QWidget::setTabOrder(const_cast<QWidget*>(order[n - 1]), const_cast<QWidget*>(order[n]));
-    }
+    // The groups first, then the command row; Tab from the last control
+    // wraps round to rbox.
+    QWidget* const order[] = {rbox, nrbox, DaMab, DaMbb, DbMab, DbMbb, Button1, thetabox, Button2, clval, Button3};
+    for (std::size_t n = 1; n < std::size(order); ++n) QWidget::setTabOrder(order[n - 1], order[n]);
 }
 
 void TForm1::ConnectHandlers() {
@@ -286,7 +287,6 @@ void TForm1::ReadNumberSettings(const QLocale& locale) {
 
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) ReadNumberSettings(QLocale::system());
-    if (event->type() == QEvent::PaletteChange) hideped->setBrushColor(Panel1->palette().color(QPalette::Window));
     QWidget::changeEvent(event);
 }
 

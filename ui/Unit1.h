@@ -112,7 +112,7 @@ private:
     ErrorReport& errors_;
     linkage::DemoState state_;
     std::array<std::array<Shape*, kGlyphsPerBlock>, linkage::kIndividuals> glyphs_{};  // by heap index
-    std::array<Shape*, linkage::kTransmissions> rings_{};                             // by heap index - 1
+    std::array<Shape*, linkage::kTransmissions> rings_{};                              // by heap index - 1
 };
 
 /// The main window of the run; set once at start-up.

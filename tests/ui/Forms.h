@@ -24,7 +24,9 @@ class Forms {
 public:
     Forms()
         : errors(QStringLiteral("Linkage-demo"),
-                 [this](const QString& caption, const QString& text) { reports.push_back({caption, text}); }),
+                 [this](const QString& caption, const QString& text) {
+                     reports.push_back({caption, text});
+                 }),
           form1(errors),
           form2(errors) {
         Form1 = &form1;

@@ -55,8 +55,8 @@ const char* const kCodes[] = {"d1", "m1", "d2", "m2"};
 
 QRect ExpectedGlyph(int g, int i, int code) {
     const QPoint block = ExpectedBlock(g, i);
-    const int dx = code >= 2 ? 8 : 0;   // d2, m2: chromosome 2, right column
-    const int dy = code % 2 ? 8 : 0;    // m1, m2: marker, bottom row
+    const int dx = code >= 2 ? 8 : 0;  // d2, m2: chromosome 2, right column
+    const int dy = code % 2 ? 8 : 0;   // m1, m2: marker, bottom row
     return {block.x() + dx, block.y() + dy, 8, 8};
 }
 
@@ -98,7 +98,8 @@ const char* const kFirstPedigree[6] = {
 
 using GenPosSet = std::set<std::pair<int, int>>;
 const GenPosSet kFirstRings = {{1, 1}, {3, 5}, {3, 6}, {4, 4}, {4, 10}, {4, 11}, {4, 12}, {4, 16}, {5, 23}, {5, 25}};
-const GenPosSet kSecondRings = {{2, 1}, {3, 1}, {3, 5}, {3, 6}, {4, 1}, {4, 4}, {4, 15}, {5, 5}, {5, 10}, {5, 25}, {5, 28}, {5, 31}};
+const GenPosSet kSecondRings = {{2, 1},  {3, 1}, {3, 5},  {3, 6},  {4, 1},  {4, 4},
+                                {4, 15}, {5, 5}, {5, 10}, {5, 25}, {5, 28}, {5, 31}};
 
 const QStringList kFirstTexts = {"10", "52", "RF = 0.16", "10", "2", "11", "9", "Chi = 2.67"};
 const QStringList kSecondPooledTexts = {"22", "102", "RF = 0.18", "26", "6", "15", "17", "Chi = 8.21"};
@@ -179,7 +180,7 @@ void Press(Forms& forms, const QString& theta, bool clear = false) {
 
 QLocale OtherSeparatorLocale() {
     return QLocale::system().decimalPoint() == QStringLiteral(",") ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                                    : QLocale(QLocale::German, QLocale::Germany);
+                                                                   : QLocale(QLocale::German, QLocale::Germany);
 }
 
 }  // namespace
@@ -221,8 +222,8 @@ void MainWindowTest::shapeGeometry_data() {
               circle = int(Shape::Kind::Circle);
     for (int g = 0; g <= 4; ++g) {
         for (int i = 1; i <= (1 << g); ++i) {
-            QTest::newRow(qPrintable(ExpectedBoxName(g, i)))
-                << ExpectedBoxName(g, i) << ExpectedBox(g, i) << rectangle << true << true << QColor(Qt::white) << "Panel1";
+            QTest::newRow(qPrintable(ExpectedBoxName(g, i))) << ExpectedBoxName(g, i) << ExpectedBox(g, i) << rectangle
+                                                             << true << true << QColor(Qt::white) << "Panel1";
         }
     }
     for (int g = 0; g <= 5; ++g) {
@@ -234,15 +235,21 @@ void MainWindowTest::shapeGeometry_data() {
             }
             if (g > 0) {
                 QTest::newRow(qPrintable(ExpectedRingName(g, i)))
-                    << ExpectedRingName(g, i) << ExpectedRing(g, i) << circle << true << false << QColor(Qt::white) << "Panel1";
+                    << ExpectedRingName(g, i) << ExpectedRing(g, i) << circle << true << false << QColor(Qt::white)
+                    << "Panel1";
             }
         }
     }
-    QTest::newRow("hideped") << "hideped" << QRect(16, 48, 769, 161) << rectangle << false << false << QColor() << "Panel1";
-    QTest::newRow("Shape32") << "Shape32" << QRect(176, 23, 8, 8) << square << false << true << QColor(Qt::red) << "GroupBox1";
-    QTest::newRow("Shape33") << "Shape33" << QRect(238, 24, 8, 8) << square << false << true << QColor(Qt::white) << "GroupBox1";
-    QTest::newRow("Shape34") << "Shape34" << QRect(134, 83, 8, 8) << circle << false << true << QColor(Qt::white) << "GroupBox1";
-    QTest::newRow("Shape35") << "Shape35" << QRect(134, 51, 8, 8) << circle << false << true << QColor(Qt::red) << "GroupBox1";
+    QTest::newRow("hideped") << "hideped" << QRect(16, 48, 769, 161) << rectangle << false << false << QColor()
+                             << "Panel1";
+    QTest::newRow("Shape32") << "Shape32" << QRect(176, 23, 8, 8) << square << false << true << QColor(Qt::red)
+                             << "GroupBox1";
+    QTest::newRow("Shape33") << "Shape33" << QRect(238, 24, 8, 8) << square << false << true << QColor(Qt::white)
+                             << "GroupBox1";
+    QTest::newRow("Shape34") << "Shape34" << QRect(134, 83, 8, 8) << circle << false << true << QColor(Qt::white)
+                             << "GroupBox1";
+    QTest::newRow("Shape35") << "Shape35" << QRect(134, 51, 8, 8) << circle << false << true << QColor(Qt::red)
+                             << "GroupBox1";
 }
 
 void MainWindowTest::shapeGeometry() {
@@ -275,13 +282,13 @@ void MainWindowTest::controlGeometry_data() {
         const char *name, *parent;
         QRect rect;
     } controls[] = {
-        {"Panel1", "Form1", {0, 0, 801, 289}},        {"Button1", "Panel1", {8, 8, 75, 25}},
-        {"thetabox", "Panel1", {264, 8, 41, 21}},     {"clval", "Panel1", {312, 10, 89, 17}},
-        {"Button2", "Panel1", {406, 8, 97, 25}},      {"Button3", "Panel1", {710, 8, 73, 25}},
-        {"linkagebox", "Form1", {0, 288, 393, 105}},  {"rbox", "linkagebox", {223, 22, 64, 28}},
-        {"nrbox", "linkagebox", {223, 62, 64, 28}},   {"GroupBox1", "Form1", {400, 288, 401, 105}},
-        {"DaMab", "GroupBox1", {160, 40, 57, 28}},    {"DaMbb", "GroupBox1", {224, 40, 57, 28}},
-        {"DbMab", "GroupBox1", {160, 72, 57, 28}},    {"DbMbb", "GroupBox1", {224, 72, 57, 28}},
+        {"Panel1", "Form1", {0, 0, 801, 289}},       {"Button1", "Panel1", {8, 8, 75, 25}},
+        {"thetabox", "Panel1", {264, 8, 41, 21}},    {"clval", "Panel1", {312, 10, 89, 17}},
+        {"Button2", "Panel1", {406, 8, 97, 25}},     {"Button3", "Panel1", {710, 8, 73, 25}},
+        {"linkagebox", "Form1", {0, 288, 393, 105}}, {"rbox", "linkagebox", {223, 22, 64, 28}},
+        {"nrbox", "linkagebox", {223, 62, 64, 28}},  {"GroupBox1", "Form1", {400, 288, 401, 105}},
+        {"DaMab", "GroupBox1", {160, 40, 57, 28}},   {"DaMbb", "GroupBox1", {224, 40, 57, 28}},
+        {"DbMab", "GroupBox1", {160, 72, 57, 28}},   {"DbMbb", "GroupBox1", {224, 72, 57, 28}},
     };
     for (const auto& c : controls) QTest::newRow(c.name) << c.name << c.parent << c.rect;
 
@@ -358,7 +365,8 @@ void MainWindowTest::shapesArePixelExact() {
             for (int x = 0; x < 8; ++x) {
                 const char c = circle8[y][x];
                 const QColor want = c == '#' ? black : c == 'o' ? fill : face;
-                QVERIFY2(image.pixelColor(origin + QPoint(x, y)) == want, qPrintable(QString("circle %1,%2").arg(x).arg(y)));
+                QVERIFY2(image.pixelColor(origin + QPoint(x, y)) == want,
+                         qPrintable(QString("circle %1,%2").arg(x).arg(y)));
             }
     };
     checkCircle({392, 56}, red);    // g0_d1
@@ -409,8 +417,8 @@ void MainWindowTest::startState() {
     QCOMPARE(form.Button2->text(), QStringLiteral("Hide ancestors"));
     QCOMPARE(ResultTexts(form), QStringList({"", "", "RF = ", "", "", "", "", "Chi = "}));
     const auto& counters = form.state().counters;
-    QCOMPARE(counters.recombinants + counters.nonrecombinants + counters.countDM + counters.countDm +
-                 counters.countdM + counters.countdm,
+    QCOMPARE(counters.recombinants + counters.nonrecombinants + counters.countDM + counters.countDm + counters.countdM +
+                 counters.countdm,
              0);
     QVERIFY(!forms.form2.isVisible());
     // The legend: red square before "M", white before "m", red circle before
@@ -468,14 +476,18 @@ void MainWindowTest::thetaErrorsChangeNothing_data() {
     QTest::addColumn<QStringList>("nextTexts");
 
     const QLocale point(QLocale::English, QLocale::UnitedStates), comma(QLocale::German, QLocale::Germany);
-    QTest::newRow("abc") << "abc" << point << 0 << "'abc' is not a valid floating point value." << "0.2" << kFirstTexts;
-    QTest::newRow("empty") << "" << point << 0 << "'' is not a valid floating point value." << "0.2" << kFirstTexts;
-    QTest::newRow("1e39") << "1e39" << point << 0 << "Floating point overflow." << "0.2" << kFirstTexts;
+    QTest::newRow("abc") << "abc" << point << 0 << "'abc' is not a valid floating point value."
+                         << "0.2" << kFirstTexts;
+    QTest::newRow("empty") << "" << point << 0 << "'' is not a valid floating point value."
+                           << "0.2" << kFirstTexts;
+    QTest::newRow("1e39") << "1e39" << point << 0 << "Floating point overflow."
+                          << "0.2" << kFirstTexts;
     QTest::newRow("0.2 where the separator is a comma")
-        << "0.2" << comma << 0 << "'0.2' is not a valid floating point value." << "0,2"
-        << WithSeparator(kFirstTexts, QLatin1Char(','));
+        << "0.2" << comma << 0 << "'0.2' is not a valid floating point value."
+        << "0,2" << WithSeparator(kFirstTexts, QLatin1Char(','));
     QTest::newRow("0,2 where the separator is a point")
-        << "0,2" << point << 0 << "'0,2' is not a valid floating point value." << "0.2" << kFirstTexts;
+        << "0,2" << point << 0 << "'0,2' is not a valid floating point value."
+        << "0.2" << kFirstTexts;
     QTest::newRow("abc after a press") << " abc " << point << 1 << "' abc ' is not a valid floating point value."
                                        << "0.2" << kSecondPooledTexts;
 }
@@ -581,7 +593,7 @@ void MainWindowTest::tabOrder() {
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
-    const QWidget* const order[] = {form.rbox,   form.nrbox,    form.DaMab,   form.DaMbb, form.DbMab, form.DbMbb,
+    const QWidget* const order[] = {form.rbox,    form.nrbox,    form.DaMab,   form.DaMbb, form.DbMab,   form.DbMbb,
                                     form.Button1, form.thetabox, form.Button2, form.clval, form.Button3, form.rbox};
     form.rbox->setFocus();
     QCOMPARE(QApplication::focusWidget(), form.rbox);
@@ -669,7 +681,8 @@ void MainWindowTest::textsFitTheirPlaces() {
     }
 
     // Group captions fit along the top edge.
-    for (const linkage::ui::EtchedGroupBox* group : {form.linkagebox, static_cast<linkage::ui::EtchedGroupBox*>(form.GroupBox1)}) {
+    for (const linkage::ui::EtchedGroupBox* group :
+         {form.linkagebox, static_cast<linkage::ui::EtchedGroupBox*>(form.GroupBox1)}) {
         QVERIFY(group->fontMetrics().horizontalAdvance(group->title()) + 16 < group->width());
         QVERIFY(group->FrameTop() < 16);  // above the topmost controls inside
     }
@@ -684,6 +697,9 @@ void MainWindowTest::textsFitTheirPlaces() {
 }
 
 void MainWindowTest::simulatePressTime() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("times mean nothing in an instrumented build");
+#endif
     Forms forms;
     forms.form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&forms.form1));

@@ -32,8 +32,8 @@ void CloseNextBox(SeenBox& seen) {
     QTimer::singleShot(0, [&seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
-        seen = {true,          box->windowTitle(),    box->text(), box->icon(), box->standardButtons(),
-                box->textFormat(), box->isModal()};
+        seen = {true,          box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat(),
+                box->isModal()};
         box->button(QMessageBox::Ok)->click();
     });
 }
@@ -56,11 +56,16 @@ private slots:
 void StartupTest::applicationTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("installed") << "/usr/bin/linkage-demo" << "Linkage-demo";
-    QTest::newRow("upper case") << "/opt/LINKAGE-DEMO" << "Linkage-demo";
-    QTest::newRow("first full stop") << "/tmp/linkage.demo.bin" << "Linkage";
-    QTest::newRow("no directory") << "linkage-demo" << "Linkage-demo";
-    QTest::newRow("nothing before the stop") << "/tmp/.demo" << "";
+    QTest::newRow("installed") << "/usr/bin/linkage-demo"
+                               << "Linkage-demo";
+    QTest::newRow("upper case") << "/opt/LINKAGE-DEMO"
+                                << "Linkage-demo";
+    QTest::newRow("first full stop") << "/tmp/linkage.demo.bin"
+                                     << "Linkage";
+    QTest::newRow("no directory") << "linkage-demo"
+                                  << "Linkage-demo";
+    QTest::newRow("nothing before the stop") << "/tmp/.demo"
+                                             << "";
 }
 
 void StartupTest::applicationTitle() {
@@ -82,8 +87,8 @@ void StartupTest::everyFailureIsReported() {
     report.Run([] { throw 42; });
     QVERIFY(ranToTheEnd);
     QCOMPARE(texts, QStringList({"Linkage-demo|Floating point overflow.",
-                                 "Linkage-demo|" + QString::fromStdString(withNul) + ".",
-                                 "Linkage-demo|out of memory.", "Linkage-demo|Unknown error."}));
+                                 "Linkage-demo|" + QString::fromStdString(withNul) + ".", "Linkage-demo|out of memory.",
+                                 "Linkage-demo|Unknown error."}));
 }
 
 void StartupTest::realBoxAndTheRunGoesOn() {
