@@ -2,6 +2,9 @@
 // exact lines and exit codes out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -250,13 +253,23 @@ TEST(EndToEnd, UnwritableOutputLeavesNoFile) {
 
 // The progress bar is for a person at a terminal: a long run into files shows
 // nothing of it, the same run at a terminal shows it and clears it again.
+// "Long" is measured here, so that a slow (sanitized) build runs less work.
 TEST(EndToEnd, ProgressBarOnlyOnATerminal) {
-    const std::vector<std::string> longPower = {"power", "--theta", "0.2", "--pedigrees", "1000", "--replicates", "8000"};
-    const ProgramResult toFile = RunProgram(kProgram, Invocation(longPower));
+    const auto power = [](std::int64_t replicates) {
+        return std::vector<std::string>{"power", "--theta", "0.2", "--pedigrees", "1000", "--replicates",
+                                        std::to_string(replicates)};
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunProgram(kProgram, Invocation(power(1000))).exitCode, 0);
+    const double secondsPerThousandRuns = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto replicates = std::clamp(static_cast<std::int64_t>(2.5 / secondsPerThousandRuns * 1000), std::int64_t{1000},
+                                       std::int64_t{10000});
+
+    const ProgramResult toFile = RunProgram(kProgram, Invocation(power(replicates)));
     EXPECT_EQ(toFile.exitCode, 0);
     EXPECT_EQ(toFile.err, "");
 
-    ProgramRun atTerminal = Invocation(longPower);
+    ProgramRun atTerminal = Invocation(power(replicates));
     atTerminal.errOnTerminal = true;
     const ProgramResult shown = RunProgram(kProgram, atTerminal);
     EXPECT_EQ(shown.exitCode, 0);

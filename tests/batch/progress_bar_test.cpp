@@ -28,7 +28,7 @@ TEST(ProgressBar, ShowsOnlyOnATerminalAfterTheDelay) {
         clock.now += 200ms;
         bar.Update(25, 100);
         if (!terminal) {
-            bar.Finish();
+            bar.Erase();
             EXPECT_EQ(err.str(), "") << "nothing of the bar outside a terminal";
             continue;
         }
@@ -38,13 +38,18 @@ TEST(ProgressBar, ShowsOnlyOnATerminalAfterTheDelay) {
         clock.now += 1s;
         bar.Update(100, 100);
         EXPECT_NE(err.str().find("100%"), std::string::npos) << err.str();
-        bar.Finish();
+        bar.Erase();
         const std::string text = err.str();
         EXPECT_EQ(text.substr(text.size() - 4), "\r\033[K") << "the bar is erased at the end";
+        // Erased for other output, it comes back at the next report.
+        clock.now += 10ms;
+        bar.Update(100, 100);
+        EXPECT_GT(err.str().size(), text.size());
+        EXPECT_EQ(err.str().substr(text.size(), 2), "\r[");
     }
 }
 
-TEST(ProgressBar, FinishWithoutBarWritesNothing) {
+TEST(ProgressBar, EraseWithoutBarWritesNothing) {
     FakeClock clock;
     std::ostringstream err;
     {

@@ -37,7 +37,7 @@ void RunPowerTable(const PowerArgs& power, char separator, std::ostream& out, Pr
     RandomSource random;  // the window's random state at start-up
     const PowerCurve curve = RunPower(theta, power.pedigrees, power.replicates, random,
                                       [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
-    progress.Finish();
+    progress.Erase();
 
     const AlignedTable table = PowerTable(power.pedigrees);
     out << table.Header() << '\n';

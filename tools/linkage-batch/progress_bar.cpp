@@ -15,7 +15,7 @@ ProgressBar::ProgressBar(std::ostream& terminal, bool enabled, std::function<Clo
                          Clock::duration delay)
     : terminal_(terminal), enabled_(enabled), now_(std::move(now)), start_(now_()), delay_(delay) {}
 
-ProgressBar::~ProgressBar() { Finish(); }
+ProgressBar::~ProgressBar() { Erase(); }
 
 void ProgressBar::Update(std::int64_t done, std::int64_t total) {
     if (!enabled_ || total <= 0) return;
@@ -35,7 +35,7 @@ void ProgressBar::Update(std::int64_t done, std::int64_t total) {
     terminal_ << line << std::flush;
 }
 
-void ProgressBar::Finish() {
+void ProgressBar::Erase() {
     if (!drawn_) return;
     drawn_ = false;
     terminal_ << "\r\033[K" << std::flush;  // back to the line's start, erase to its end

@@ -27,9 +27,10 @@ public:
     /// most ten times a second. Cheap when disabled. Cannot fail.
     void Update(std::int64_t done, std::int64_t total);
 
-    /// Erases the bar if it was drawn, leaving the line empty. Cannot fail;
-    /// also done on destruction.
-    void Finish();
+    /// Erases the bar if it is drawn, leaving the line empty, so that other
+    /// output to the same terminal starts on a clean line; the next Update
+    /// draws it again. Cannot fail; also done on destruction.
+    void Erase();
 
 private:
     std::ostream& terminal_;

@@ -38,7 +38,7 @@ AlignedTable RunTable(std::int64_t pedigrees) {
     // n log10(2) and the chi-square at most the table's total.
     const std::size_t transmissions = DecimalWidth(62 * pedigrees);
     const std::size_t haplotypes = DecimalWidth(32 * pedigrees);
-    const std::size_t widths[] = {DecimalWidth(pedigrees), transmissions, transmissions, 6, 6, transmissions + 4,
+    const std::size_t widths[] = {DecimalWidth(pedigrees), transmissions, transmissions, 6, 10, transmissions + 4,
                                   haplotypes, haplotypes, haplotypes, haplotypes,
                                   std::max(haplotypes + 4, kUndefinedWidth), 10, kUndefinedWidth, kUndefinedWidth};
     std::vector<Column> columns;
@@ -52,7 +52,7 @@ std::vector<std::string> RunTableCells(const PressStatistics& row) {
             std::to_string(row.recombinants),
             std::to_string(row.nonrecombinants),
             Rf(row.rf),
-            Rf(row.rfStandardError),
+            Significant(row.rfStandardError, 4),
             Fixed(row.lod, 3),
             std::to_string(row.countDM),
             std::to_string(row.countDm),
@@ -87,7 +87,15 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
     series.theta = theta;
     if (plot) series.Reserve(static_cast<std::size_t>(run.pedigrees));
     const AlignedTable table = RunTable(run.pedigrees);
-    out << table.Header() << '\n';
+    // Rows are held back between progress reports and written with the bar
+    // erased, so that on a terminal the bar never lands inside the table.
+    std::string rows = table.Header() + '\n';
+    const auto writeRows = [&] {
+        if (rows.empty()) return;
+        progress.Erase();
+        out << rows << std::flush;
+        rows.clear();
+    };
     if (csv) csv->Write(CsvLine(RunColumnNames()) + '\n');
 
     DemoState state;
@@ -97,14 +105,18 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
         const CommandOutcome outcome = RunSimulateCommand(state, run.theta, run.clearValues);
         const PressStatistics row = ComputePressStatistics(press, state.counters, state.ld, !outcome.error);
         if (RunRowShown(press, run.every, run.pedigrees)) {
-            out << table.Row(RunTableCells(row)) << '\n';
+            rows += table.Row(RunTableCells(row));
+            rows += '\n';
             if (csv) csv->Write(CsvLine(RunCsvFields(row)) + '\n');
         }
         if (plot) series.Add(row);
-        if (press % kProgressStride == 0) progress.Update(press, run.pedigrees);
+        if (press % kProgressStride == 0) {
+            writeRows();
+            progress.Update(press, run.pedigrees);
+        }
     }
-    progress.Finish();
-    out.flush();
+    writeRows();
+    progress.Erase();
 
     // Both files are complete before either takes its name.
     if (csv) csv->Close();

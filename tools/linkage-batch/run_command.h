@@ -22,9 +22,9 @@ std::vector<std::string> RunColumnNames();
 /// enough for any value such a run can reach.
 AlignedTable RunTable(std::int64_t pedigrees);
 
-/// A row for people: RF and its standard error to 4 decimals, LOD and
-/// chi-square to 3, the p-value to 4 significant digits, r2 and D' to 4
-/// decimals; "undefined" where a value is.
+/// A row for people: RF to 4 decimals, its standard error and the p-value
+/// to 4 significant digits, LOD and chi-square to 3 decimals, r2 and D' to 4;
+/// "undefined" where a value is.
 std::vector<std::string> RunTableCells(const PressStatistics& row);
 
 /// The same row at full precision (%.17g); undefined values are empty.
