@@ -14,7 +14,9 @@
 #
 # The probe plugin ends each program right after its first paint; each run's
 # time counts from just before the launch, so it includes loading the
-# libraries, creating the windows and the first paint.
+# libraries, creating the windows and the first paint. The verdict uses the
+# medians; the ratio of the minima, less sensitive to other load on the
+# machine, is printed beside it.
 set -uo pipefail
 
 runs=15
@@ -118,7 +120,7 @@ awk -v runs="$runs" -v limit="$limit" -v disp="$DISPLAY" \
     printf "%-14s %10.1f (%6.1f to %6.1f)   %10.1f (%6.1f to %6.1f)\n", pn, p_ms, p_ms_min, p_ms_max, p_kb / 1024, p_kb_min / 1024, p_kb_max / 1024
     printf "%-14s %10.1f (%6.1f to %6.1f)   %10.1f (%6.1f to %6.1f)\n", rn, r_ms, r_ms_min, r_ms_max, r_kb / 1024, r_kb_min / 1024, r_kb_max / 1024
     t = p_ms / r_ms; m = p_kb / r_kb
-    printf "%-14s %10.2f %19s   %10.2f\n\n", "ratio", t, "", m
+    printf "%-14s %10.2f (%6.2f of minima)   %10.2f\n\n", "ratio", t, p_ms_min / r_ms_min, m
     printf "time:   %.2f x the one-button window, %s the limit of %.2f\n", t, t <= limit ? "within" : "ABOVE", limit
     printf "memory: %.2f x the one-button window, %s the limit of %.2f\n", m, m <= limit ? "within" : "ABOVE", limit
     exit (t > limit || m > limit) ? 1 : 0
