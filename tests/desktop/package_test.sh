@@ -13,6 +13,7 @@ app_id=${3:?usage: package_test.sh BUILD-DIR VERSION APP-ID}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/package-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM HUP PIPE
 errors=0
 problem() { echo "FAIL: $*" >&2; errors=$((errors + 1)); }
 fatal() { echo "FAIL: $*" >&2; exit 1; }
