@@ -10,7 +10,7 @@ QString ApplicationTitle(const QString& executablePath) {
     const qsizetype stop = name.indexOf(QLatin1Char('.'));
     if (stop >= 0) name.truncate(stop);
     if (name.isEmpty()) return name;
-    return name.left(1).toUpper() + name.mid(1).toLower();
+    return name.left(1) + name.mid(1).toLower();  // the first letter keeps its case
 }
 
 ErrorReport::ErrorReport(QString caption, Sink sink) : caption_(std::move(caption)), sink_(std::move(sink)) {}

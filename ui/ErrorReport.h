@@ -13,9 +13,9 @@
 namespace linkage::ui {
 
 /// The application title: the executable's file name without its directory
-/// and without anything from its first full stop on, the first letter in
-/// upper case and every later letter in lower case
-/// ("/usr/bin/linkage-demo" gives "Linkage-demo"). Cannot fail.
+/// and without anything from its first full stop on, every letter after the
+/// first in lower case ("/usr/bin/linkage-demo" gives "linkage-demo",
+/// "/opt/LINKAGE-DEMO" gives "Linkage-demo"). Cannot fail.
 QString ApplicationTitle(const QString& executablePath);
 
 class ErrorReport {

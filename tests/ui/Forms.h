@@ -23,7 +23,7 @@ struct Reported {
 class Forms {
 public:
     Forms()
-        : errors(QStringLiteral("Linkage-demo"),
+        : errors(QStringLiteral("linkage-demo"),
                  [this](const QString& caption, const QString& text) {
                      reports.push_back({caption, text});
                  }),

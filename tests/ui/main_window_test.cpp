@@ -510,7 +510,7 @@ void MainWindowTest::thetaErrorsChangeNothing() {
     forms.form1.Button1->click();
 
     QCOMPARE(forms.reports.size(), std::size_t{1});
-    QCOMPARE(forms.reports.front().caption, QStringLiteral("Linkage-demo"));
+    QCOMPARE(forms.reports.front().caption, QStringLiteral("linkage-demo"));
     QCOMPARE(forms.reports.front().text, report);
     QCOMPARE(forms.Grab(), before);
     const linkage::DemoState& after = forms.form1.state();

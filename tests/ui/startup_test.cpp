@@ -57,13 +57,13 @@ void StartupTest::applicationTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::newRow("installed") << "/usr/bin/linkage-demo"
-                               << "Linkage-demo";
+                               << "linkage-demo";
     QTest::newRow("upper case") << "/opt/LINKAGE-DEMO"
                                 << "Linkage-demo";
-    QTest::newRow("first full stop") << "/tmp/linkage.demo.bin"
+    QTest::newRow("first full stop") << "/tmp/Linkage.Demo.bin"
                                      << "Linkage";
     QTest::newRow("no directory") << "linkage-demo"
-                                  << "Linkage-demo";
+                                  << "linkage-demo";
     QTest::newRow("nothing before the stop") << "/tmp/.demo"
                                              << "";
 }
@@ -76,7 +76,7 @@ void StartupTest::applicationTitle() {
 
 void StartupTest::everyFailureIsReported() {
     QStringList texts;
-    ErrorReport report(QStringLiteral("Linkage-demo"),
+    ErrorReport report(QStringLiteral("linkage-demo"),
                        [&texts](const QString& caption, const QString& text) { texts << caption + "|" + text; });
     bool ranToTheEnd = false;
     report.Run([&] { ranToTheEnd = true; });
@@ -86,13 +86,13 @@ void StartupTest::everyFailureIsReported() {
     report.Run([] { throw std::runtime_error("out of memory"); });
     report.Run([] { throw 42; });
     QVERIFY(ranToTheEnd);
-    QCOMPARE(texts, QStringList({"Linkage-demo|Floating point overflow.",
-                                 "Linkage-demo|" + QString::fromStdString(withNul) + ".", "Linkage-demo|out of memory.",
-                                 "Linkage-demo|Unknown error."}));
+    QCOMPARE(texts, QStringList({"linkage-demo|Floating point overflow.",
+                                 "linkage-demo|" + QString::fromStdString(withNul) + ".", "linkage-demo|out of memory.",
+                                 "linkage-demo|Unknown error."}));
 }
 
 void StartupTest::realBoxAndTheRunGoesOn() {
-    ErrorReport report(QStringLiteral("Linkage-demo"));
+    ErrorReport report(QStringLiteral("linkage-demo"));
     linkage::ui::TForm1 form(report);
     linkage::ui::Form1 = &form;
     form.show();
@@ -103,7 +103,7 @@ void StartupTest::realBoxAndTheRunGoesOn() {
     CloseNextBox(seen);
     form.Button1->click();  // returns once the box is dismissed
     QVERIFY(seen.seen);
-    QCOMPARE(seen.caption, QStringLiteral("Linkage-demo"));
+    QCOMPARE(seen.caption, QStringLiteral("linkage-demo"));
     QCOMPARE(seen.text, QStringLiteral("'<b>x</b>' is not a valid floating point value."));
     QCOMPARE(seen.format, Qt::PlainText);
     QCOMPARE(seen.icon, QMessageBox::Critical);
