@@ -1,6 +1,7 @@
 // The built linkage-batch, run as a teacher's script runs it: bytes in,
 // exact lines and exit codes out.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -228,6 +229,16 @@ TEST(EndToEnd, HelpDescribesEveryMode) {
                                   "--replicates", "exactly those the window shows", "Exit status"}) {
             EXPECT_NE(result.out.find(topic), std::string::npos) << topic;
         }
+    }
+}
+
+// Results that never reached standard output are not a success.
+TEST(EndToEnd, FullStandardOutputIsAFailure) {
+    for (const char* args : {" --help", " run --theta 0.2 --pedigrees 2000"}) {
+        const std::string command = "'" + kProgram + "'" + args + " > /dev/full 2> /dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << command;
     }
 }
 

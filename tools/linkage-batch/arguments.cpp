@@ -225,7 +225,8 @@ takes more than a second and standard error is a terminal.
 Exit status: 0 when every press ran (a press's own failure is output, not
 an exit status); 2 for bad usage, a malformed script line (after the lines
 before it were printed), a theta or count that run or power cannot use, or
-a file that cannot be read or written.
+a file that cannot be read or written; 1 when standard output cannot take
+the results (a full disk, a closed pipe).
 )";
 }
 

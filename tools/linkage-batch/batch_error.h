@@ -10,6 +10,7 @@ namespace linkage::batch {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitWriteFailed = 1;  // standard output could not take the results
 
 /// A one-line message, printed as "linkage-batch: <message>".
 class BatchError : public std::runtime_error {

@@ -53,6 +53,11 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
             ProgressBar progress(err, errIsTerminal);
             RunPowerTable(*power, SeparatorOf(power->separator), out, progress);
         }
+        // A full disk or a closed pipe must not pass for a finished run.
+        if (!out.flush()) {
+            err << "linkage-batch: cannot write to standard output\n" << std::flush;
+            return kExitWriteFailed;
+        }
         return kExitOk;
     } catch (const BatchError& error) {
         out.flush();
