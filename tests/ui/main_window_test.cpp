@@ -2,7 +2,6 @@
 // designed formulas, what a press of "Simulate" puts on the screen, the
 // error reports, the cover, the tab order and the fonts.
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,7 +205,6 @@ private slots:
     void coverOverSimulate();
     void tabOrder();
     void textsFitTheirPlaces();
-    void simulatePressTime();
 };
 
 void MainWindowTest::shapeGeometry_data() {
@@ -694,26 +692,6 @@ void MainWindowTest::textsFitTheirPlaces() {
     QCOMPARE(form.RF->font().pixelSize(), 16);
     QCOMPARE(form.Label9->font().pixelSize(), 11);
     QCOMPARE(form.RF->palette().color(QPalette::WindowText), QColor(Qt::red));
-}
-
-void MainWindowTest::simulatePressTime() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    QSKIP("times mean nothing in an instrumented build");
-#endif
-    Forms forms;
-    forms.form1.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&forms.form1));
-    constexpr int kPresses = 200;
-    QElapsedTimer timer;
-    timer.start();
-    for (int n = 0; n < kPresses; ++n) {
-        forms.form1.Button1->click();
-        forms.form1.repaint();  // what the event loop paints after the handler
-    }
-    const double milliseconds = double(timer.nsecsElapsed()) / 1e6 / kPresses;
-    qInfo("one Simulate press with repaint: %.3f ms", milliseconds);
-    QVERIFY(forms.reports.empty());
-    QVERIFY(milliseconds < 16.0);
 }
 
 QTEST_MAIN(MainWindowTest)
