@@ -44,7 +44,7 @@ void ComputeChiSquare(const DemoCounters& counters, LdStatistics& stats);
 
 /// Recomputes `stats` from the four counters and returns "Chi = " followed
 /// by FormatTwoDecimals of the statistic. Row-by-column products are formed
-/// in 64 bits, so tables beyond 32-bit range stay right.
+/// in 128 bits, so tables beyond the 32-bit range stay right.
 ///
 /// Throws DemoError(kInvalidOperationMessage) when an expected count is
 /// zero (an empty row or column); `total` and the expected counts are then
