@@ -30,22 +30,28 @@ long double Term(float expected, std::int64_t observed) {
 
 }  // namespace
 
-HaplotypeTexts TallyHaplotypes(bool clearValues, const Pedigree& pedigree, DemoCounters& counters) {
+void CountHaplotypes(bool clearValues, const Pedigree& pedigree, DemoCounters& counters) {
     if (clearValues) {
         counters.countDM = 0;
         counters.countDm = 0;
         counters.countdM = 0;
         counters.countdm = 0;
     }
+    // Counted by cell index, without branches on the alleles: counting many
+    // pedigrees makes this hot. Index 0..3 is D M, D m, d M, d m.
+    std::int64_t cell[4] = {0, 0, 0, 0};
     for (int i = 1; i <= (1 << kLastGeneration); ++i) {
         const Chromosome& haplotype = pedigree[HeapIndex(kLastGeneration, i)].chromosome[1];
-        const bool upperD = haplotype.disease == 1;
-        const bool upperM = haplotype.marker == 1;
-        if (upperD && upperM) ++counters.countDM;
-        else if (upperD) ++counters.countDm;
-        else if (upperM) ++counters.countdM;
-        else ++counters.countdm;
+        ++cell[2 * (haplotype.disease != 1) + (haplotype.marker != 1)];
     }
+    counters.countDM += cell[0];
+    counters.countDm += cell[1];
+    counters.countdM += cell[2];
+    counters.countdm += cell[3];
+}
+
+HaplotypeTexts TallyHaplotypes(bool clearValues, const Pedigree& pedigree, DemoCounters& counters) {
+    CountHaplotypes(clearValues, pedigree, counters);
     return {CountText(counters.countDM), CountText(counters.countDm), CountText(counters.countdM),
             CountText(counters.countdm)};
 }

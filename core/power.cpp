@@ -2,6 +2,7 @@
 
 #include "counters.h"
 #include "ld_test.h"
+#include "linkage_tally.h"
 #include "meiosis.h"
 #include "pedigree.h"
 #include "statistics.h"
@@ -10,29 +11,7 @@ namespace linkage {
 
 namespace {
 
-constexpr int kLastGeneration = 5;
 constexpr std::int64_t kProgressStride = std::int64_t{1} << 16;  // pedigrees between reports
-
-int CountRecombinants(const RecombinationFlags& flags) {
-    int r = 0;
-    for (int g = 1; g <= kFlagRows; ++g) {
-        for (int i = 1; i <= (1 << g); ++i) r += flags.flag(g, i);
-    }
-    return r;
-}
-
-// The same tally as TallyHaplotypes, without its texts.
-void AddHaplotypes(const Pedigree& pedigree, DemoCounters& counters) {
-    std::int64_t cell[4] = {0, 0, 0, 0};  // index: 2 (is d) + (is m), so D M, D m, d M, d m
-    for (int i = 1; i <= (1 << kLastGeneration); ++i) {
-        const Chromosome& haplotype = pedigree[HeapIndex(kLastGeneration, i)].chromosome[1];
-        ++cell[2 * (haplotype.disease == 1 ? 0 : 1) + (haplotype.marker == 1 ? 0 : 1)];
-    }
-    counters.countDM += cell[0];
-    counters.countDm += cell[1];
-    counters.countdM += cell[2];
-    counters.countdm += cell[3];
-}
 
 }  // namespace
 
@@ -57,10 +36,8 @@ PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates
         for (std::size_t n = 0; n < size; ++n) {
             flags.Clear();
             SimulatePedigree(theta, pedigree, flags, random);
-            const int r = CountRecombinants(flags);
-            counters.recombinants += r;
-            counters.nonrecombinants += kTransmissions - r;
-            AddHaplotypes(pedigree, counters);
+            CountTransmissions(false, flags, counters);
+            CountHaplotypes(false, pedigree, counters);
 
             // Counts accumulate in the result itself (exact up to 2^53 runs)
             // and become shares at the end.
