@@ -13,17 +13,19 @@
 
 namespace linkage::batch {
 
-void RunSeries::Reserve(std::size_t presses) {
-    for (std::vector<double>* series : {&press, &rf, &rfLow, &rfHigh, &chiSquare}) series->reserve(presses);
+void ReserveRunRows(RunPlotData& data, std::size_t presses) {
+    for (std::vector<double>* series : {&data.press, &data.rf, &data.rfLow, &data.rfHigh, &data.chiSquare}) {
+        series->reserve(presses);
+    }
 }
 
-void RunSeries::Add(const PressStatistics& row) {
+void AddRunRow(RunPlotData& data, const PressStatistics& row) {
     constexpr double kZ95 = 1.96;
-    press.push_back(static_cast<double>(row.press));
-    rf.push_back(row.rf);
-    rfLow.push_back(std::max(0.0, row.rf - kZ95 * row.rfStandardError));
-    rfHigh.push_back(std::min(1.0, row.rf + kZ95 * row.rfStandardError));
-    chiSquare.push_back(row.chiSquare.value_or(std::numeric_limits<double>::quiet_NaN()));
+    data.press.push_back(static_cast<double>(row.press));
+    data.rf.push_back(row.rf);
+    data.rfLow.push_back(std::max(0.0, row.rf - kZ95 * row.rfStandardError));
+    data.rfHigh.push_back(std::min(1.0, row.rf + kZ95 * row.rfStandardError));
+    data.chiSquare.push_back(row.chiSquare.value_or(std::numeric_limits<double>::quiet_NaN()));
 }
 
 #if defined(LINKAGE_HAVE_PLOTS)
@@ -53,14 +55,7 @@ PlotFormat FormatOf(const std::string& path) {
 
 PlotFile::PlotFile(const std::string& path) : impl_(std::make_unique<Impl>(FormatOf(path), path)) {}
 
-void PlotFile::RenderRun(RunSeries&& series) {
-    RunPlotData data;
-    data.theta = series.theta;
-    data.press = std::move(series.press);
-    data.rf = std::move(series.rf);
-    data.rfLow = std::move(series.rfLow);
-    data.rfHigh = std::move(series.rfHigh);
-    data.chiSquare = std::move(series.chiSquare);
+void PlotFile::RenderRun(RunPlotData&& data) {
     std::string error;
     const bool written = WriteRunPlot(impl_->file.temporaryPath(), impl_->format, data, &error);
     impl_->Check(written, error);
@@ -89,7 +84,7 @@ PlotFile::PlotFile(const std::string&) {
     throw BatchError("--plot is not available: this linkage-batch was built without Qt Charts");
 }
 
-void PlotFile::RenderRun(RunSeries&&) {}
+void PlotFile::RenderRun(RunPlotData&&) {}
 void PlotFile::RenderPower(double, std::int64_t, const PowerCurve&) {}
 void PlotFile::Commit() {}
 

@@ -7,21 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "plot_data.h"
 #include "power.h"
 #include "statistics.h"
 
 namespace linkage::batch {
 
-/// The pooled estimate press by press, as the run chart draws it.
-struct RunSeries {
-    double theta = 0;
-    std::vector<double> press, rf, rfLow, rfHigh;  // band: rf -/+ 1.96 standard errors, within [0, 1]
-    std::vector<double> chiSquare;                 // NaN where undefined
+/// Room for `presses` rows at once, sparing a long run the copies of growth.
+void ReserveRunRows(RunPlotData& data, std::size_t presses);
 
-    /// Room for `presses` rows at once, sparing a long run the copies of growth.
-    void Reserve(std::size_t presses);
-    void Add(const PressStatistics& row);
-};
+/// Appends one press: RF, its 95% band within [0, 1], and the chi-square
+/// (NaN where undefined).
+void AddRunRow(RunPlotData& data, const PressStatistics& row);
 
 /// A --plot FILE: its format, checked before any work, and the file that
 /// receives the chart, written whole or not at all.
@@ -38,7 +35,7 @@ public:
     /// Draws the chart into the temporary file. Throws BatchError with the
     /// renderer's reason on failure. The series is handed over, not copied:
     /// a long run's series is large.
-    void RenderRun(RunSeries&& series);
+    void RenderRun(RunPlotData&& data);
     void RenderPower(double theta, std::int64_t replicates, const PowerCurve& curve);
 
     /// Puts the finished chart under its name. Throws BatchError.

@@ -83,9 +83,9 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
     std::optional<OutputFile> csv;
     if (run.csvPath) csv.emplace(*run.csvPath);
 
-    RunSeries series;
+    RunPlotData series;
     series.theta = theta;
-    if (plot) series.Reserve(static_cast<std::size_t>(run.pedigrees));
+    if (plot) ReserveRunRows(series, static_cast<std::size_t>(run.pedigrees));
     const AlignedTable table = RunTable(run.pedigrees);
     // Rows are held back between progress reports and written with the bar
     // erased, so that on a terminal the bar never lands inside the table.
@@ -109,7 +109,7 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
             rows += '\n';
             if (csv) csv->Write(CsvLine(RunCsvFields(row)) + '\n');
         }
-        if (plot) series.Add(row);
+        if (plot) AddRunRow(series, row);
         if (press % kProgressStride == 0) {
             writeRows();
             progress.Update(press, run.pedigrees);

@@ -2,10 +2,10 @@
 // 1280 x 720 so that they read well on a classroom projector.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "plot_data.h"
 
 namespace linkage {
 
@@ -14,20 +14,6 @@ enum class PlotFormat { Svg, Png };
 /// The format named by the file's extension, ".svg" or ".png" in any case;
 /// empty for anything else.
 std::optional<PlotFormat> PlotFormatFromPath(const std::string& path);
-
-/// The pooled estimate press by press. All vectors have one entry per press.
-struct RunPlotData {
-    double theta = 0;
-    std::vector<double> press, rf, rfLow, rfHigh;  // 95% band: rf -/+ 1.96 SE, clipped to [0, 1]
-    std::vector<double> chiSquare;                 // NaN where undefined
-};
-
-/// The power curves; one entry per number of pedigrees.
-struct PowerPlotData {
-    double theta = 0;
-    std::int64_t replicates = 0;
-    std::vector<double> pedigrees, ldDetected, linkageDetected;
-};
 
 /// Renders at 1280 x 720, offscreen, into `path` in `format`. Creates a QApplication (offscreen) if none exists.
 /// Returns false and sets `error` (one line) on failure. Writes exactly the given path.
