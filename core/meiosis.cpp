@@ -46,7 +46,7 @@ void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags
     const std::uint32_t entry = random.state;
 
     std::uint32_t states[kDrawsPerPedigree];
-    for (int n = 0; n < kDrawsPerPedigree; ++n) states[n] = kJumpMul[static_cast<std::size_t>(n)] * entry + kJumpAdd[static_cast<std::size_t>(n)];
+    for (std::size_t n = 0; n < kJumpMul.size(); ++n) states[n] = kJumpMul[n] * entry + kJumpAdd[n];
 
     SetFounder(pedigree);
     const std::uint32_t* s = states;

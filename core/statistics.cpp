@@ -67,11 +67,10 @@ PressStatistics ComputePressStatistics(std::int64_t press, const DemoCounters& c
     s.countDm = counters.countDm;
     s.countdM = counters.countdM;
     s.countdm = counters.countdm;
-    const std::int64_t total = counters.countDM + counters.countDm + counters.countdM + counters.countdm;
     if (ldDefined) {
         s.chiSquare = static_cast<double>(ld.chiSquare);
         s.pValue = ChiSquarePValue1(*s.chiSquare);
-        if (total > 0) s.r2 = *s.chiSquare / static_cast<double>(total);
+        if (ld.total > 0) s.r2 = *s.chiSquare / static_cast<double>(ld.total);
     }
     s.dPrime = DPrime(counters.countDM, counters.countDm, counters.countdM, counters.countdm);
     return s;
