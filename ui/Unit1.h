@@ -7,7 +7,7 @@
 #include <array>
 
 #include "EtchedGroupBox.h"
-#include "PedigreeLayout.h"
+#include "pedigree_layout.h"
 #include "Shape.h"
 #include "simulate_command.h"
 

@@ -1,4 +1,4 @@
-#include "PedigreeLayout.h"
+#include "pedigree_layout.h"
 
 #include <array>
 
