@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace linkage::ui {
+namespace linkage::diagram {
 
 ShapeRow EllipseSpan(int w, int h, int row) {
     // Pixel centre (x + 1/2, y + 1/2) against the ellipse with centre
@@ -37,4 +37,4 @@ ShapeRow CircleRow(int size, int row) {
     return r;
 }
 
-}  // namespace linkage::ui
+}  // namespace linkage::diagram

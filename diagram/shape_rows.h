@@ -1,7 +1,7 @@
 // The pixel rows of the diagram's outline shapes.
 #pragma once
 
-namespace linkage::ui {
+namespace linkage::diagram {
 
 /// Pixel rows of an outline shape: for each row, which pixels belong to the
 /// black pen and which to the fill. Pure arithmetic, so that circles come
@@ -23,4 +23,4 @@ ShapeRow EllipseSpan(int w, int h, int row);
 /// "..####.." / ".#....#." / "#......#" (four rows) and mirrored.
 ShapeRow CircleRow(int size, int row);
 
-}  // namespace linkage::ui
+}  // namespace linkage::diagram

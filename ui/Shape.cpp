@@ -53,7 +53,7 @@ void Shape::Paint(QPainter& painter) const {
 
     const int size = box.width();
     for (int row = 0; row < size; ++row) {
-        const ShapeRow r = CircleRow(size, row);
+        const diagram::ShapeRow r = diagram::CircleRow(size, row);
         if (r.first > r.last) continue;
         const int y = box.y() + row;
         if (r.fillFirst > r.fillLast) {

@@ -14,10 +14,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRect>
+#include <QString>
 
+#include "pedigree_layout.h"
 #include "shape_rows.h"
 
 namespace linkage::ui {
+
+inline QRect ToQRect(const diagram::Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
 class Shape : public QObject {
     Q_OBJECT

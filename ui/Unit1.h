@@ -19,6 +19,9 @@ class QPushButton;
 
 namespace linkage::ui {
 
+using diagram::GlyphCode;
+using diagram::kGlyphsPerBlock;
+
 class ErrorReport;
 
 /// The diagram's panel and the LD group, which paint shapes as well.
