@@ -1,7 +1,7 @@
 #include "demo_page.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "demo_error.h"
 #include "diagram_svg.h"
@@ -18,12 +18,13 @@ namespace linkage::web {
 
 namespace {
 
-/// Shortest text that reads back as `value`; "null" for NaN, which JSON lacks.
+/// Text that reads back as `value` (17 significant digits); "null" for NaN,
+/// which JSON lacks. The C locale's point: nothing here sets a locale.
 std::string JsonNumber(double value) {
     if (!std::isfinite(value)) return "null";
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return std::string(buffer, static_cast<std::size_t>(length));
 }
 
 std::string JsonArray(const std::vector<double>& values) {
@@ -145,6 +146,8 @@ std::string PageDescription() {
         if (k > 0) rings.push_back(diagram::RingName(at.g, at.i));
     }
     std::string out = "{\"diagram\":" + JsonString(DiagramSvg());
+    out += ",\"bevel\":" + JsonString(PanelBevelSvg());
+    out += ",\"legend\":" + JsonString(LegendSvg());
     out += ",\"glyphs\":" + JsonStrings(glyphs);
     out += ",\"rings\":" + JsonStrings(rings);
     out += ",\"instructions\":" + JsonStrings(diagram::kInstructionLines);

@@ -94,4 +94,24 @@ std::string DiagramSvg() {
     return svg;
 }
 
+std::string PanelBevelSvg() {
+    constexpr int kWidth = 801, kHeight = 289;
+    std::string light, dark;
+    AddRun(light, 0, 0, kWidth, 1);
+    AddRun(light, 0, 1, 1, kHeight - 1);
+    AddRun(dark, 0, kHeight - 1, kWidth, 1);
+    AddRun(dark, kWidth - 1, 0, 1, kHeight - 1);
+    return std::string("<path fill=\"") + kBevelLightColour + "\" d=\"" + light + "\"/><path fill=\"" +
+           kBevelDarkColour + "\" d=\"" + dark + "\"/>";
+}
+
+std::string LegendSvg() {
+    std::string svg;
+    AddFilled(svg, "Shape32", RectanglePaths({176, 23, 8, 8}), kAlleleUpperColour, true);
+    AddFilled(svg, "Shape33", RectanglePaths({238, 24, 8, 8}), kAlleleLowerColour, true);
+    AddFilled(svg, "Shape34", CirclePaths({134, 83, 8, 8}), kAlleleLowerColour, true);
+    AddFilled(svg, "Shape35", CirclePaths({134, 51, 8, 8}), kAlleleUpperColour, true);
+    return svg;
+}
+
 }  // namespace linkage::web
