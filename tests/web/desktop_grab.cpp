@@ -5,8 +5,9 @@
 //
 // ACTION is "simulate:<tick>:<theta text>" (tick 0 or 1) or "cover" (a press
 // of the cover button). Failed presses are dropped, as the window's error
-// box would leave everything else as it is. Runs on any Qt platform; the
-// tests use the offscreen one.
+// box would leave everything else as it is. Prints each glyph's fill
+// ("g0_d1 #ff0000") and each ring's visibility ("r1_1 hidden") on standard
+// output. Runs on any Qt platform; the tests use the offscreen one.
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -40,6 +41,17 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr, "desktop_grab: unknown action '%s'\n", action.c_str());
             return 2;
+        }
+    }
+    for (int k = 0; k < linkage::kIndividuals; ++k) {
+        const auto [g, i] = linkage::GenerationPosition(k);
+        for (int c = 0; c < linkage::diagram::kGlyphsPerBlock; ++c) {
+            const linkage::ui::Shape* glyph = form.Glyph(g, i, static_cast<linkage::diagram::GlyphCode>(c));
+            std::printf("%s %s\n", qPrintable(glyph->objectName()), qPrintable(glyph->brushColor().name()));
+        }
+        if (k > 0) {
+            const linkage::ui::Shape* ring = form.Ring(g, i);
+            std::printf("%s %s\n", qPrintable(ring->objectName()), ring->isVisible() ? "visible" : "hidden");
         }
     }
     const QImage image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
