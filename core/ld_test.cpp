@@ -1,6 +1,7 @@
 #include "ld_test.h"
 
 #include "demo_error.h"
+#include "extended.h"
 #include "number_text.h"
 
 namespace linkage {
@@ -16,15 +17,16 @@ float Expected(std::int64_t rowTotal, std::int64_t columnTotal, std::int64_t tot
     // exactly to the 64-bit significand; the quotient is rounded to extended,
     // then to single.
     const Wide product = static_cast<Wide>(rowTotal) * columnTotal;
-    return static_cast<float>(static_cast<long double>(product) / static_cast<long double>(total));
+    const Extended wide = Extended::FromScaled(product < 0, static_cast<UWide>(product < 0 ? -product : product), 0);
+    return (wide / Extended(total)).ToFloat();
 }
 
 // (E - O)^2 / E, each step rounded to extended. The caller has made sure E
 // is not zero.
-long double Term(float expected, std::int64_t observed) {
-    const long double e = expected;
-    const long double diff = e - static_cast<long double>(observed);
-    const long double square = diff * diff;
+Extended Term(float expected, std::int64_t observed) {
+    const Extended e(expected);
+    const Extended diff = e - Extended(observed);
+    const Extended square = diff * diff;
     return square / e;
 }
 
@@ -73,11 +75,11 @@ bool TryComputeChiSquare(const DemoCounters& counters, LdStatistics& stats) noex
         stats.expecteddm == 0.0f) {
         return false;
     }
-    long double sum = Term(stats.expectedDM, a);
+    Extended sum = Term(stats.expectedDM, a);
     sum += Term(stats.expectedDm, b);
     sum += Term(stats.expecteddM, c);
     sum += Term(stats.expecteddm, d);
-    stats.chiSquare = static_cast<float>(sum);
+    stats.chiSquare = sum.ToFloat();
     return true;
 }
 
@@ -87,7 +89,7 @@ void ComputeChiSquare(const DemoCounters& counters, LdStatistics& stats) {
 
 std::string ComputeLdStatistics(const DemoCounters& counters, LdStatistics& stats, char separator) {
     ComputeChiSquare(counters, stats);
-    return "Chi = " + FormatTwoDecimals(stats.chiSquare, separator);
+    return "Chi = " + FormatTwoDecimals(Extended(stats.chiSquare), separator);
 }
 
 }  // namespace linkage

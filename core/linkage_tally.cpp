@@ -25,8 +25,7 @@ LinkageTexts TallyLinkage(bool clearValues, const RecombinationFlags& flags, Dem
     CountTransmissions(clearValues, flags, counters);
     // Both counts convert exactly to extended precision; the quotient is
     // rounded once, as the printed digits depend on it.
-    const long double rf = static_cast<long double>(counters.recombinants) /
-                           static_cast<long double>(counters.recombinants + counters.nonrecombinants);
+    const Extended rf = Extended(counters.recombinants) / Extended(counters.recombinants + counters.nonrecombinants);
     return {CountText(counters.recombinants), CountText(counters.nonrecombinants),
             "RF = " + FormatTwoDecimals(rf, separator)};
 }

@@ -73,8 +73,8 @@ void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags
 
 void SimulatePedigreeReference(float theta, Pedigree& pedigree, RecombinationFlags& flags,
                                RandomSource& random) {
-    const long double half = 0.5f;
-    const long double t = theta;  // widened without change of value
+    const Extended half(0.5f);
+    const Extended t(theta);  // widened without change of value
     SetFounder(pedigree);
     for (int k = 1; k < kIndividuals; ++k) {
         const int m = MotherOf(k);

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "extended.h"
+
 namespace linkage {
 
 /// Text of a finite, non-negative value with two decimals and at most six
 /// significant digits, rounding half away from zero on the value's first 18
 /// significant digits: 0.125 -> "0.13", 12345.678 -> "12345.70". Values that
 /// round to 1,000,000 or more use the form "1.23457E6". Cannot fail.
-std::string FormatTwoDecimals(long double value, char separator);
+std::string FormatTwoDecimals(Extended value, char separator);
 
 /// Reads a theta text: optional spaces (the space character only), an
 /// optional sign, digits with an optional `separator` and fraction, an

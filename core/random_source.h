@@ -4,15 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
+
+#include "extended.h"
 
 namespace linkage {
-
-// The statistics are defined on the x87 80-bit extended format; a platform
-// whose long double is anything else would silently give other digits.
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "long double must be the x87 80-bit extended format");
 
 struct RandomSource {
     static constexpr std::uint32_t kMultiplier = 134775813u;
@@ -22,9 +17,9 @@ struct RandomSource {
 
     /// Advances the state one step and returns state / 2^32, exact, in
     /// [0, 1 - 2^-32]. Cannot fail.
-    long double NextUniform() {
+    Extended NextUniform() {
         state = Step(state);
-        return static_cast<long double>(state) * 0x1p-32L;
+        return Extended::FromScaled(false, state, -32);
     }
 
     static constexpr std::uint32_t Step(std::uint32_t s) { return s * kMultiplier + kIncrement; }

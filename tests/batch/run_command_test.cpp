@@ -13,6 +13,19 @@
 namespace linkage::batch {
 namespace {
 
+// The extended value nearest to a decimal field of the CSV, such as
+// "0.16129032258064516" or "2.5e-05".
+Extended DecimalText(const std::string& field) {
+    const std::size_t e = field.find_first_of("eE");
+    const std::string mantissa = field.substr(0, e);
+    const std::int64_t exponent = e == std::string::npos ? 0 : std::stoll(field.substr(e + 1));
+    const std::size_t point = mantissa.find('.');
+    const std::string_view digits(mantissa);
+    bool overflow = false;
+    if (point == std::string::npos) return DecimalToExtended(false, digits, {}, exponent, overflow);
+    return DecimalToExtended(false, digits.substr(0, point), digits.substr(point + 1), exponent, overflow);
+}
+
 using test_support::Lines;
 using test_support::ReadFile;
 using test_support::ScratchDir;
@@ -81,9 +94,9 @@ TEST(RunCommand, RowsMatchScriptModePressByPress) {
             EXPECT_EQ(row[0], std::to_string(press)) << where;
             EXPECT_EQ(row[1], texts[0]) << where;
             EXPECT_EQ(row[2], texts[1]) << where;
-            EXPECT_EQ("RF = " + FormatTwoDecimals(std::stold(row[3]), c.separator), texts[2]) << where;
+            EXPECT_EQ("RF = " + FormatTwoDecimals(DecimalText(row[3]), c.separator), texts[2]) << where;
             for (int cell = 0; cell < 4; ++cell) EXPECT_EQ(row[6 + cell], texts[3 + cell]) << where;
-            EXPECT_EQ("Chi = " + FormatTwoDecimals(std::stold(row[10]), c.separator), texts[7]) << where;
+            EXPECT_EQ("Chi = " + FormatTwoDecimals(DecimalText(row[10]), c.separator), texts[7]) << where;
             // The table shows the same row.
             const std::vector<std::string>& shown = run.table[static_cast<std::size_t>(press)];
             ASSERT_EQ(shown.size(), row.size()) << where;

@@ -8,6 +8,7 @@
 
 #include "demo_error.h"
 #include "number_text.h"
+#include "x87_reference.h"
 
 namespace linkage {
 namespace {
@@ -89,6 +90,7 @@ TEST(ParseTheta, SingleOverflowBoundary) {
     EXPECT_EQ(ParseOutcome("340282356779733661637539395458142568448"), "error: Floating point overflow");
 }
 
+#ifdef LINKAGE_HAVE_X87
 // Decimal texts of at most 19 digits with a scale within 27 must read as the
 // nearest single of the nearest extended value. glibc's strtold is correctly
 // rounded, so it checks the exact multiply-or-divide path another way.
@@ -113,6 +115,7 @@ TEST(ParseTheta, MatchesCorrectlyRoundedConversion) {
         ASSERT_EQ(ParseOutcome(text), Hex(expected)) << "text " << text;
     }
 }
+#endif
 
 TEST(ParseTheta, RandomBytesNeverCrash) {
     std::mt19937 rng(7);
@@ -130,26 +133,104 @@ TEST(ParseTheta, RandomBytesNeverCrash) {
     }
 }
 
+// The extended value nearest to a decimal text, as a long double literal
+// of the same digits would be.
+Extended Value(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::size_t e = text.find('e');
+    const std::string_view mantissa = text.substr(0, e);
+    const std::int64_t exponent = e == std::string_view::npos ? 0 : std::atoll(std::string(text.substr(e + 1)).c_str());
+    bool overflow = false;
+    if (point == std::string_view::npos) return DecimalToExtended(false, mantissa, {}, exponent, overflow);
+    return DecimalToExtended(false, mantissa.substr(0, point), mantissa.substr(point + 1), exponent, overflow);
+}
+
 TEST(FormatTwoDecimals, Table) {
     struct Case {
-        long double value;
+        const char* value;
         const char* text;
     };
     const Case cases[] = {
-        {0.0L, "0.00"},           {0.004L, "0.00"},         {0.005L, "0.01"},
-        {0.05L, "0.05"},          {0.125L, "0.13"},         {0.375L, "0.38"},
-        {0.5L, "0.50"},           {1.0L, "1.00"},           {10.0L / 62.0L, "0.16"},
-        {0.995L, "1.00"},         {9.995L, "10.00"},        {9999.5L, "9999.50"},
-        {10000.0L, "10000.00"},   {12345.678L, "12345.70"}, {123456.78L, "123457.00"},
-        {999999.996L, "1E6"},     {1234567.0L, "1.23457E6"}, {1e7L, "1E7"},
-        {3.4028234e38L, "3.40282E38"}, {2.6689753L, "2.67"}, {0.0049999L, "0.00"},
-        {1e-30L, "0.00"},         {100.0L, "100.00"},       {1200000.0L, "1.2E6"},
+        {"0.0", "0.00"},           {"0.004", "0.00"},         {"0.005", "0.01"},
+        {"0.05", "0.05"},          {"0.125", "0.13"},         {"0.375", "0.38"},
+        {"0.5", "0.50"},           {"1.0", "1.00"},
+        {"0.995", "1.00"},         {"9.995", "10.00"},        {"9999.5", "9999.50"},
+        {"10000.0", "10000.00"},   {"12345.678", "12345.70"}, {"123456.78", "123457.00"},
+        {"999999.996", "1E6"},     {"1234567.0", "1.23457E6"}, {"1e7", "1E7"},
+        {"3.4028234e38", "3.40282E38"}, {"2.6689753", "2.67"}, {"0.0049999", "0.00"},
+        {"1e-30", "0.00"},         {"100.0", "100.00"},       {"1200000.0", "1.2E6"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatTwoDecimals(c.value, '.'), c.text) << "value " << static_cast<double>(c.value);
-    EXPECT_EQ(FormatTwoDecimals(10.0L / 62.0L, ','), "0,16");
-    EXPECT_EQ(FormatTwoDecimals(1234567.0L, ','), "1,23457E6");
-    EXPECT_EQ(FormatTwoDecimals(0.0L, ','), "0,00");
+    for (const Case& c : cases) EXPECT_EQ(FormatTwoDecimals(Value(c.value), '.'), c.text) << "value " << c.value;
+    const Extended tenOver62 = Extended(std::int64_t{10}) / Extended(std::int64_t{62});
+    EXPECT_EQ(FormatTwoDecimals(tenOver62, '.'), "0.16");
+    EXPECT_EQ(FormatTwoDecimals(tenOver62, ','), "0,16");
+    EXPECT_EQ(FormatTwoDecimals(Value("1234567.0"), ','), "1,23457E6");
+    EXPECT_EQ(FormatTwoDecimals(Extended(), ','), "0,00");
 }
+
+#ifdef LINKAGE_HAVE_X87
+
+// The text as the C library's "%.17Le" made it from the hardware format, on
+// the values the program formats (quotients of counts, single-precision
+// chi-squares), values a hair either side of the rounding points, and
+// values from the whole format.
+TEST(FormatTwoDecimals, MatchesLongDoubleImplementation) {
+    std::mt19937_64 rng(17);
+    const long samples = std::getenv("LINKAGE_SAMPLE_DIVISOR") ? 20'000 : 400'000;
+    for (long n = 0; n < samples; ++n) {
+        long double v = 0;
+        switch (n % 5) {
+            case 0: {
+                const auto r = static_cast<std::int64_t>(rng() >> (24 + rng() % 40));
+                const auto t = r + static_cast<std::int64_t>(rng() >> (24 + rng() % 40)) + 1;
+                v = static_cast<long double>(r) / static_cast<long double>(t);
+                break;
+            }
+            case 1: {
+                std::uint32_t bits = static_cast<std::uint32_t>(rng()) & 0x7FFFFFFFu;
+                if (bits >= 0x7F800000u) bits = 0x3F800000u;
+                float f;
+                std::memcpy(&f, &bits, sizeof f);
+                v = f;
+                break;
+            }
+            case 2: {
+                // Near k / 100 and k x 10^j, where the kept digits change.
+                const long double base = static_cast<long double>(rng() % 2000000) * 0.005L;
+                v = std::nextafter(base * std::pow(10.0L, static_cast<int>(rng() % 12) - 4),
+                                   rng() % 2 ? 0.0L : 1e40L);
+                break;
+            }
+            default:
+                v = std::fabs(x87::ToLongDouble(Extended::FromFields(false, static_cast<std::uint16_t>(rng() % 32767),
+                                                                    rng() | (std::uint64_t{1} << 63))));
+        }
+        if (std::isinf(v)) continue;
+        ASSERT_EQ(FormatTwoDecimals(x87::FromLongDouble(v), n % 2 ? ',' : '.'), x87::FormatTwoDecimals(v, n % 2 ? ',' : '.'))
+            << x87::Describe(v);
+    }
+}
+
+// Theta texts of any length read as glibc's strtold reads them, rounded
+// once more to single.
+TEST(ParseTheta, LongTextsMatchStrtold) {
+    std::mt19937_64 rng(23);
+    for (int n = 0; n < 2000; ++n) {
+        std::string text = n % 2 ? "0." : "";
+        if (n % 4 == 1) text += std::string(rng() % 50, '0');
+        const std::size_t length = 1 + rng() % 3000;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('0' + rng() % 10);
+        text += 'e';
+        text += std::to_string(static_cast<int>(rng() % 90) - 60 - (n % 2 ? 0 : static_cast<int>(length)));
+        bool overflow = false;
+        const long double reference = x87::Strtold(text, overflow);
+        const float expected = static_cast<float>(reference);
+        if (overflow || std::isinf(expected)) continue;
+        ASSERT_EQ(ParseOutcome(text), Hex(expected)) << text.substr(0, 80);
+    }
+}
+
+#endif
 
 TEST(CountText, PlainDecimal) {
     EXPECT_EQ(CountText(0), "0");

@@ -18,12 +18,12 @@ TEST(RandomSource, FirstEightStatesAndDeviatesFromStart) {
                           {1368768587u, 0.318691271}, {694906232u, 0.161795465}};
     RandomSource random;
     for (const Step& step : steps) {
-        const long double u = random.NextUniform();
+        const Extended u = random.NextUniform();
         EXPECT_EQ(random.state, step.state);
-        EXPECT_NEAR(static_cast<double>(u), step.deviate, 5e-10) << "state " << step.state;
-        EXPECT_EQ(u, static_cast<long double>(step.state) / 4294967296.0L) << "deviate must be exact";
+        EXPECT_NEAR(static_cast<double>(step.state) * 0x1p-32, step.deviate, 5e-10) << "state " << step.state;
+        EXPECT_EQ(u, Extended(std::int64_t{step.state}) / Extended(std::int64_t{1} << 32)) << "deviate must be exact";
         // The third and sixth draws are the only ones of the eight with bit 31 set.
-        EXPECT_EQ(u < 0.5L, step.state < 0x80000000u);
+        EXPECT_EQ(u < Extended(0.5f), step.state < 0x80000000u);
     }
 }
 
@@ -40,11 +40,11 @@ TEST(RandomSource, WrapToZeroGivesZeroDeviateAndNeverOne) {
     std::uint32_t inverse = 1;  // Newton iteration for the inverse of an odd number mod 2^32
     for (int n = 0; n < 5; ++n) inverse *= 2u - RandomSource::kMultiplier * inverse;
     RandomSource random{(0u - RandomSource::kIncrement) * inverse};
-    EXPECT_EQ(random.NextUniform(), 0.0L);
+    EXPECT_TRUE(random.NextUniform().IsZero());
     EXPECT_EQ(random.state, 0u);
 
     RandomSource top{(0xFFFFFFFFu - RandomSource::kIncrement) * inverse};
-    EXPECT_EQ(top.NextUniform(), 1.0L - 0x1p-32L);
+    EXPECT_EQ(top.NextUniform(), Extended(std::int64_t{1}) - Extended::FromScaled(false, 1, -32));
 }
 
 TEST(RandomSource, JumpTableMatchesSingleSteps) {

@@ -1,0 +1,560 @@
+#include "extended.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace linkage {
+
+namespace {
+
+constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+
+int LeadingZeros(UWide x) {
+    const auto hi = static_cast<std::uint64_t>(x >> 64);
+    return hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<std::uint64_t>(x));
+}
+
+}  // namespace
+
+Extended::Extended(std::int64_t value) {
+    if (value == 0) return;
+    negative_ = value < 0;
+    // Negating in unsigned arithmetic keeps INT64_MIN whole.
+    const std::uint64_t magnitude = negative_ ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const int shift = std::countl_zero(magnitude);
+    significand_ = magnitude << shift;
+    lsbExponent_ = -shift;
+}
+
+Extended::Extended(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    negative_ = (bits >> 31) != 0;
+    const std::uint32_t biased = (bits >> 23) & 0xFFu;
+    const std::uint32_t fraction = bits & 0x7FFFFFu;
+    if (biased == 0xFFu) {
+        lsbExponent_ = kSpecialLsb;
+        significand_ = fraction == 0 ? kLeadingBit : kLeadingBit | (kLeadingBit >> 1) | (std::uint64_t{fraction} << 40);
+        return;
+    }
+    std::uint64_t whole = fraction;
+    std::int32_t exponent = -149;  // of the last fraction bit, subnormal or normal with biased exponent 1
+    if (biased != 0) {
+        whole |= 0x800000u;
+        exponent = static_cast<std::int32_t>(biased) - 150;
+    }
+    if (whole == 0) return;
+    const int shift = std::countl_zero(whole);
+    significand_ = whole << shift;
+    lsbExponent_ = exponent - shift;
+}
+
+Extended Extended::FromScaled(bool negative, UWide magnitude, std::int64_t exponent2) {
+    return Round(negative, magnitude, exponent2, false);
+}
+
+Extended Extended::FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
+    const std::uint16_t e = biasedExponent & 0x7FFFu;
+    if (e == 0x7FFF) return significand == kLeadingBit ? Infinity(negative) : NaN();
+    if (e == 0) {
+        // Subnormal (or the pseudo-denormal with its leading bit set, which
+        // the x87 unit reads as the value it spells).
+        return Round(negative, significand, kMinLsb, false);
+    }
+    if ((significand & kLeadingBit) == 0) return NaN();  // unnormal
+    return {negative, static_cast<std::int32_t>(e) + kMinLsb - 1, significand};
+}
+
+std::uint16_t Extended::BiasedExponent() const {
+    if (lsbExponent_ == kSpecialLsb) return 0x7FFF;
+    if ((significand_ & kLeadingBit) == 0) return 0;
+    return static_cast<std::uint16_t>(lsbExponent_ - kMinLsb + 1);
+}
+
+// (magnitude + a fraction in (0, 1) when sticky) x 2^exponent2, rounded once.
+Extended Extended::Round(bool negative, UWide magnitude, std::int64_t exponent2, bool sticky) {
+    if (magnitude == 0) return {negative, kMinLsb, 0};
+    const int shift = LeadingZeros(magnitude);
+    magnitude <<= shift;
+    std::int64_t lsb = exponent2 - shift + 64;  // of the upper 64 bits
+    if (lsb > kMaxLsb) return Infinity(negative);
+    if (lsb < kMinLsb) {
+        // Subnormal: the rounding point moves up to the fixed last bit.
+        const std::int64_t down = kMinLsb - lsb;
+        if (down >= 128) {
+            sticky = true;
+            magnitude = 0;
+        } else {
+            sticky = sticky || (magnitude << (128 - down)) != 0;
+            magnitude >>= down;
+        }
+        lsb = kMinLsb;
+    }
+    auto high = static_cast<std::uint64_t>(magnitude >> 64);
+    const auto low = static_cast<std::uint64_t>(magnitude);
+    const bool half = (low & kTop) != 0;
+    const bool beyondHalf = (low << 1) != 0 || sticky;
+    if (half && (beyondHalf || (high & 1) != 0)) {
+        ++high;
+        if (high == 0) {  // carried out of the significand
+            high = kTop;
+            ++lsb;
+            if (lsb > kMaxLsb) return Infinity(negative);
+        }
+    }
+    // A subnormal that rounds up to 2^63 at the smallest exponent is the
+    // smallest normal, which has the same representation.
+    return {negative, static_cast<std::int32_t>(lsb), high};
+}
+
+Extended operator+(Extended a, Extended b) {
+    if (a.lsbExponent_ == Extended::kSpecialLsb || b.lsbExponent_ == Extended::kSpecialLsb) {
+        if (a.IsNaN() || b.IsNaN()) return Extended::NaN();
+        if (a.IsInfinite() && b.IsInfinite()) return a.negative_ == b.negative_ ? a : Extended::NaN();
+        return a.IsInfinite() ? a : b;
+    }
+    if (b.significand_ == 0) {
+        if (a.significand_ == 0) return {a.negative_ && b.negative_, Extended::kMinLsb, 0};
+        return a;
+    }
+    if (a.significand_ == 0) return b;
+    if (a.lsbExponent_ < b.lsbExponent_ || (a.lsbExponent_ == b.lsbExponent_ && a.significand_ < b.significand_)) {
+        std::swap(a, b);
+    }
+    // Two spare bits above for the carry, 62 below; what the shift pushes
+    // beyond the window is kept as a set last bit, which is far enough
+    // below the rounding point to decide it exactly.
+    const std::int32_t distance = a.lsbExponent_ - b.lsbExponent_;
+    const UWide big = static_cast<UWide>(a.significand_) << 62;
+    UWide small = static_cast<UWide>(b.significand_) << 62;
+    if (distance >= 126) {
+        small = 1;
+    } else if (distance > 0) {
+        const bool lost = (small << (128 - distance)) != 0;
+        small = (small >> distance) | static_cast<UWide>(lost);
+    }
+    if (a.negative_ == b.negative_) return Extended::Round(a.negative_, big + small, a.lsbExponent_ - 62, false);
+    const UWide difference = big - small;
+    if (difference == 0) return {};  // x - x is +0 when rounding to nearest
+    return Extended::Round(a.negative_, difference, a.lsbExponent_ - 62, false);
+}
+
+Extended operator*(Extended a, Extended b) {
+    const bool negative = a.negative_ != b.negative_;
+    if (a.lsbExponent_ == Extended::kSpecialLsb || b.lsbExponent_ == Extended::kSpecialLsb) {
+        if (a.IsNaN() || b.IsNaN() || a.IsZero() || b.IsZero()) return Extended::NaN();
+        return Extended::Infinity(negative);
+    }
+    if (a.significand_ == 0 || b.significand_ == 0) return {negative, Extended::kMinLsb, 0};
+    const UWide product = static_cast<UWide>(a.significand_) * b.significand_;
+    return Extended::Round(negative, product, std::int64_t{a.lsbExponent_} + b.lsbExponent_, false);
+}
+
+Extended operator/(Extended a, Extended b) {
+    const bool negative = a.negative_ != b.negative_;
+    if (a.lsbExponent_ == Extended::kSpecialLsb || b.lsbExponent_ == Extended::kSpecialLsb) {
+        if (a.IsNaN() || b.IsNaN() || (a.IsInfinite() && b.IsInfinite())) return Extended::NaN();
+        if (a.IsInfinite()) return Extended::Infinity(negative);
+        return {negative, Extended::kMinLsb, 0};  // finite / infinity
+    }
+    if (b.significand_ == 0) return a.significand_ == 0 ? Extended::NaN() : Extended::Infinity(negative);
+    if (a.significand_ == 0) return {negative, Extended::kMinLsb, 0};
+
+    // Both significands normalised to [2^63, 2^64), then one 128-by-64
+    // division whose quotient lies in [2^63, 2^64).
+    const int shiftA = std::countl_zero(a.significand_);
+    const int shiftB = std::countl_zero(b.significand_);
+    const std::uint64_t x = a.significand_ << shiftA;
+    const std::uint64_t y = b.significand_ << shiftB;
+    std::int64_t exponent2 = std::int64_t{a.lsbExponent_} - shiftA - (std::int64_t{b.lsbExponent_} - shiftB);
+    const int up = x < y ? 64 : 63;
+    exponent2 -= up;
+    const UWide dividend = static_cast<UWide>(x) << up;
+    std::uint64_t quotient;
+    std::uint64_t remainder;
+#if defined(__x86_64__) && !defined(LINKAGE_EXTENDED_PORTABLE_DIVISION)
+    // The quotient is known to fit in 64 bits, which is exactly what one
+    // divq does; the compiler's 128-bit division would call a helper.
+    __asm__("divq %4"
+            : "=a"(quotient), "=d"(remainder)
+            : "a"(static_cast<std::uint64_t>(dividend)), "d"(static_cast<std::uint64_t>(dividend >> 64)), "rm"(y)
+            : "cc");
+#else
+    quotient = static_cast<std::uint64_t>(dividend / y);
+    remainder = static_cast<std::uint64_t>(dividend - static_cast<UWide>(quotient) * y);
+#endif
+    // One more quotient bit, and whether anything remains after it.
+    const UWide twice = static_cast<UWide>(remainder) << 1;
+    const bool bit = twice >= y;
+    const bool rest = (bit ? twice - y : twice) != 0;
+    return Extended::Round(negative, (static_cast<UWide>(quotient) << 1) | static_cast<UWide>(bit), exponent2 - 1,
+                           rest);
+}
+
+bool operator==(Extended a, Extended b) {
+    if (a.IsNaN() || b.IsNaN()) return false;
+    if (a.IsZero() && b.IsZero()) return true;
+    return a.negative_ == b.negative_ && a.lsbExponent_ == b.lsbExponent_ && a.significand_ == b.significand_;
+}
+
+bool operator<(Extended a, Extended b) {
+    if (a.IsNaN() || b.IsNaN()) return false;
+    if (a.IsZero() && b.IsZero()) return false;
+    if (a.negative_ != b.negative_) return a.negative_;
+    const bool magnitudeLess =
+        a.lsbExponent_ < b.lsbExponent_ || (a.lsbExponent_ == b.lsbExponent_ && a.significand_ < b.significand_);
+    const bool magnitudeGreater =
+        a.lsbExponent_ > b.lsbExponent_ || (a.lsbExponent_ == b.lsbExponent_ && a.significand_ > b.significand_);
+    return a.negative_ ? magnitudeGreater : magnitudeLess;
+}
+
+float Extended::ToFloat() const {
+    std::uint32_t bits = negative_ ? 0x80000000u : 0u;
+    if (lsbExponent_ == kSpecialLsb) {
+        bits |= IsNaN() ? 0x7FC00000u : 0x7F800000u;
+    } else if (significand_ != 0) {
+        // Keep 24 bits below the leading one, or fewer where the single
+        // becomes subnormal (last bit 2^-149).
+        const int width = 64 - std::countl_zero(significand_);
+        const std::int64_t leading = std::int64_t{lsbExponent_} + width - 1;
+        const std::int64_t lsb = std::max<std::int64_t>(leading - 23, -149);
+        const std::int64_t drop = lsb - lsbExponent_;
+        std::uint64_t kept;
+        if (drop <= 0) {
+            kept = significand_ << -drop;  // below 24 bits, exact
+        } else if (drop > 64) {
+            kept = 0;  // below half of the smallest subnormal
+        } else {
+            const std::uint64_t halfBit = std::uint64_t{1} << (drop - 1);
+            const std::uint64_t below = drop == 64 ? significand_ : significand_ & ((halfBit << 1) - 1);
+            kept = drop == 64 ? 0 : significand_ >> drop;
+            if (below > halfBit || (below == halfBit && (kept & 1) != 0)) ++kept;
+        }
+        std::int64_t biased = lsb + 150;
+        if (kept == (std::uint64_t{1} << 24)) {
+            kept >>= 1;
+            ++biased;
+        }
+        if (kept < (1u << 23)) {
+            bits |= static_cast<std::uint32_t>(kept);  // subnormal or zero
+        } else if (biased >= 255) {
+            bits |= 0x7F800000u;
+        } else {
+            bits |= static_cast<std::uint32_t>(biased) << 23 | (static_cast<std::uint32_t>(kept) & 0x7FFFFFu);
+        }
+    }
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+namespace {
+
+// Just enough of an unsigned big integer for exact decimal conversion:
+// 64-bit limbs, least significant first, no leading zero limbs.
+class BigUnsigned {
+public:
+    explicit BigUnsigned(std::uint64_t value = 0) {
+        if (value != 0) limbs_.push_back(value);
+    }
+
+    bool IsZero() const { return limbs_.empty(); }
+
+    std::int64_t BitLength() const {
+        if (limbs_.empty()) return 0;
+        return static_cast<std::int64_t>(limbs_.size()) * 64 - std::countl_zero(limbs_.back());
+    }
+
+    void MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
+        UWide carry = addend;
+        for (std::uint64_t& limb : limbs_) {
+            const UWide t = static_cast<UWide>(limb) * factor + carry;
+            limb = static_cast<std::uint64_t>(t);
+            carry = t >> 64;
+        }
+        if (carry != 0) limbs_.push_back(static_cast<std::uint64_t>(carry));
+        Trim();
+    }
+
+    void MultiplyByPowerOfFive(std::int64_t n) {
+        constexpr std::uint64_t kFive27 = 7450580596923828125ull;  // 5^27, the largest power below 2^64
+        for (; n >= 27; n -= 27) MultiplyAdd(kFive27, 0);
+        std::uint64_t rest = 1;
+        for (; n > 0; --n) rest *= 5;
+        if (rest != 1) MultiplyAdd(rest, 0);
+    }
+
+    void ShiftLeft(std::int64_t bits) {
+        if (limbs_.empty() || bits <= 0) return;
+        const auto whole = static_cast<std::size_t>(bits / 64);
+        const int part = static_cast<int>(bits % 64);
+        if (part != 0) {
+            std::uint64_t carry = 0;
+            for (std::uint64_t& limb : limbs_) {
+                const std::uint64_t next = limb >> (64 - part);
+                limb = (limb << part) | carry;
+                carry = next;
+            }
+            if (carry != 0) limbs_.push_back(carry);
+        }
+        limbs_.insert(limbs_.begin(), whole, 0);
+    }
+
+    /// Bits [from, from + 128) as a number; bits below 0 read as zero.
+    UWide Window(std::int64_t from) const {
+        UWide result = 0;
+        for (int k = 0; k < 128; k += 64) {
+            result |= static_cast<UWide>(Bits64(from + k)) << k;
+        }
+        return result;
+    }
+
+    /// Whether any bit below `bit` is set.
+    bool AnyBelow(std::int64_t bit) const {
+        for (std::size_t i = 0; i < limbs_.size() && static_cast<std::int64_t>(i) * 64 < bit; ++i) {
+            const std::int64_t remaining = bit - static_cast<std::int64_t>(i) * 64;
+            const std::uint64_t mask = remaining >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << remaining) - 1;
+            if ((limbs_[i] & mask) != 0) return true;
+        }
+        return false;
+    }
+
+    friend int Compare(const BigUnsigned& a, const BigUnsigned& b) {
+        if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
+        for (std::size_t i = a.limbs_.size(); i-- > 0;) {
+            if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+        }
+        return 0;
+    }
+
+    /// this -= factor * b; the result must not be negative.
+    void SubtractMultiple(const BigUnsigned& b, std::uint64_t factor) {
+        UWide carry = 0;     // of the product
+        std::uint64_t borrow = 0;
+        for (std::size_t i = 0; i < limbs_.size(); ++i) {
+            UWide product = carry;
+            if (i < b.limbs_.size()) product += static_cast<UWide>(b.limbs_[i]) * factor;
+            carry = product >> 64;
+            const auto low = static_cast<std::uint64_t>(product);
+            const std::uint64_t before = limbs_[i];
+            limbs_[i] = before - low - borrow;
+            borrow = (before < low || (before == low && borrow != 0)) ? 1 : 0;
+        }
+        Trim();
+    }
+
+private:
+    std::uint64_t Bits64(std::int64_t from) const {
+        const std::int64_t index = from >= 0 ? from / 64 : -((-from + 63) / 64);
+        const int offset = static_cast<int>(from - index * 64);
+        const std::uint64_t low = Limb(index);
+        const std::uint64_t high = Limb(index + 1);
+        return offset == 0 ? low : (low >> offset) | (high << (64 - offset));
+    }
+    std::uint64_t Limb(std::int64_t index) const {
+        return index >= 0 && index < static_cast<std::int64_t>(limbs_.size()) ? limbs_[static_cast<std::size_t>(index)]
+                                                                             : 0;
+    }
+    void Trim() {
+        while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+    }
+
+    std::vector<std::uint64_t> limbs_;
+};
+
+// floor(num / den) for a quotient known to be below 2^64; num becomes the
+// remainder. An estimate from the leading bits is never too large and falls
+// short by at most a few units, which the loop makes up.
+std::uint64_t DivideSmallQuotient(BigUnsigned& num, const BigUnsigned& den) {
+    const std::int64_t shift = std::max<std::int64_t>(den.BitLength() - 64, 0);
+    const auto denTop = static_cast<std::uint64_t>(den.Window(shift));
+    const UWide numTop = num.Window(shift);
+    auto quotient = static_cast<std::uint64_t>(shift == 0 ? numTop / denTop : numTop / (static_cast<UWide>(denTop) + 1));
+    num.SubtractMultiple(den, quotient);
+    while (Compare(num, den) >= 0) {
+        num.SubtractMultiple(den, 1);
+        ++quotient;
+    }
+    return quotient;
+}
+
+// The next quotient bit of a division whose remainder is num: doubles num,
+// takes den off when it fits.
+bool NextQuotientBit(BigUnsigned& num, const BigUnsigned& den) {
+    num.ShiftLeft(1);
+    if (Compare(num, den) < 0) return false;
+    num.SubtractMultiple(den, 1);
+    return true;
+}
+
+constexpr std::uint64_t kTenTo17 = 100000000000000000ull;
+constexpr std::uint64_t kTenTo18 = 1000000000000000000ull;
+
+// The digits text: one sequence over the integer digits and then the
+// fraction digits, without copying either.
+struct DigitSequence {
+    std::string_view first;
+    std::string_view second;
+
+    std::size_t size() const { return first.size() + second.size(); }
+    char operator[](std::size_t i) const { return i < first.size() ? first[i] : second[i - first.size()]; }
+
+    std::size_t FirstNonZero() const {
+        const std::size_t a = first.find_first_not_of('0');
+        if (a != std::string_view::npos) return a;
+        const std::size_t b = second.find_first_not_of('0');
+        return b == std::string_view::npos ? std::string_view::npos : first.size() + b;
+    }
+    std::size_t LastNonZero() const {
+        const std::size_t b = second.find_last_not_of('0');
+        if (b != std::string_view::npos) return first.size() + b;
+        return first.find_last_not_of('0');
+    }
+};
+
+// Halfway points between neighbouring extended values have at most 11,516
+// significant decimal digits (the longest are odd multiples of 2^-16446), so
+// a value cut after this many digits, with a note that more nonzero digits
+// followed, rounds exactly as the full text does.
+constexpr std::int64_t kDecidingDigits = 11600;
+// 10^4933 is beyond the largest extended value, about 1.19 x 10^4932, and
+// 10^-4951 is below half the smallest subnormal, about 1.82 x 10^-4951.
+constexpr std::int64_t kAboveLargest = 4933;
+constexpr std::int64_t kBelowSmallest = -4952;
+
+}  // namespace
+
+DecimalDigits18 LeadingDecimalDigits(Extended value) {
+    DecimalDigits18 result;
+    result.digits.fill('0');
+    if (value.lsbExponent_ == Extended::kSpecialLsb || value.significand_ == 0) return result;
+
+    const std::uint64_t significand = value.significand_;
+    const std::int64_t exponent2 = value.lsbExponent_;
+    const std::int64_t leadingBit = exponent2 + 63 - std::countl_zero(significand);
+    // floor(leadingBit x log10 2) + 1, give or take one; the loop corrects it.
+    std::int64_t exponent10 = ((leadingBit * 1233) >> 12) + 1;
+    for (;;) {
+        // q = floor(value x 10^(18 - exponent10)) as num / den.
+        const std::int64_t p = 18 - exponent10;
+        BigUnsigned num(significand);
+        BigUnsigned den(1);
+        if (p >= 0) {
+            num.MultiplyByPowerOfFive(p);
+        } else {
+            den.MultiplyByPowerOfFive(-p);
+        }
+        if (exponent2 + p >= 0) {
+            num.ShiftLeft(exponent2 + p);
+        } else {
+            den.ShiftLeft(-(exponent2 + p));
+        }
+        // Guard against a quotient too wide for 64 bits before dividing.
+        if (num.BitLength() - den.BitLength() > 62) {
+            ++exponent10;
+            continue;
+        }
+        std::uint64_t q = DivideSmallQuotient(num, den);
+        if (q >= kTenTo18) {
+            ++exponent10;
+            continue;
+        }
+        if (q < kTenTo17) {
+            --exponent10;
+            continue;
+        }
+        num.ShiftLeft(1);
+        const int half = Compare(num, den);
+        if (half > 0 || (half == 0 && (q & 1) != 0)) ++q;
+        if (q == kTenTo18) {
+            q = kTenTo17;
+            ++exponent10;
+        }
+        for (int i = 17; i >= 0; --i) {
+            result.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + q % 10);
+            q /= 10;
+        }
+        result.exponent = static_cast<int>(exponent10);
+        return result;
+    }
+}
+
+Extended DecimalToExtended(bool negative, std::string_view intDigits, std::string_view fracDigits,
+                           std::int64_t exponent10, bool& overflow) {
+    overflow = false;
+    const DigitSequence digits{intDigits, fracDigits};
+    const std::size_t first = digits.FirstNonZero();
+    if (first == std::string_view::npos) return negative ? -Extended() : Extended();
+    const std::size_t last = digits.LastNonZero();
+
+    // The value is D x 10^scale with D the significant digits from `first`
+    // to `last`; `leading` is the decimal exponent of the first of them.
+    const auto clampedExponent = std::clamp<std::int64_t>(exponent10, -(std::int64_t{1} << 40), std::int64_t{1} << 40);
+    const std::int64_t leading = clampedExponent - static_cast<std::int64_t>(fracDigits.size()) +
+                                 static_cast<std::int64_t>(digits.size() - 1 - first);
+    if (leading >= kAboveLargest) {
+        overflow = true;
+        return Extended::Infinity(negative);
+    }
+    if (leading <= kBelowSmallest) return negative ? -Extended() : Extended();
+
+    const std::int64_t significant = static_cast<std::int64_t>(last - first + 1);
+    const std::int64_t kept = std::min(significant, kDecidingDigits);
+    const bool moreFollow = kept < significant;
+    const std::int64_t scale = leading - kept + 1;
+
+    if (kept <= 19 && scale >= -27 && scale <= 27) {
+        // The whole number and the power of ten are both exact, so one
+        // multiplication or division rounds once to the nearest value.
+        std::uint64_t whole = 0;
+        for (std::int64_t i = 0; i < kept; ++i) whole = whole * 10 + static_cast<std::uint64_t>(digits[first + static_cast<std::size_t>(i)] - '0');
+        std::uint64_t fives = 1;
+        for (std::int64_t i = 0; i < (scale < 0 ? -scale : scale); ++i) fives *= 5;
+        const Extended power = Extended::FromScaled(false, fives, scale < 0 ? -scale : scale);
+        const Extended magnitude = Extended::FromScaled(false, whole, 0);
+        const Extended value = scale >= 0 ? magnitude * power : magnitude / power;
+        return negative ? -value : value;
+    }
+
+    BigUnsigned num;
+    {
+        std::int64_t i = 0;
+        while (i < kept) {
+            std::uint64_t chunk = 0;
+            std::uint64_t factor = 1;
+            for (int n = 0; n < 19 && i < kept; ++n, ++i) {
+                chunk = chunk * 10 + static_cast<std::uint64_t>(digits[first + static_cast<std::size_t>(i)] - '0');
+                factor *= 10;
+            }
+            num.MultiplyAdd(factor, chunk);
+        }
+    }
+
+    Extended value;
+    if (scale >= 0) {
+        // An integer: its leading 128 bits and whether anything is set below.
+        num.MultiplyByPowerOfFive(scale);
+        const std::int64_t from = std::max<std::int64_t>(num.BitLength() - 128, 0);
+        value = Extended::Round(negative, num.Window(from), scale + from, moreFollow || num.AnyBelow(from));
+    } else {
+        // D / 5^t x 2^-t: a quotient of 64 bits, two more bits, and whether
+        // a remainder is left.
+        BigUnsigned den(1);
+        den.MultiplyByPowerOfFive(-scale);
+        const std::int64_t k = 63 + den.BitLength() - num.BitLength();
+        if (k >= 0) {
+            num.ShiftLeft(k);
+        } else {
+            den.ShiftLeft(-k);
+        }
+        UWide q = DivideSmallQuotient(num, den);
+        for (int n = 0; n < 2; ++n) q = (q << 1) | static_cast<UWide>(NextQuotientBit(num, den));
+        value = Extended::Round(negative, q, scale - k - 2, moreFollow || !num.IsZero());
+    }
+    overflow = value.IsInfinite();
+    return value;
+}
+
+}  // namespace linkage
