@@ -5,9 +5,15 @@
 (function () {
   const $ = (id) => document.getElementById(id);
 
-  /** The browser locale's decimal separator; "." unless it is one ASCII character. */
+  /**
+   * The browser locale's decimal separator; "." unless it is one ASCII
+   * character. The browser's language list comes first: headless and some
+   * embedded browsers leave Intl's default locale at en-US whatever the user
+   * chose.
+   */
   function decimalSeparator() {
-    const part = new Intl.NumberFormat().formatToParts(0.5).find((p) => p.type === "decimal");
+    const languages = navigator.languages && navigator.languages.length ? [...navigator.languages] : undefined;
+    const part = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === "decimal");
     const c = part ? part.value : ".";
     return c.length === 1 && c.charCodeAt(0) < 0x80 ? c : ".";
   }
@@ -132,6 +138,18 @@
       if (event.key === "Escape") hideInstructions();
     });
     $("ErrorOK").addEventListener("click", () => $("ErrorBox").close());
+    // Like a message box's default button, Enter closes it wherever the focus
+    // went (Escape already does).
+    // A click on the window behind the dialog leaves the focus on its button.
+    $("ErrorBox").addEventListener("mousedown", (event) => {
+      if (event.target === $("ErrorBox")) event.preventDefault();
+    });
+    $("ErrorBox").addEventListener("keydown", (event) => {
+      if (event.key === "Enter") {
+        event.preventDefault();
+        $("ErrorBox").close();
+      }
+    });
     $("downloadCsv").addEventListener("click", downloadCsv);
     window.LinkagePower.attach(separator, description.chiSquareCritical);
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <system_error>
+#include <version>
 
 namespace linkage::batch {
 namespace {
@@ -11,9 +13,18 @@ namespace {
 // locale (and a plot's toolkit may set that from the environment).
 std::string ToChars(double value, std::chars_format format, int precision) {
     char buffer[512];  // the longest double in fixed notation has 309 integer digits
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
     if (ec != std::errc()) return "?";  // only for a precision far beyond what this program asks
     return std::string(buffer, end);
+#else
+    // Standard libraries without floating-point to_chars (Emscripten's) run
+    // in the C locale, where printf writes the same digits.
+    const int length = std::snprintf(buffer, sizeof buffer, format == std::chars_format::fixed ? "%.*f" : "%.*g",
+                                     precision, value);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer) return "?";
+    return std::string(buffer, static_cast<std::size_t>(length));
+#endif
 }
 
 }  // namespace
