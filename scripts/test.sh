@@ -18,3 +18,8 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKAGE_SANITIZ
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# The web edition: built into one file, then driven in headless Chromium and
+# compared with the release build's linkage-batch and desktop window.
+bash scripts/build-web.sh
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test ./*.test.mjs)

@@ -50,7 +50,7 @@ window.LinkagePower = (function () {
           return;
         }
         $("powerProgress").value = 1;
-        window.LinkageCharts.power($("powerChart"), data.reply);
+        api.chart = window.LinkageCharts.power($("powerChart"), data.reply);
         document.body.dataset.powerMs = String(performance.now() - started);
         finish(`Done: ${replicates} classes of up to ${pedigrees} pedigrees.`);
       };
@@ -69,5 +69,6 @@ window.LinkagePower = (function () {
     });
   }
 
-  return { attach };
+  const api = { attach, chart: null };
+  return api;
 })();
