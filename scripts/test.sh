@@ -11,6 +11,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
+# Before the tests, so that the package they build carries the web page.
+bash scripts/build-web.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKAGE_SANITIZE=ON \
@@ -19,7 +21,6 @@ cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
-# The web edition: built into one file, then driven in headless Chromium and
-# compared with the release build's linkage-batch and desktop window.
-bash scripts/build-web.sh
+# The web edition in headless Chromium, compared with the release build's
+# linkage-batch and desktop window.
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test ./*.test.mjs)
