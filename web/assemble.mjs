@@ -5,7 +5,8 @@
 //
 //   node web/assemble.mjs MODULE_JS OUT_HTML
 import { readFileSync, writeFileSync } from "node:fs";
-import { dirname, join } from "node:path";
+import { createRequire } from "node:module";
+import { dirname, join, resolve as resolvePath } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -27,7 +28,21 @@ function scriptText(text, name) {
   return text;
 }
 
+/** Text as HTML element content. */
+const escapeHtml = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+
+// The diagram, the legend and the instructions as the C++ program describes
+// them, drawn into the file so that the page shows them before its module runs.
+const createLinkageModule = createRequire(import.meta.url)(resolvePath(moduleJs));
+const module = await createLinkageModule();
+const pointer = module._page_description();
+const description = JSON.parse(module.UTF8ToString(pointer));
+module._free(pointer);
+
 const parts = {
+  DIAGRAM_SVG: description.bevel + description.diagram,
+  LEGEND_SVG: description.legend,
+  INSTRUCTIONS: escapeHtml(description.instructions.join("\n")),
   ICON: "data:image/svg+xml;base64," +
     readFileSync(join(here, "..", "packaging", "org.linkagedemo.LinkageDemo.svg")).toString("base64"),
   UPLOT_CSS: read(join(uplot, "uPlot.min.css")),

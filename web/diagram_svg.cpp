@@ -66,11 +66,40 @@ void AddOutline(std::string& svg, const std::string& id, const Paths& p, bool vi
     svg += "><path d=\"" + p.pen + "\"/></g>";
 }
 
+/// A shape drawn once at the origin, for <use> to place: the fill path takes
+/// the colour of the <use> that shows it, the pen stays black.
+void AddDefinition(std::string& svg, const char* id, const Paths& p) {
+    svg += std::string("<g id=\"") + id + "\">";
+    if (!p.fill.empty()) svg += "<path d=\"" + p.fill + "\"/>";
+    svg += "<path fill=\"#000\" d=\"" + p.pen + "\"/></g>";
+}
+
+/// One placed copy of a definition, named, with its colour or visibility.
+void AddUse(std::string& svg, const std::string& id, const char* definition, const Rect& r, const char* fill,
+            bool visible) {
+    svg += "<use id=\"" + id + "\" href=\"#" + definition + "\" x=\"" + std::to_string(r.left) + "\" y=\"" +
+           std::to_string(r.top) + "\"";
+    if (fill) svg += std::string(" fill=\"") + fill + "\"";
+    if (!visible) svg += " visibility=\"hidden\"";
+    svg += "/>";
+}
+
 }  // namespace
 
 std::string DiagramSvg() {
+    using diagram::kGlyphSize;
+    using diagram::kRingSize;
     std::string svg;
-    svg.reserve(1 << 17);
+    svg.reserve(1 << 16);
+    // Every glyph and ring is one of three shapes; each is drawn once.
+    svg += "<defs>";
+    AddDefinition(svg, "shape-circle8", CirclePaths({0, 0, kGlyphSize, kGlyphSize}));
+    AddDefinition(svg, "shape-square8", RectanglePaths({0, 0, kGlyphSize, kGlyphSize}));
+    Paths ring = CirclePaths({0, 0, kRingSize, kRingSize});
+    ring.fill.clear();  // outline alone
+    AddDefinition(svg, "shape-ring25", ring);
+    svg += "</defs>";
+
     for (int g = 0; g <= 4; ++g) {
         for (int i = 1; i <= (1 << g); ++i) {
             AddOutline(svg, diagram::GenerationBoxName(g, i), RectanglePaths(diagram::GenerationBoxRect(g, i)), true);
@@ -80,14 +109,13 @@ std::string DiagramSvg() {
         const GenPos at = GenerationPosition(k);
         for (int c = 0; c < diagram::kGlyphsPerBlock; ++c) {
             const auto code = static_cast<diagram::GlyphCode>(c);
-            const Rect r = diagram::GlyphRect(at.g, at.i, code);
-            AddFilled(svg, diagram::GlyphName(at.g, at.i, code), diagram::IsCircle(code) ? CirclePaths(r) : RectanglePaths(r),
-                      kAlleleLowerColour, true);
+            AddUse(svg, diagram::GlyphName(at.g, at.i, code), diagram::IsCircle(code) ? "shape-circle8" : "shape-square8",
+                   diagram::GlyphRect(at.g, at.i, code), kAlleleLowerColour, true);
         }
     }
     for (int k = 1; k < kIndividuals; ++k) {
         const GenPos at = GenerationPosition(k);
-        AddOutline(svg, diagram::RingName(at.g, at.i), CirclePaths(diagram::RingRect(at.g, at.i)), false);
+        AddUse(svg, diagram::RingName(at.g, at.i), "shape-ring25", diagram::RingRect(at.g, at.i), nullptr, false);
     }
     // Last, so that it covers every box, glyph and ring.
     AddFilled(svg, "hideped", RectanglePaths(diagram::kCoverRect), kFaceColour, false);

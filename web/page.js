@@ -60,14 +60,11 @@
     const separator = decimalSeparator();
     const page = module._page_new(separator.charCodeAt(0));
 
-    $("diagram").innerHTML = description.bevel + description.diagram;
-    $("legend").innerHTML = description.legend;
     const glyphs = description.glyphs.map((id) => $(id));
     const rings = description.rings.map((id) => $(id));
     const cover = $("hideped");
     const upper = description.alleleColour.upper;
     const lower = description.alleleColour.lower;
-    $("Form2_Memo1").value = description.instructions.join("\n");
 
     const textTargets = [
       (t) => { $("rbox").value = t; },
@@ -80,7 +77,10 @@
       (t) => { $("rsq").textContent = t; },
     ];
 
-    const charts = window.LinkageCharts.create(description.chiSquareCritical);
+    // The charts are made once the window can be used, or at the first press.
+    let charts = null;
+    const chartsNow = () => charts ?? (charts = window.LinkageCharts.create(description.chiSquareCritical));
+    setTimeout(chartsNow, 0);
 
     function simulate() {
       const [theta, bytes] = toModule(module, $("thetabox").value);
@@ -92,7 +92,7 @@
       }
       reply.texts.forEach((text, n) => textTargets[n](text));
       if (reply.history) {
-        charts.add(reply.history);
+        chartsNow().add(reply.history);
         $("downloadCsv").disabled = false;
       }
       if (reply.error) showError(reply.error);
@@ -154,7 +154,7 @@
     window.LinkagePower.attach(separator, description.chiSquareCritical);
 
     $("Button1").disabled = false;
-    document.body.dataset.ready = "1";
+    document.body.dataset.ready = String(performance.now());
     document.dispatchEvent(new Event("linkage-ready"));
   }
 

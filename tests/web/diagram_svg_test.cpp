@@ -11,12 +11,14 @@ namespace {
 
 TEST(DiagramSvg, EveryShapeIsOneElementNamedAfterItInPaintingOrder) {
     const std::string svg = linkage::web::DiagramSvg();
-    const std::regex id(R"re(<g id="([A-Za-z0-9_]+)")re");
+    const std::regex id(R"re(<(?:g|use) id="([A-Za-z0-9_-]+)")re");
     std::vector<std::string> ids;
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), id); it != std::sregex_iterator(); ++it) {
         ids.push_back((*it)[1]);
     }
-    ASSERT_EQ(ids.size(), 346u);
+    ASSERT_EQ(ids.size(), 3u + 346u);
+    EXPECT_EQ(ids[0], "shape-circle8");  // the definitions come first
+    ids.erase(ids.begin(), ids.begin() + 3);
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 346u);
     EXPECT_EQ(ids[0], "Shape15");
     EXPECT_EQ(ids[31], "g0_d1");
@@ -27,8 +29,9 @@ TEST(DiagramSvg, EveryShapeIsOneElementNamedAfterItInPaintingOrder) {
 
 TEST(DiagramSvg, GlyphsStartWhiteRingsAndCoverHiddenAndPixelsAreWhole) {
     const std::string svg = linkage::web::DiagramSvg();
-    EXPECT_NE(svg.find(R"(<g id="g0_d1" fill="#ffffff"><path d="M394 57h4v1h-4z)"), std::string::npos);
-    EXPECT_NE(svg.find(R"(<g id="r1_1" fill="#000" visibility="hidden">)"), std::string::npos);
+    EXPECT_NE(svg.find(R"(<g id="shape-circle8"><path d="M2 1h4v1h-4z)"), std::string::npos);
+    EXPECT_NE(svg.find(R"(<use id="g0_d1" href="#shape-circle8" x="392" y="56" fill="#ffffff"/>)"), std::string::npos);
+    EXPECT_NE(svg.find(R"(<use id="r1_1" href="#shape-ring25" x="187" y="83" visibility="hidden"/>)"), std::string::npos);
     EXPECT_NE(svg.find(R"(<g id="hideped" fill="#efefef" visibility="hidden">)"), std::string::npos);
     EXPECT_EQ(svg.find('.'), std::string::npos) << "every coordinate is a whole pixel";
 }

@@ -67,7 +67,7 @@ export function resultTexts(page) {
 export function diagramState(page) {
   return page.evaluate(() => {
     const state = {};
-    for (const element of document.querySelectorAll("#diagram g[id^=g], #diagram g[id^=r]")) {
+    for (const element of document.querySelectorAll("#diagram use[id]")) {
       state[element.id] = element.id.startsWith("g") ? element.getAttribute("fill") : element.getAttribute("visibility");
     }
     return state;
