@@ -3,8 +3,12 @@
 "use strict";
 
 window.LinkageCharts = (function () {
+  // Redrawn after every press: a legend that names the series without
+  // following the cursor, and point markers only on the pooled values (uPlot
+  // drops them once the points crowd), keep a redraw well under a frame.
+  const kLight = { legend: { live: false }, cursor: { points: { show: false } } };
   function width(element) {
-    return Math.max(320, Math.min(540, element.parentElement.clientWidth - 2));
+    return Math.max(240, Math.min(540, element.parentElement.clientWidth - 2));
   }
 
   function create(chiCritical) {
@@ -18,11 +22,12 @@ window.LinkageCharts = (function () {
       series: [
         { label: "press" },
         { label: "RF", stroke: "#c00000", width: 2 },
-        { label: "theta", stroke: "#2060c0", dash: [6, 4] },
-        { label: "95% low", stroke: "rgba(192,0,0,0.35)" },
-        { label: "95% high", stroke: "rgba(192,0,0,0.35)" },
+        { label: "theta", stroke: "#2060c0", dash: [6, 4], points: { show: false } },
+        { label: "95% low", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
+        { label: "95% high", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
       ],
       bands: [{ series: [4, 3], fill: "rgba(192,0,0,0.12)" }],
+      ...kLight,
     }, [[], [], [], [], []], rfElement);
     const chiChart = new uPlot({
       title: "Pooled chi-square", width: width(chiElement), height: 240,
@@ -31,9 +36,15 @@ window.LinkageCharts = (function () {
       series: [
         { label: "press" },
         { label: "chi-square", stroke: "#c00000", width: 2, spanGaps: false },
-        { label: "5% (" + chiCritical + ")", stroke: "#404040", dash: [6, 4] },
+        { label: "5% (" + chiCritical + ")", stroke: "#404040", dash: [6, 4], points: { show: false } },
       ],
+      ...kLight,
     }, [[], [], []], chiElement);
+
+    window.addEventListener("resize", () => {
+      rfChart.setSize({ width: width(rfElement), height: 240 });
+      chiChart.setSize({ width: width(chiElement), height: 240 });
+    });
 
     return {
       /** One press's history row: press, rf, rfLow, rfHigh, chi (null when undefined), theta. */
