@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <system_error>
 
 namespace linkage::batch {
@@ -11,9 +12,20 @@ namespace {
 // locale (and a plot's toolkit may set that from the environment).
 std::string ToChars(double value, std::chars_format format, int precision) {
     char buffer[512];  // the longest double in fixed notation has 309 integer digits
+#if defined(__EMSCRIPTEN__)
+    // This C++ library lacks to_chars with a precision; its printf ignores
+    // locales altogether and rounds exactly, so it prints the same digits.
+    const char* pattern = format == std::chars_format::fixed        ? "%.*f"
+                          : format == std::chars_format::scientific ? "%.*e"
+                                                                    : "%.*g";
+    const int length = std::snprintf(buffer, sizeof buffer, pattern, precision, value);
+    if (length < 0 || length >= static_cast<int>(sizeof buffer)) return "?";
+    return std::string(buffer, static_cast<std::size_t>(length));
+#else
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
     if (ec != std::errc()) return "?";  // only for a precision far beyond what this program asks
     return std::string(buffer, end);
+#endif
 }
 
 }  // namespace
