@@ -2,8 +2,13 @@
 // the plain one-draw-after-another forms beside them for comparison.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "demo_error.h"
+#include "extended.h"
+#include "ld_test.h"
 #include "meiosis.h"
+#include "number_text.h"
 #include "simulate_command.h"
 
 namespace {
@@ -57,5 +62,92 @@ void BM_SimulateCommand(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_SimulateCommand);
+
+}  // namespace
+
+// --- Extended precision in software: cost per operation, beside the
+// --- chi-square of one pooled table and reading a ten-million-digit theta.
+namespace {
+
+using namespace linkage;
+
+// Operands as the chi-square meets them: counts, single-precision expected
+// counts and terms, a table's worth cycled through so the branch predictor
+// sees varied roundings.
+struct ExtendedOperands {
+    static constexpr int kSize = 64;
+    Extended a[kSize], b[kSize];
+    float f[kSize];
+    std::int64_t n[kSize];
+    ExtendedOperands() {
+        std::uint64_t s = 12345;
+        for (int i = 0; i < kSize; ++i) {
+            s = s * 6364136223846793005ull + 1442695040888963407ull;
+            n[i] = static_cast<std::int64_t>(s >> 40) + 1;
+            f[i] = static_cast<float>(static_cast<double>(s >> 20) / 4096.0);
+            a[i] = Extended(n[i]) / Extended(std::int64_t{7} + i);
+            b[i] = Extended(f[i]) - Extended(n[i] / 3);
+        }
+    }
+};
+
+template <typename Op>
+void RunExtendedOp(benchmark::State& bench, Op op) {
+    const ExtendedOperands o;
+    int i = 0;
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(op(o, i));
+        i = (i + 1) & (ExtendedOperands::kSize - 1);
+    }
+}
+
+void BM_ExtendedAdd(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return o.a[i] + o.b[i]; }); }
+void BM_ExtendedMultiply(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return o.a[i] * o.b[i]; }); }
+void BM_ExtendedDivide(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return o.a[i] / o.b[i]; }); }
+void BM_ExtendedFromInteger(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return Extended(o.n[i]); }); }
+void BM_ExtendedFromSingle(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return Extended(o.f[i]); }); }
+void BM_ExtendedToSingle(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return o.a[i].ToFloat(); }); }
+void BM_ExtendedLess(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return o.a[i] < o.b[i]; }); }
+BENCHMARK(BM_ExtendedAdd);
+BENCHMARK(BM_ExtendedMultiply);
+BENCHMARK(BM_ExtendedDivide);
+BENCHMARK(BM_ExtendedFromInteger);
+BENCHMARK(BM_ExtendedFromSingle);
+BENCHMARK(BM_ExtendedToSingle);
+BENCHMARK(BM_ExtendedLess);
+
+// The statistic of one pooled table, as power computes it per pedigree.
+void BM_ChiSquareOfOneTable(benchmark::State& bench) {
+    DemoCounters counters;
+    LdStatistics ld;
+    std::int64_t k = 0;
+    for (auto _ : bench) {
+        counters.countDM = 3000 + (k & 63);
+        counters.countDm = 2000 + (k & 31);
+        counters.countdM = 2100 + (k >> 3 & 15);
+        counters.countdm = 2900 + (k >> 2 & 7);
+        ++k;
+        benchmark::DoNotOptimize(TryComputeChiSquare(counters, ld));
+        benchmark::DoNotOptimize(ld);
+    }
+}
+BENCHMARK(BM_ChiSquareOfOneTable);
+
+// A theta text of ten million digits, read (and refused as too large, or
+// read to its nearest single) in one pass.
+void BM_ParseThetaTenMillionDigits(benchmark::State& bench) {
+    const std::string digits = [] {
+        std::string s = "0.";
+        std::uint64_t x = 1;
+        for (int i = 0; i < 10'000'000; ++i) {
+            x = x * 6364136223846793005ull + 1;
+            s += static_cast<char>('0' + (x >> 60) % 10);
+        }
+        return s;
+    }();
+    for (auto _ : bench) benchmark::DoNotOptimize(ParseTheta(digits, '.'));
+    bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(digits.size()));
+}
+BENCHMARK(BM_ParseThetaTenMillionDigits)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,28 +7,16 @@
 
 namespace linkage {
 
-namespace {
+using extended_detail::kTop;
+using extended_detail::LeadingZeros;
 
-constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
-
-int LeadingZeros(UWide x) {
-    const auto hi = static_cast<std::uint64_t>(x >> 64);
-    return hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<std::uint64_t>(x));
+Extended Extended::FromFloatGeneral(float value) {
+    Extended result;
+    result.AssignFloat(value);
+    return result;
 }
 
-}  // namespace
-
-Extended::Extended(std::int64_t value) {
-    if (value == 0) return;
-    negative_ = value < 0;
-    // Negating in unsigned arithmetic keeps INT64_MIN whole.
-    const std::uint64_t magnitude = negative_ ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    const int shift = std::countl_zero(magnitude);
-    significand_ = magnitude << shift;
-    lsbExponent_ = -shift;
-}
-
-Extended::Extended(float value) {
+void Extended::AssignFloat(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     negative_ = (bits >> 31) != 0;
@@ -49,28 +37,6 @@ Extended::Extended(float value) {
     const int shift = std::countl_zero(whole);
     significand_ = whole << shift;
     lsbExponent_ = exponent - shift;
-}
-
-Extended Extended::FromScaled(bool negative, UWide magnitude, std::int64_t exponent2) {
-    return Round(negative, magnitude, exponent2, false);
-}
-
-Extended Extended::FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
-    const std::uint16_t e = biasedExponent & 0x7FFFu;
-    if (e == 0x7FFF) return significand == kLeadingBit ? Infinity(negative) : NaN();
-    if (e == 0) {
-        // Subnormal (or the pseudo-denormal with its leading bit set, which
-        // the x87 unit reads as the value it spells).
-        return Round(negative, significand, kMinLsb, false);
-    }
-    if ((significand & kLeadingBit) == 0) return NaN();  // unnormal
-    return {negative, static_cast<std::int32_t>(e) + kMinLsb - 1, significand};
-}
-
-std::uint16_t Extended::BiasedExponent() const {
-    if (lsbExponent_ == kSpecialLsb) return 0x7FFF;
-    if ((significand_ & kLeadingBit) == 0) return 0;
-    return static_cast<std::uint16_t>(lsbExponent_ - kMinLsb + 1);
 }
 
 // (magnitude + a fraction in (0, 1) when sticky) x 2^exponent2, rounded once.
@@ -109,14 +75,14 @@ Extended Extended::Round(bool negative, UWide magnitude, std::int64_t exponent2,
     return {negative, static_cast<std::int32_t>(lsb), high};
 }
 
-Extended operator+(Extended a, Extended b) {
-    if (a.lsbExponent_ == Extended::kSpecialLsb || b.lsbExponent_ == Extended::kSpecialLsb) {
-        if (a.IsNaN() || b.IsNaN()) return Extended::NaN();
-        if (a.IsInfinite() && b.IsInfinite()) return a.negative_ == b.negative_ ? a : Extended::NaN();
+Extended Extended::AddGeneral(Extended a, Extended b) {
+    if (a.lsbExponent_ == kSpecialLsb || b.lsbExponent_ == kSpecialLsb) {
+        if (a.IsNaN() || b.IsNaN()) return NaN();
+        if (a.IsInfinite() && b.IsInfinite()) return a.negative_ == b.negative_ ? a : NaN();
         return a.IsInfinite() ? a : b;
     }
     if (b.significand_ == 0) {
-        if (a.significand_ == 0) return {a.negative_ && b.negative_, Extended::kMinLsb, 0};
+        if (a.significand_ == 0) return {a.negative_ && b.negative_, kMinLsb, 0};
         return a;
     }
     if (a.significand_ == 0) return b;
@@ -135,32 +101,32 @@ Extended operator+(Extended a, Extended b) {
         const bool lost = (small << (128 - distance)) != 0;
         small = (small >> distance) | static_cast<UWide>(lost);
     }
-    if (a.negative_ == b.negative_) return Extended::Round(a.negative_, big + small, a.lsbExponent_ - 62, false);
+    if (a.negative_ == b.negative_) return Round(a.negative_, big + small, a.lsbExponent_ - 62, false);
     const UWide difference = big - small;
     if (difference == 0) return {};  // x - x is +0 when rounding to nearest
-    return Extended::Round(a.negative_, difference, a.lsbExponent_ - 62, false);
+    return Round(a.negative_, difference, a.lsbExponent_ - 62, false);
 }
 
-Extended operator*(Extended a, Extended b) {
+Extended Extended::MultiplyGeneral(Extended a, Extended b) {
     const bool negative = a.negative_ != b.negative_;
-    if (a.lsbExponent_ == Extended::kSpecialLsb || b.lsbExponent_ == Extended::kSpecialLsb) {
-        if (a.IsNaN() || b.IsNaN() || a.IsZero() || b.IsZero()) return Extended::NaN();
-        return Extended::Infinity(negative);
+    if (a.lsbExponent_ == kSpecialLsb || b.lsbExponent_ == kSpecialLsb) {
+        if (a.IsNaN() || b.IsNaN() || a.IsZero() || b.IsZero()) return NaN();
+        return Infinity(negative);
     }
-    if (a.significand_ == 0 || b.significand_ == 0) return {negative, Extended::kMinLsb, 0};
+    if (a.significand_ == 0 || b.significand_ == 0) return {negative, kMinLsb, 0};
     const UWide product = static_cast<UWide>(a.significand_) * b.significand_;
-    return Extended::Round(negative, product, std::int64_t{a.lsbExponent_} + b.lsbExponent_, false);
+    return Round(negative, product, std::int64_t{a.lsbExponent_} + b.lsbExponent_, false);
 }
 
-Extended operator/(Extended a, Extended b) {
+Extended Extended::DivideGeneral(Extended a, Extended b) {
     const bool negative = a.negative_ != b.negative_;
-    if (a.lsbExponent_ == Extended::kSpecialLsb || b.lsbExponent_ == Extended::kSpecialLsb) {
-        if (a.IsNaN() || b.IsNaN() || (a.IsInfinite() && b.IsInfinite())) return Extended::NaN();
-        if (a.IsInfinite()) return Extended::Infinity(negative);
-        return {negative, Extended::kMinLsb, 0};  // finite / infinity
+    if (a.lsbExponent_ == kSpecialLsb || b.lsbExponent_ == kSpecialLsb) {
+        if (a.IsNaN() || b.IsNaN() || (a.IsInfinite() && b.IsInfinite())) return NaN();
+        if (a.IsInfinite()) return Infinity(negative);
+        return {negative, kMinLsb, 0};  // finite / infinity
     }
-    if (b.significand_ == 0) return a.significand_ == 0 ? Extended::NaN() : Extended::Infinity(negative);
-    if (a.significand_ == 0) return {negative, Extended::kMinLsb, 0};
+    if (b.significand_ == 0) return a.significand_ == 0 ? NaN() : Infinity(negative);
+    if (a.significand_ == 0) return {negative, kMinLsb, 0};
 
     // Both significands normalised to [2^63, 2^64), then one 128-by-64
     // division whose quotient lies in [2^63, 2^64).
@@ -189,28 +155,11 @@ Extended operator/(Extended a, Extended b) {
     const UWide twice = static_cast<UWide>(remainder) << 1;
     const bool bit = twice >= y;
     const bool rest = (bit ? twice - y : twice) != 0;
-    return Extended::Round(negative, (static_cast<UWide>(quotient) << 1) | static_cast<UWide>(bit), exponent2 - 1,
+    return Round(negative, (static_cast<UWide>(quotient) << 1) | static_cast<UWide>(bit), exponent2 - 1,
                            rest);
 }
 
-bool operator==(Extended a, Extended b) {
-    if (a.IsNaN() || b.IsNaN()) return false;
-    if (a.IsZero() && b.IsZero()) return true;
-    return a.negative_ == b.negative_ && a.lsbExponent_ == b.lsbExponent_ && a.significand_ == b.significand_;
-}
-
-bool operator<(Extended a, Extended b) {
-    if (a.IsNaN() || b.IsNaN()) return false;
-    if (a.IsZero() && b.IsZero()) return false;
-    if (a.negative_ != b.negative_) return a.negative_;
-    const bool magnitudeLess =
-        a.lsbExponent_ < b.lsbExponent_ || (a.lsbExponent_ == b.lsbExponent_ && a.significand_ < b.significand_);
-    const bool magnitudeGreater =
-        a.lsbExponent_ > b.lsbExponent_ || (a.lsbExponent_ == b.lsbExponent_ && a.significand_ > b.significand_);
-    return a.negative_ ? magnitudeGreater : magnitudeLess;
-}
-
-float Extended::ToFloat() const {
+float Extended::ToFloatGeneral() const {
     std::uint32_t bits = negative_ ? 0x80000000u : 0u;
     if (lsbExponent_ == kSpecialLsb) {
         bits |= IsNaN() ? 0x7FC00000u : 0x7F800000u;
@@ -248,6 +197,42 @@ float Extended::ToFloat() const {
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+
+Extended Extended::FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
+    const std::uint16_t e = biasedExponent & 0x7FFFu;
+    if (e == 0x7FFF) return significand == kLeadingBit ? Infinity(negative) : NaN();
+    if (e == 0) {
+        // Subnormal (or the pseudo-denormal with its leading bit set, which
+        // the x87 unit reads as the value it spells).
+        return Round(negative, significand, kMinLsb, false);
+    }
+    if ((significand & kLeadingBit) == 0) return NaN();  // unnormal
+    return {negative, static_cast<std::int32_t>(e) + kMinLsb - 1, significand};
+}
+
+std::uint16_t Extended::BiasedExponent() const {
+    if (lsbExponent_ == kSpecialLsb) return 0x7FFF;
+    if ((significand_ & kLeadingBit) == 0) return 0;
+    return static_cast<std::uint16_t>(lsbExponent_ - kMinLsb + 1);
+}
+
+bool operator==(Extended a, Extended b) {
+    if (a.IsNaN() || b.IsNaN()) return false;
+    if (a.IsZero() && b.IsZero()) return true;
+    return a.negative_ == b.negative_ && a.lsbExponent_ == b.lsbExponent_ && a.significand_ == b.significand_;
+}
+
+bool operator<(Extended a, Extended b) {
+    if (a.IsNaN() || b.IsNaN()) return false;
+    if (a.IsZero() && b.IsZero()) return false;
+    if (a.negative_ != b.negative_) return a.negative_;
+    const bool magnitudeLess =
+        a.lsbExponent_ < b.lsbExponent_ || (a.lsbExponent_ == b.lsbExponent_ && a.significand_ < b.significand_);
+    const bool magnitudeGreater =
+        a.lsbExponent_ > b.lsbExponent_ || (a.lsbExponent_ == b.lsbExponent_ && a.significand_ > b.significand_);
+    return a.negative_ ? magnitudeGreater : magnitudeLess;
 }
 
 namespace {

@@ -21,6 +21,13 @@ cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
+# The core and linkage-batch on WebAssembly (node) and aarch64 (qemu): the
+# core's tests, and linkage-batch printing what the x86-64 build prints.
+bash scripts/build-ports.sh
+ctest --test-dir build-wasm --output-on-failure -j"$jobs"
+ctest --test-dir build-aarch64 --output-on-failure -j"$jobs"
+bash tests/ports/compare_batch.sh build build-wasm build-aarch64
+
 # The web edition in headless Chromium, compared with the release build's
 # linkage-batch and desktop window.
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test ./*.test.mjs)

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "demo_error.h"
 #include "ld_test.h"
@@ -193,7 +194,10 @@ TEST(ComputeChiSquare, SameBitsAsTheTextVersionAndSameFailure) {
         EXPECT_EQ(plain.total, withText.total);
         EXPECT_EQ(plain.expectedDM, withText.expectedDM);
         EXPECT_EQ(plain.expecteddm, withText.expecteddm);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(plain.chiSquare), std::bit_cast<std::uint32_t>(withText.chiSquare));
+        std::uint32_t plainBits, textBits;  // bit for bit (memcpy: not every C++ library here has bit_cast)
+        std::memcpy(&plainBits, &plain.chiSquare, sizeof plainBits);
+        std::memcpy(&textBits, &withText.chiSquare, sizeof textBits);
+        EXPECT_EQ(plainBits, textBits);
     }
 }
 

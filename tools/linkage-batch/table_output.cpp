@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 #include <system_error>
-#include <version>
 
 namespace linkage::batch {
 namespace {
@@ -13,17 +12,19 @@ namespace {
 // locale (and a plot's toolkit may set that from the environment).
 std::string ToChars(double value, std::chars_format format, int precision) {
     char buffer[512];  // the longest double in fixed notation has 309 integer digits
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#if defined(__EMSCRIPTEN__)
+    // This C++ library lacks to_chars with a precision; its printf ignores
+    // locales altogether and rounds exactly, so it prints the same digits.
+    const char* pattern = format == std::chars_format::fixed        ? "%.*f"
+                          : format == std::chars_format::scientific ? "%.*e"
+                                                                    : "%.*g";
+    const int length = std::snprintf(buffer, sizeof buffer, pattern, precision, value);
+    if (length < 0 || length >= static_cast<int>(sizeof buffer)) return "?";
+    return std::string(buffer, static_cast<std::size_t>(length));
+#else
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
     if (ec != std::errc()) return "?";  // only for a precision far beyond what this program asks
     return std::string(buffer, end);
-#else
-    // Standard libraries without floating-point to_chars (Emscripten's) run
-    // in the C locale, where printf writes the same digits.
-    const int length = std::snprintf(buffer, sizeof buffer, format == std::chars_format::fixed ? "%.*f" : "%.*g",
-                                     precision, value);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer) return "?";
-    return std::string(buffer, static_cast<std::size_t>(length));
 #endif
 }
 
