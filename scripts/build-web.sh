@@ -13,10 +13,9 @@ if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt w
   (cd web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
-# Exceptions carry the core's error messages, so they are caught, not fatal.
 # Whole-program optimisation inlines the core into the power loop, which
 # makes the worker's power run about a quarter faster.
-emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=-fexceptions -flto" \
+emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-flto \
   -DLINKAGE_BUILD_UI=OFF -DLINKAGE_BUILD_PLOTS=OFF -DLINKAGE_BUILD_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-web/cmake -j"$(nproc 2>/dev/null || echo 2)" --target linkage_web
 node web/assemble.mjs build-web/cmake/web/linkage-web.js build-web/linkage-demo.html
