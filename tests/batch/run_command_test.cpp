@@ -22,8 +22,8 @@ Extended DecimalText(const std::string& field) {
     const std::size_t point = mantissa.find('.');
     const std::string_view digits(mantissa);
     bool overflow = false;
-    if (point == std::string::npos) return DecimalToExtended(false, digits, {}, exponent, overflow);
-    return DecimalToExtended(false, digits.substr(0, point), digits.substr(point + 1), exponent, overflow);
+    if (point == std::string::npos) return Extended(DecimalToExtended(false, digits, {}, exponent, overflow));
+    return Extended(DecimalToExtended(false, digits.substr(0, point), digits.substr(point + 1), exponent, overflow));
 }
 
 using test_support::Lines;
