@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "batch_error.h"
+#include "demo_error.h"
 
 namespace linkage::batch {
 
@@ -29,8 +30,7 @@ std::string PressLine(const CommandOutcome& outcome) {
     if (outcome.error) {
         if (outcome.delivered > 0) line += '\t';
         line += "error: ";
-        line += *outcome.error;
-        line += '.';
+        line += ReportedMessage(*outcome.error);
     }
     return line;
 }
