@@ -78,7 +78,7 @@ int RunDemo(int& argc, char** argv) {
     StartupMessages messages{ProgramName(argc > 0 ? argv[0] : nullptr), {}, nullptr};
     startup = &messages;
     messages.previous = qInstallMessageHandler(HoldStartupMessage);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.linkagedemo.LinkageDemo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(LINKAGE_APP_ID));
     QApplication app(argc, argv);
     ReleaseStartupMessages();
 

@@ -6,18 +6,21 @@
 namespace linkage::ui {
 
 QFont DesignFont(int pixelSize) {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(QStringLiteral(LINKAGE_FONT_FAMILY));
     font.setPixelSize(pixelSize);
     font.setStyleHint(QFont::SansSerif);
     font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
+QIcon ProgramIcon() { return QIcon(QStringLiteral(":/linkage/" LINKAGE_APP_ID ".svg")); }
+
 void PrepareToolkit(QApplication& app) {
     // A desktop theme's style or dark palette would change button margins
     // and the colour under the glyphs; the diagram is designed for these.
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(app.style()->standardPalette());
+    QApplication::setWindowIcon(ProgramIcon());
 }
 
 }  // namespace linkage::ui

@@ -10,6 +10,7 @@
 
 #include "ErrorReport.h"
 #include "Look.h"
+#include "PushButton.h"
 #include "Unit2.h"
 
 namespace linkage::ui {
@@ -32,10 +33,9 @@ const QColor kAlleleUpper(Qt::red);
 const QColor kAlleleLower(Qt::white);
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new PushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -75,7 +75,9 @@ void MakeRed(QLabel* label, int pixelSize) {
 TForm1::TForm1(ErrorReport& errors, QWidget* parent) : QWidget(parent, kFixedFrame), errors_(errors) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Linkage & Linkage Disequilibrium"));
+    setWindowIcon(ProgramIcon());
     setFont(DesignFont(11));
+    ShowFocusMarkFromStart(*this);
     setFixedSize(kClientWidth, kClientHeight);
     move(kDesignedPosition);
 
@@ -231,7 +233,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    if (Form2) Form2->ShowInFront(frameGeometry().size() - size());
+    if (Form2) Form2->ShowInFront();
 }
 
 void TForm1::HideAllRings() {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -204,6 +205,8 @@ private slots:
     void decimalSeparatorFollowsLocale();
     void coverOverSimulate();
     void tabOrder();
+    void keyboardPressesTheFocusedButton();
+    void focusMarkFromTheStart();
     void textsFitTheirPlaces();
 };
 
@@ -334,6 +337,13 @@ void MainWindowTest::windowFrame() {
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    // The program's icon, for window managers that do not read the desktop
+    // entry: the compiled-in drawing, its light blue ground at the centre
+    // of the top band.
+    const QImage icon = form.windowIcon().pixmap(QSize(64, 64)).toImage();
+    QCOMPARE(icon.size(), QSize(64, 64));
+    QCOMPARE(icon.pixelColor(32, 5), QColor(0xdd, 0xe7, 0xf0));
 }
 
 void MainWindowTest::shapesArePixelExact() {
@@ -599,6 +609,61 @@ void MainWindowTest::tabOrder() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY2(QApplication::focusWidget() == order[n], qPrintable(order[n]->objectName()));
     }
+}
+
+void MainWindowTest::keyboardPressesTheFocusedButton() {
+    Forms forms;
+    auto& form = forms.form1;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Return on the focused "Simulate" runs a press, as Space does.
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+    QTest::keyClick(form.Button1, Qt::Key_Return);
+    QCOMPARE(ResultTexts(form), kFirstTexts);
+    // Enter on the keypad presses "Hide ancestors" and "Instructions".
+    QTest::keyClick(form.Button2, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(form.hideped->isVisible());
+    QTest::keyClick(form.Button3, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(forms.form2.isVisible());
+
+    // No default button: Return in the theta box or on a result box presses
+    // nothing.
+    const QStringList before = ResultTexts(form);
+    for (QWidget* control : {static_cast<QWidget*>(form.thetabox), static_cast<QWidget*>(form.rbox),
+                             static_cast<QWidget*>(form.clval)})
+        QTest::keyClick(control, Qt::Key_Return);
+    QCOMPARE(ResultTexts(form), before);
+    for (const QPushButton* button : {form.Button1, form.Button2, form.Button3}) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    QVERIFY(forms.reports.empty());
+}
+
+void MainWindowTest::focusMarkFromTheStart() {
+    // The focused button wears a mark before any Tab, in both windows, and
+    // still after the window was hidden and shown again.
+    Forms forms;
+    const auto markShows = [](QWidget& window, QPushButton* focused, QWidget* other) -> bool {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) return false;
+        if (!QTest::qWaitFor([focused] { return QApplication::focusWidget() == focused; })) return false;
+        const QImage marked = focused->grab().toImage();
+        other->setFocus(Qt::OtherFocusReason);
+        const QImage plain = focused->grab().toImage();
+        focused->setFocus(Qt::OtherFocusReason);
+        return marked != plain;
+    };
+    QVERIFY(markShows(forms.form1, forms.form1.Button1, forms.form1.thetabox));
+    QVERIFY(markShows(forms.form2, forms.form2.Button1, forms.form2.Memo1));
+    // Qt forgets the keyboard's part in a window each time it is shown.
+    forms.form2.Button1->click();  // "Close"
+    forms.form1.Button3->click();
+    QVERIFY(forms.form2.isVisible());
+    QVERIFY(forms.form2.testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
 void MainWindowTest::textsFitTheirPlaces() {

@@ -50,6 +50,8 @@ private slots:
     void applicationTitle();
     void everyFailureIsReported();
     void realBoxAndTheRunGoesOn();
+    void longTextKeepsTheBoxOnScreen_data();
+    void longTextKeepsTheBoxOnScreen();
     void closingTheMainWindowEndsTheRun();
 };
 
@@ -117,6 +119,50 @@ void StartupTest::realBoxAndTheRunGoesOn() {
     QCOMPARE(form.rbox->text(), QStringLiteral("10"));
     QCOMPARE(form.rsq->text(), QStringLiteral("Chi = 2.67"));
     linkage::ui::Form1 = nullptr;
+}
+
+void StartupTest::longTextKeepsTheBoxOnScreen_data() {
+    QTest::addColumn<QString>("theta");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("ordinary") << "0.2x" << false;
+    QTest::newRow("a line's worth") << QString(30, QLatin1Char('9')) << false;
+    QTest::newRow("a megabyte of digits") << QString(1 << 20, QLatin1Char('7')) << true;
+    QTest::newRow("a megabyte of words") << QStringLiteral("abc ").repeated(1 << 18) << true;
+    QTest::newRow("wide characters") << QString::fromUtf8("\xe5\xaf\xac").repeated(5000) << true;
+    QTest::newRow("emoji, never split") << QString::fromUtf8("\xf0\x9f\xa7\xac").repeated(5000) << true;
+}
+
+void StartupTest::longTextKeepsTheBoxOnScreen() {
+    QFETCH(QString, theta);
+    QFETCH(bool, elided);
+    const QString text = "'" + theta + "' is not a valid floating point value.";
+    const auto box = ErrorReport::MakeCriticalBox(QStringLiteral("linkage-demo"), text);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+
+    // The box and its OK button lie within the screen.
+    const QRect screen = box->screen()->availableGeometry();
+    QVERIFY2(screen.contains(box->frameGeometry()),
+             qPrintable(QString("box %1 x %2").arg(box->frameGeometry().width()).arg(box->frameGeometry().height())));
+    const QAbstractButton* ok = box->button(QMessageBox::Ok);
+    QVERIFY(ok->isVisible());
+    QVERIFY(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+
+    // Ordinary texts read as given; a very long one loses only its middle.
+    const QString shown = box->text();
+    if (!elided) {
+        QCOMPARE(shown, text);
+        return;
+    }
+    QCOMPARE(shown.count(QStringLiteral("...")), 1);
+    const QString head = shown.section(QStringLiteral("..."), 0, 0);
+    const QString tail = shown.section(QStringLiteral("..."), 1);
+    QVERIFY(head.size() > 20);
+    QVERIFY(text.startsWith(head));
+    QVERIFY(text.endsWith(tail));
+    QVERIFY(tail.endsWith(QStringLiteral("' is not a valid floating point value.")));
+    QVERIFY(!head.back().isHighSurrogate());
+    QVERIFY(!tail.front().isLowSurrogate());
 }
 
 void StartupTest::closingTheMainWindowEndsTheRun() {

@@ -35,7 +35,7 @@ constexpr int kHeight = 720;
 // Buckets per series when thinning; each keeps up to four points.
 constexpr std::size_t kBuckets = 1000;
 
-const QString kFamily = QStringLiteral("Liberation Sans");
+const QString kFamily = QStringLiteral(LINKAGE_FONT_FAMILY);
 constexpr int kTitlePixels = 24;
 constexpr int kAxisTitlePixels = 19;
 constexpr int kLabelPixels = 17;
