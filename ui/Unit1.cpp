@@ -4,11 +4,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <algorithm>
 
 #include "ErrorReport.h"
+#include "decimal_separator.h"
 #include "Look.h"
 #include "PushButton.h"
 #include "Unit2.h"
@@ -89,7 +89,7 @@ TForm1::TForm1(ErrorReport& errors, QWidget* parent) : QWidget(parent, kFixedFra
     ConnectHandlers();
     Button1->setFocus();
 
-    ReadNumberSettings(QLocale::system());
+    ReadNumberSettings();
     FormCreate();
 }
 
@@ -279,16 +279,12 @@ void TForm1::Deliver(linkage::ResultText which, const std::string& text) {
     }
 }
 
-void TForm1::ReadNumberSettings(const QLocale& locale) {
-    const QString point = locale.decimalPoint();
-    // The core reads and writes a one-byte separator; a locale whose point is
-    // outside ASCII keeps the plain full stop.
-    const bool usable = !point.isEmpty() && point.front().unicode() < 0x80;
-    state_.decimalSeparator = usable ? static_cast<char>(point.front().unicode()) : '.';
-}
+void TForm1::ReadNumberSettings() { state_.decimalSeparator = linkage::LocaleDecimalSeparator(); }
+
+void TForm1::UseDecimalSeparator(char separator) { state_.decimalSeparator = separator; }
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) ReadNumberSettings(QLocale::system());
+    if (event->type() == QEvent::LocaleChange) ReadNumberSettings();
     QWidget::changeEvent(event);
 }
 

@@ -15,6 +15,7 @@
 
 #include "Forms.h"
 #include "Look.h"
+#include "decimal_separator.h"
 #include "simulate_command.h"
 
 using linkage::ui::GlyphCode;
@@ -178,10 +179,9 @@ void Press(Forms& forms, const QString& theta, bool clear = false) {
     forms.form1.Button1->click();
 }
 
-QLocale OtherSeparatorLocale() {
-    return QLocale::system().decimalPoint() == QStringLiteral(",") ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                                   : QLocale(QLocale::German, QLocale::Germany);
-}
+/// The separator of the locale the test runs in, and one it does not use.
+char SystemSeparator() { return linkage::LocaleDecimalSeparator(); }
+char OtherSeparator() { return SystemSeparator() == ',' ? '.' : ','; }
 
 }  // namespace
 
@@ -477,13 +477,13 @@ void MainWindowTest::simulatedPedigreeOnScreen() {
 
 void MainWindowTest::thetaErrorsChangeNothing_data() {
     QTest::addColumn<QString>("theta");
-    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<char>("separator");
     QTest::addColumn<int>("pressesBefore");
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("goodTheta");
     QTest::addColumn<QStringList>("nextTexts");
 
-    const QLocale point(QLocale::English, QLocale::UnitedStates), comma(QLocale::German, QLocale::Germany);
+    const char point = '.', comma = ',';
     QTest::newRow("abc") << "abc" << point << 0 << "'abc' is not a valid floating point value."
                          << "0.2" << kFirstTexts;
     QTest::newRow("empty") << "" << point << 0 << "'' is not a valid floating point value."
@@ -502,14 +502,14 @@ void MainWindowTest::thetaErrorsChangeNothing_data() {
 
 void MainWindowTest::thetaErrorsChangeNothing() {
     QFETCH(QString, theta);
-    QFETCH(QLocale, locale);
+    QFETCH(char, separator);
     QFETCH(int, pressesBefore);
     QFETCH(QString, report);
     QFETCH(QString, goodTheta);
     QFETCH(QStringList, nextTexts);
 
     Forms forms;
-    forms.form1.ReadNumberSettings(locale);
+    forms.form1.UseDecimalSeparator(separator);
     for (int n = 0; n < pressesBefore; ++n) Press(forms, goodTheta);
     forms.form1.thetabox->setText(theta);
     const QImage before = forms.Grab();
@@ -536,16 +536,15 @@ void MainWindowTest::thetaErrorsChangeNothing() {
 
 void MainWindowTest::decimalSeparatorFollowsLocale() {
     Forms forms;
-    const QLocale other = OtherSeparatorLocale();
-    const QString otherPoint = other.decimalPoint();
-    forms.form1.ReadNumberSettings(other);
+    const QString otherPoint{QLatin1Char(OtherSeparator())};
+    forms.form1.UseDecimalSeparator(OtherSeparator());
     Press(forms, "0" + otherPoint + "2");
     QCOMPARE(forms.form1.RF->text(), "RF = 0" + otherPoint + "16");
 
     // A change of the system's settings brings the system's separator back.
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(&forms.form1, &change);
-    const QString systemPoint = QLocale::system().decimalPoint();
+    const QString systemPoint{QLatin1Char(SystemSeparator())};
     Press(forms, "0" + systemPoint + "2");
     QVERIFY(forms.reports.empty());
     QCOMPARE(forms.form1.RF->text(), "RF = 0" + systemPoint + "18");
