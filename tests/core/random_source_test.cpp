@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "hand_computations.h"
 #include "random_source.h"
 
 namespace linkage {
@@ -33,14 +34,11 @@ TEST(RandomSource, StatesAfter248And496Draws) {
 }
 
 TEST(RandomSource, WrapToZeroGivesZeroDeviateAndNeverOne) {
-    // The state before 0 is the inverse step of 0: (0 - 1) * a^-1 mod 2^32.
-    std::uint32_t inverse = 1;  // Newton iteration for the inverse of an odd number mod 2^32
-    for (int n = 0; n < 5; ++n) inverse *= 2u - RandomSource::kMultiplier * inverse;
-    RandomSource random{(0u - RandomSource::kIncrement) * inverse};
+    RandomSource random{reference::PreviousState(0u)};
     EXPECT_EQ(random.NextUniform(), 0.0L);
     EXPECT_EQ(random.state, 0u);
 
-    RandomSource top{(0xFFFFFFFFu - RandomSource::kIncrement) * inverse};
+    RandomSource top{reference::PreviousState(0xFFFFFFFFu)};
     EXPECT_EQ(top.NextUniform(), 1.0L - 0x1p-32L);
 }
 

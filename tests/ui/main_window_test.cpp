@@ -17,6 +17,7 @@
 #include "Look.h"
 #include "decimal_separator.h"
 #include "simulate_command.h"
+#include "worked_examples.h"
 
 using linkage::ui::GlyphCode;
 using linkage::ui::Shape;
@@ -85,34 +86,37 @@ QString ExpectedRingName(int g, int i) { return QStringLiteral("r%1_%2").arg(g).
 // ---------------------------------------------------------------------------
 // Worked pedigrees.
 
-// First press from start-up with theta 0.2: chromosome 1 / chromosome 2 of
-// each individual, disease allele first, upper case for D and M.
-const char* const kFirstPedigree[6] = {
-    "DM/dm",
-    "Dm/dM DM/DM",
-    "Dm/DM Dm/DM DM/dM DM/dM",
-    "Dm/DM DM/DM DM/dm Dm/dM DM/dM dM/dm dM/dM dM/dm",
-    "DM/dM Dm/Dm DM/dm DM/dm dm/DM dm/dm dM/Dm Dm/DM dM/DM DM/dM dm/dm dM/DM dM/dM dM/dM dM/dM dm/DM",
-    "dM/dM DM/DM Dm/dM Dm/dm dm/Dm dm/dM DM/DM dm/Dm DM/dM DM/Dm dm/dM dm/DM dM/dm dM/DM DM/DM DM/DM "
-    "dM/dM DM/Dm DM/dm DM/dm dm/DM dm/dm DM/dM dM/dM dM/DM dM/DM dM/dM dM/dM dM/dm dM/dm dm/dm dm/dm",
-};
+// The worked first presses from start-up with theta 0.2 (tests/support).
+using linkage::reference::kFirstPedigree;
 
 using GenPosSet = std::set<std::pair<int, int>>;
-const GenPosSet kFirstRings = {{1, 1}, {3, 5}, {3, 6}, {4, 4}, {4, 10}, {4, 11}, {4, 12}, {4, 16}, {5, 23}, {5, 25}};
-const GenPosSet kSecondRings = {{2, 1},  {3, 1}, {3, 5},  {3, 6},  {4, 1},  {4, 4},
-                                {4, 15}, {5, 5}, {5, 10}, {5, 25}, {5, 28}, {5, 31}};
+template <std::size_t N>
+GenPosSet RingSet(const std::array<linkage::GenPos, N>& daughters) {
+    GenPosSet set;
+    for (const linkage::GenPos& d : daughters) set.insert({d.g, d.i});
+    return set;
+}
+const GenPosSet kFirstRings = RingSet(linkage::reference::kFirstRecombinants);
+const GenPosSet kSecondRings = RingSet(linkage::reference::kSecondRecombinants);
 
-const QStringList kFirstTexts = {"10", "52", "RF = 0.16", "10", "2", "11", "9", "Chi = 2.67"};
-const QStringList kSecondPooledTexts = {"22", "102", "RF = 0.18", "26", "6", "15", "17", "Chi = 8.21"};
-const QStringList kSecondClearedTexts = {"12", "50", "RF = 0.19", "16", "4", "4", "8", "Chi = 6.97"};
+QStringList TextList(const linkage::reference::ResultTexts& texts) {
+    QStringList list;
+    for (std::string_view text : texts) list << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return list;
+}
+const QStringList kFirstTexts = TextList(linkage::reference::kFirstTexts);
+const QStringList kSecondPooledTexts = TextList(linkage::reference::kSecondPooledTexts);
+const QStringList kSecondClearedTexts = TextList(linkage::reference::kSecondClearedTexts);
 
 /// Four alleles per individual in glyph order d1, m1, d2, m2.
 using Alleles = std::array<std::array<int, 4>, 63>;
 
-Alleles FromTable(const char* const (&table)[6]) {
+Alleles FromTable(const std::array<std::string_view, 6>& table) {
     Alleles alleles{};
     for (int g = 0; g < 6; ++g) {
-        const QStringList entries = QString::fromLatin1(table[g]).split(QLatin1Char(' '));
+        const std::string_view line = table[static_cast<std::size_t>(g)];
+        const QStringList entries =
+            QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())).split(QLatin1Char(' '));
         for (int i = 1; i <= (1 << g); ++i) {
             const QString e = entries.at(i - 1);  // "Dm/dM"
             const int k = (1 << g) - 2 + i;
