@@ -1,6 +1,7 @@
 #include "Look.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStyle>
 
 namespace linkage::ui {
@@ -13,7 +14,12 @@ QFont DesignFont(int pixelSize) {
     return font;
 }
 
-QIcon ProgramIcon() { return QIcon(QStringLiteral(":/linkage/" LINKAGE_APP_ID ".svg")); }
+QIcon ProgramIcon() {
+    QIcon icon;
+    const QDir drawn(QStringLiteral(":/linkage"), QStringLiteral("icon-*.png"));
+    for (const QString& file : drawn.entryList()) icon.addFile(drawn.filePath(file));
+    return icon;
+}
 
 void PrepareToolkit(QApplication& app) {
     // A desktop theme's style or dark palette would change button margins

@@ -15,8 +15,9 @@ namespace linkage::ui {
 /// the font's own and the same under any font configuration.
 QFont DesignFont(int pixelSize);
 
-/// The program's icon, the one its desktop entry names, for the windows of
-/// window managers that do not read the entry. Cannot fail.
+/// The program's icon, the one its desktop entry names, drawn at the sizes
+/// built in, for the windows of window managers that do not read the entry.
+/// Cannot fail.
 QIcon ProgramIcon();
 
 /// Fusion with its standard palette and the program's icon for the whole

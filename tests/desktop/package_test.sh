@@ -50,7 +50,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # Names of the packages in Depends, alternatives and versions stripped.
 depends_names=" $(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | tr '\n' ' ')"
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-liberation2; do
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
     [[ $depends_names == *" $needed "* ]] || problem "Depends does not list $needed"
 done
 # This machine has everything the program runs with, so every dependency,
