@@ -111,7 +111,7 @@ const QStringList kSecondClearedTexts = TextList(linkage::reference::kSecondClea
 /// Four alleles per individual in glyph order d1, m1, d2, m2.
 using Alleles = std::array<std::array<int, 4>, 63>;
 
-Alleles FromTable(const std::array<std::string_view, 6>& table) {
+Alleles AllelesFromTable(const std::array<std::string_view, 6>& table) {
     Alleles alleles{};
     for (int g = 0; g < 6; ++g) {
         const std::string_view line = table[static_cast<std::size_t>(g)];
@@ -126,7 +126,7 @@ Alleles FromTable(const std::array<std::string_view, 6>& table) {
     return alleles;
 }
 
-Alleles FromPedigree(const linkage::Pedigree& pedigree) {
+Alleles AllelesOf(const linkage::Pedigree& pedigree) {
     Alleles alleles{};
     for (int k = 0; k < 63; ++k) {
         const auto& c = pedigree[k].chromosome;
@@ -465,7 +465,7 @@ void MainWindowTest::simulatedPedigreeOnScreen() {
     QCOMPARE(ResultTexts(forms.form1), texts);
 
     if (presses == 1) {
-        CheckDiagram(forms, FromTable(kFirstPedigree), kFirstRings, false);
+        CheckDiagram(forms, AllelesFromTable(kFirstPedigree), kFirstRings, false);
         return;
     }
     // The second pedigree is only sketched in the worked examples: daughter
@@ -474,7 +474,7 @@ void MainWindowTest::simulatedPedigreeOnScreen() {
     linkage::DemoState reference;
     linkage::RunSimulateCommand(reference, "0.2", false);
     linkage::RunSimulateCommand(reference, "0.2", false);
-    const Alleles alleles = FromPedigree(reference.pedigree);
+    const Alleles alleles = AllelesOf(reference.pedigree);
     QCOMPARE(alleles[1], (std::array<int, 4>{0, 0, 1, 0}));
     CheckDiagram(forms, alleles, kSecondRings, false);
 }
@@ -578,7 +578,7 @@ void MainWindowTest::coverOverSimulate() {
     Press(forms, "0.2");
     const QImage covered = forms.Grab();
     checkCover(covered);
-    CheckDiagram(forms, FromTable(kFirstPedigree), kFirstRings, true);
+    CheckDiagram(forms, AllelesFromTable(kFirstPedigree), kFirstRings, true);
     QCOMPARE(ResultTexts(form), kFirstTexts);
     // Generation 4's boxes still frame the pairs below the cover.
     QVERIFY(IsBlack(covered.pixelColor(16, 240)));
@@ -588,7 +588,7 @@ void MainWindowTest::coverOverSimulate() {
     form.Button2->click();
     QVERIFY(!form.hideped->isVisible());
     QCOMPARE(form.Button2->text(), QStringLiteral("Hide ancestors"));
-    CheckDiagram(forms, FromTable(kFirstPedigree), kFirstRings, false);
+    CheckDiagram(forms, AllelesFromTable(kFirstPedigree), kFirstRings, false);
 
     // Two presses give back the picture before them.
     Forms fresh;
