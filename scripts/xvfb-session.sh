@@ -4,8 +4,10 @@
 #   xvfb_start WORK WIDTHxHEIGHT  starts Xvfb on a free display, exports
 #                                 DISPLAY and a fixed environment for Qt;
 #                                 WORK is the caller's scratch directory
-#   window_manager_start          starts openbox on that display and waits
+#   window_manager_start [RC-XML] starts openbox on that display, with its
+#                                 own configuration or RC-XML, and waits
 #                                 until it manages windows
+#   window_manager_stop           stops it again
 #   xvfb_stop                     stops what the two above started; safe to
 #                                 call from an EXIT trap at any point
 #
@@ -46,6 +48,9 @@ window_manager_start() {
     command -v openbox >/dev/null || { echo "openbox is not installed (scripts/deps.sh installs it)" >&2; return 1; }
     # Its own configuration directory, so a user's openbox settings never
     # change the frame a test measures.
+    rm -rf "$xvfb_work/config"
+    mkdir -p "$xvfb_work/config/openbox"
+    if [ $# -gt 0 ]; then cp "$1" "$xvfb_work/config/openbox/rc.xml" || return 1; fi
     XDG_CONFIG_HOME="$xvfb_work/config" openbox --sm-disable >"$xvfb_work/openbox.log" 2>&1 &
     window_manager_pid=$!
     # A managing window manager announces itself on the root window.
@@ -57,6 +62,17 @@ window_manager_start() {
     done
     echo "openbox did not take over the display within 10 s" >&2
     return 1
+}
+
+window_manager_stop() {
+    if [ -n "$window_manager_pid" ] && kill -0 "$window_manager_pid" 2>/dev/null; then
+        kill "$window_manager_pid" 2>/dev/null
+        wait "$window_manager_pid" 2>/dev/null
+    fi
+    window_manager_pid=''
+    # The next one announces itself afresh.
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
+    return 0
 }
 
 xvfb_stop() {

@@ -3,7 +3,8 @@
 # way a student would: waits for the main window, presses "Simulate" with the
 # keyboard, reads the pedigree off a screenshot, opens, minimises, restores
 # and closes the instructions window, then closes the main window with a real
-# close request and expects exit code 0.
+# close request and expects exit code 0; last, under an openbox theme with a
+# tall title bar, checks that "Close" stays whole.
 #
 # usage: real_window_test.sh LINKAGE-DEMO SEND-CLOSE-REQUEST
 #
@@ -314,17 +315,42 @@ kill -0 "$app_pid" 2>/dev/null || fail "closing the instructions window ended th
 
 # Closing the main window ends the program with code 0, also while the
 # instructions window shows.
+close_main_window() {
+    "$close_request" "$main_window" || fail "could not ask the main window to close"
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "linkage-demo still running 10 s after its main window was asked to close"
+    wait "$app_pid"
+    status=$?
+    app_pid=''
+    [ "$status" -eq 0 ] || fail "linkage-demo exited with code $status after closing its main window, expected 0"
+}
 press_instructions
 find_window Instructions 10 >/dev/null || fail "\"Instructions\" did not show its window again"
-"$close_request" "$main_window" || fail "could not ask the main window to close"
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
+close_main_window
+echo "closed with exit code 0"
+
+# Under a title bar far taller than the designed frame, the inside keeps the
+# least size that shows "Close" whole (75 x 25 at (344, 240), 5 pixels of
+# air) and the window grows instead.
+window_manager_stop
+window_manager_start "$(dirname "$0")/tall_title_openbox.xml" 2>"$work/start.log" || fail "$(cat "$work/start.log")"
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+main_window=$(find_window "$caption" 20) || fail "no main window under the tall title bar"
+press_instructions
+instructions=$(find_window Instructions 10) || fail "\"Instructions\" opened no window under the tall title bar"
+inside=''
+for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$instructions")"
+    inside="${WIDTH}x${HEIGHT}"
+    [ "$inside" = 430x270 ] && break
     sleep 0.1
 done
-kill -0 "$app_pid" 2>/dev/null && fail "linkage-demo still running 10 s after its main window was asked to close"
-wait "$app_pid"
-status=$?
-app_pid=''
-[ "$status" -eq 0 ] || fail "linkage-demo exited with code $status after closing its main window, expected 0"
-echo "closed with exit code 0"
+[ "$inside" = 430x270 ] || fail "under a tall title bar the instructions window's inside is $inside, expected 430x270"
+read -r _ _ outer_width outer_height < <(outer_geometry "$instructions")
+echo "tall title bar: inside 430 x 270, outer ${outer_width} x ${outer_height}, Close whole"
+close_main_window
 echo "PASS"
