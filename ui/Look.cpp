@@ -1,8 +1,11 @@
 #include "Look.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QStyle>
+
+#include "ProgramIconImages.h"
 
 namespace linkage::ui {
 
@@ -16,8 +19,11 @@ QFont DesignFont(int pixelSize) {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    const QDir drawn(QStringLiteral(":/linkage"), QStringLiteral("icon-*.png"));
-    for (const QString& file : drawn.entryList()) icon.addFile(drawn.filePath(file));
+    for (const IconImage& drawn : ProgramIconImages()) {
+        const QImage image(reinterpret_cast<const uchar*>(drawn.pixels), drawn.size, drawn.size,
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

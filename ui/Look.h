@@ -16,12 +16,12 @@ namespace linkage::ui {
 QFont DesignFont(int pixelSize);
 
 /// The program's icon, the one its desktop entry names, drawn at the sizes
-/// built in, for the windows of window managers that do not read the entry.
-/// Cannot fail.
+/// built in, for window managers that do not read the entry. Cannot fail.
 QIcon ProgramIcon();
 
 /// Fusion with its standard palette and the program's icon for the whole
-/// application. Call before the first widget is created. Cannot fail.
+/// application, so both windows carry the icon. Call before the first widget
+/// is created. Cannot fail.
 void PrepareToolkit(QApplication& app);
 
 }  // namespace linkage::ui

@@ -75,7 +75,6 @@ void MakeRed(QLabel* label, int pixelSize) {
 TForm1::TForm1(ErrorReport& errors, QWidget* parent) : QWidget(parent, kFixedFrame), errors_(errors) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Linkage & Linkage Disequilibrium"));
-    setWindowIcon(ProgramIcon());
     setFont(DesignFont(11));
     ShowFocusMarkFromStart(*this);
     setFixedSize(kClientWidth, kClientHeight);

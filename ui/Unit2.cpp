@@ -31,7 +31,6 @@ QStringList InstructionLines() {
 TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Window), errors_(errors) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Instructions"));
-    setWindowIcon(ProgramIcon());
     setFont(DesignFont(11));
     // Only the main window ends the program; closing this one hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
