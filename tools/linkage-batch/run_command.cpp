@@ -102,7 +102,7 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
     state.decimalSeparator = separator;
     FormCreate(state);
     for (std::int64_t press = 1; press <= run.pedigrees; ++press) {
-        const CommandOutcome outcome = RunSimulateCommand(state, run.theta, run.clearValues);
+        const CommandOutcome outcome = RunSimulateCommand(state, theta, run.clearValues);
         const PressStatistics row = ComputePressStatistics(press, state.counters, state.ld, !outcome.error);
         if (RunRowShown(press, run.every, run.pedigrees)) {
             rows += table.Row(RunTableCells(row));
