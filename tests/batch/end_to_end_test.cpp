@@ -234,7 +234,7 @@ TEST(EndToEnd, HelpDescribesEveryMode) {
         EXPECT_EQ(result.err, "");
         for (const char* topic : {"--separator", "SCRIPT", "run --theta", "power --theta", "--every", "--csv", "--plot",
                                   "--replicates", "exactly those the window shows", "Exit status",
-                                  "renamed over it", "hard links", "/dev/stdout", "16 MiB", "128 + the signal"}) {
+                                  "renamed over it", "hard links", "/dev/stdout", "16 MiB", "130 for Ctrl-C"}) {
             EXPECT_NE(result.out.find(topic), std::string::npos) << topic;
         }
     }
