@@ -29,6 +29,12 @@ const std::string kCsvHeader = "press,recombinants,nonrecombinants,rf,";
 
 bool IsRoot() { return ::geteuid() == 0; }
 
+#if defined(LINKAGE_HAVE_PLOTS)
+constexpr bool kPlots = true;
+#else
+constexpr bool kPlots = false;  // --plot is refused before anything else
+#endif
+
 struct stat Lstat(const fs::path& path) {
     struct stat info {};
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
@@ -61,6 +67,7 @@ struct FileCase {
     std::string message;                          // part of the one line on standard error; "" for none
     std::function<void(const fs::path&, const ProgramResult&)> check;
     bool asNobody = false;                        // run as an unprivileged user
+    bool needsPlots = false;
 };
 
 std::vector<std::string> RunArgs(std::vector<std::string> extra) {
@@ -141,27 +148,28 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
          },
          true},
         {"--csv and --plot by one name", [](const fs::path&) {}, RunArgs({"--csv", "@/same.svg", "--plot", "@/same.svg"}),
-         2, "name the same file", [](const fs::path&, const ProgramResult&) {}},
+         2, "name the same file", [](const fs::path&, const ProgramResult&) {}, false, true},
         {"--csv and --plot by a hard link",
          [](const fs::path& dir) {
              WriteFile(dir / "a.csv", "old\n");
              fs::create_hard_link(dir / "a.csv", dir / "b.png");
          },
          RunArgs({"--csv", "@/a.csv", "--plot", "@/b.png"}), 2, "name the same file",
-         [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "b.png"), "old\n"); }},
+         [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "b.png"), "old\n"); }, false, true},
         {"--csv and --plot by a symbolic link and a detour",
          [](const fs::path& dir) {
              fs::create_directory(dir / "sub");
              fs::create_symlink("sub/../new.svg", dir / "link.csv");
          },
          RunArgs({"--csv", "@/link.csv", "--plot", "@/new.svg"}), 2, "name the same file",
-         [](const fs::path& dir, const ProgramResult&) { EXPECT_FALSE(fs::exists(dir / "new.svg")); }},
+         [](const fs::path& dir, const ProgramResult&) { EXPECT_FALSE(fs::exists(dir / "new.svg")); }, false, true},
         {"different files beside each other are fine", [](const fs::path&) {},
          RunArgs({"--csv", "@/run.csv", "--plot", "@/run.svg"}), 0, "",
          [](const fs::path& dir, const ProgramResult&) {
              EXPECT_EQ(ReadFile(dir / "run.csv").rfind(kCsvHeader, 0), 0u);
              EXPECT_NE(ReadFile(dir / "run.svg").find("<svg"), std::string::npos);
-         }},
+         },
+         false, true},
         {"standard output full: exit 1, files untouched",
          [](const fs::path& dir) { WriteFile(dir / "run.csv", "old\n"); },
          {"run", "--theta", "0.2", "--pedigrees", "100000", "--csv", "@/run.csv", ">/dev/full"}, 1,
@@ -169,6 +177,7 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
          [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "run.csv"), "old\n"); }},
     };
     for (const FileCase& c : cases) {
+        if (c.needsPlots && !kPlots) continue;
         const ScratchDir dir;
         if (c.prepare) c.prepare(dir.path());
         ProgramRun run;
@@ -228,6 +237,7 @@ TEST(HostileOutput, FifoIsWrittenInPlace) {
 TEST(HostileOutput, SignalsLeaveNoTemporary) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         for (const bool plot : {false, true}) {
+            if (plot && !kPlots) continue;
             const std::string context = std::string(strsignal(signal)) + (plot ? " with a plot" : "");
             const ScratchDir dir;
             WriteFile(dir.path() / "run.csv", "old csv\n");
