@@ -335,6 +335,13 @@ TEST(HostileOutput, OverlongScriptLineIsRefused) {
     EXPECT_EQ(file.err, "linkage-batch: '/dev/zero', line 1: longer than 16 MiB\n");
 }
 
+// Standard input that cannot be read is a message, not a crash.
+TEST(HostileOutput, UnreadableStandardInput) {
+    const ProgramResult result = Shell(Quoted(kProgram) + " < /; echo $?");
+    EXPECT_EQ(result.out, "2\n");
+    EXPECT_EQ(result.err, "linkage-batch: cannot read standard input: Is a directory\n");
+}
+
 // Echoed input keeps every byte but cannot drive the terminal: control
 // characters and invalid UTF-8 come out as escapes, on both streams.
 TEST(HostileOutput, EchoedInputIsEscaped) {

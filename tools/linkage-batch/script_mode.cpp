@@ -70,7 +70,13 @@ void RunScript(std::istream& script, std::string_view scriptName, std::ostream& 
             FlushOut(out);
             throw BatchError(std::string(scriptName) + ", line " + std::to_string(number) + ": " + problem);
         };
-        const LineRead read = ReadLine(script, line, kMaxScriptLine);
+        LineRead read = LineRead::End;
+        try {
+            read = ReadLine(script, line, kMaxScriptLine);
+        } catch (const std::ios_base::failure& error) {  // the file buffer's read error (a directory)
+            FlushOut(out);
+            throw BatchError("cannot read " + std::string(scriptName) + ": " + error.code().message());
+        }
         if (read == LineRead::End) break;
         if (read == LineRead::TooLong) fail("longer than " + std::to_string(kMaxScriptLine >> 20) + " MiB");
         const auto press = ParseScriptLine(line);

@@ -41,7 +41,7 @@ std::string PressLine(const CommandOutcome& outcome);
 /// Throws BatchError naming the line number at the first malformed line or
 /// line longer than kMaxScriptLine (read no further than that, so memory
 /// stays bounded), after the lines before it have been written, and when
-/// `script` cannot be read; with exit code 1 as soon as `out` fails.
+/// `script` cannot be read ("cannot read <name>: <reason>"); with exit code 1 as soon as `out` fails.
 void RunScript(std::istream& script, std::string_view scriptName, std::ostream& out, char separator);
 
 }  // namespace linkage::batch
