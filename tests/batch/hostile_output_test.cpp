@@ -196,7 +196,12 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
                 ADD_FAILURE() << c.name << ": setpriv (util-linux) is needed to drop root";
                 continue;
             }
-            run.args.insert(run.args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", kProgram});
+            // A copy in the open scratch directory, since the build folder
+            // may sit where that user cannot reach it.
+            const fs::path copy = dir.path() / "linkage-batch";
+            fs::copy_file(kProgram, copy);
+            ::chmod(copy.c_str(), 0755);
+            run.args.insert(run.args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", copy.string()});
             program = "/usr/bin/setpriv";
         }
         const ProgramResult result = RunProgram(program, run);
