@@ -5,6 +5,7 @@
 // afterwards and that no temporary file remains.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -229,6 +230,9 @@ TEST(HostileOutput, FifoIsWrittenInPlace) {
     ProgramRun run;
     run.args = RunArgs({"--csv", fifo.string()});
     const ProgramResult result = RunProgram(kProgram, run);
+    // Should the program never have opened the FIFO, this frees the reader.
+    const int release = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (release >= 0) ::close(release);
     reader.join();
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(received.rfind(kCsvHeader, 0), 0u) << received;

@@ -128,11 +128,15 @@ TEST(OutputFile, DevicesAndFifosAreWrittenInPlace) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string received;
     std::thread reader([&] { received = ReadFile(fifo); });
-    {
+    try {
         OutputFile file(fifo.string());
         EXPECT_FALSE(file.replaces());
         file.Write("through the pipe\n");
         file.Commit();
+    } catch (const BatchError& error) {
+        ADD_FAILURE() << error.message();
+        const int release = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // frees the waiting reader
+        if (release >= 0) ::close(release);
     }
     reader.join();
     EXPECT_EQ(received, "through the pipe\n");
