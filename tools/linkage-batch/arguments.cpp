@@ -193,8 +193,7 @@ A script named "run" or "power" is given as ./run or ./power. Each line is
 one press: the "Clear values" tick, 0 or 1, a tab, then the theta text
 exactly as typed (everything after the first tab, spaces and tabs kept; a
 trailing carriage return is dropped). A line may hold up to 16 MiB. After
-each press one line is printed,
-the texts the window shows, tab-separated:
+each press one line is printed, the texts the window shows, tab-separated:
   recombinants, nonrecombinants, RF, D M, D m, d M, d m, chi-square.
 A press that fails prints the texts it produced (none when theta is not a
 number, the first seven when the haplotype table has an empty row or
@@ -205,8 +204,8 @@ escapes such as \x09 for a tab, here and in every message. The counts
 carry over from line to line as in one session at the window.
 
 run presses "Simulate" N times from start-up with theta TEXT (read as the
-window reads it, and from 0 to 1) and, with --clear, "Clear values" ticked. The pedigrees are
-exactly those the window shows press by press. It prints a table, one row
+window reads it, and from 0 to 1) and, with --clear, "Clear values"
+ticked. The pedigrees are exactly those the window shows press by press. It prints a table, one row
 per press (with --every K every K-th press, and always the last): press,
 recombinants, nonrecombinants, RF, its standard error, the LOD score for
 linkage (phase known) against free recombination, the four haplotype
@@ -218,10 +217,11 @@ the chi-square is undefined (an empty row or column) the row says
   --plot FILE   RF with theta and a 95% band, and the chi-square with the
                 5% critical value 3.841, against the press (.svg or .png)
 
-power runs R independent series of N pooled pedigrees, one after another
-from the window's random source, and prints for each n from 1 to N the
-share of series whose pooled chi-square exceeds 3.841 (LD detected at 5%)
-and whose LOD exceeds 3 (linkage detected). N x R is at most 10000000.
+power runs R independent series of N pooled pedigrees with theta TEXT
+(from 0 to 1), one after another from the window's random source, and
+prints for each n from 1 to N the share of series whose pooled chi-square
+exceeds 3.841 (LD detected at 5%) and whose LOD exceeds 3 (linkage
+detected). N x R is at most 10000000.
   --csv FILE    the same table at full precision, with a header row
   --plot FILE   both curves against n (.svg or .png)
 
