@@ -205,13 +205,13 @@ carry over from line to line as in one session at the window.
 
 run presses "Simulate" N times from start-up with theta TEXT (read as the
 window reads it, and from 0 to 1) and, with --clear, "Clear values"
-ticked. The pedigrees are exactly those the window shows press by press. It prints a table, one row
-per press (with --every K every K-th press, and always the last): press,
-recombinants, nonrecombinants, RF, its standard error, the LOD score for
-linkage (phase known) against free recombination, the four haplotype
-counts, the chi-square, its p-value (1 degree of freedom), r2 and D'. Where
-the chi-square is undefined (an empty row or column) the row says
-"undefined". At most 10000000 presses.
+ticked. The pedigrees are exactly those the window shows press by press.
+It prints a table, one row per press (with --every K every K-th press, and
+always the last): press, recombinants, nonrecombinants, RF, its standard
+error, the LOD score for linkage (phase known) against free recombination,
+the four haplotype counts, the chi-square, its p-value (1 degree of
+freedom), r2 and D'. Where the chi-square is undefined (an empty row or
+column) the row says "undefined". At most 10000000 presses.
   --csv FILE    the same rows and columns at full precision, with a header
                 row; undefined values are empty fields
   --plot FILE   RF with theta and a 95% band, and the chi-square with the
