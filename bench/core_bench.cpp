@@ -74,9 +74,10 @@ using namespace linkage;
 // Operands as the chi-square meets them: counts, single-precision expected
 // counts and terms, a table's worth cycled through so the branch predictor
 // sees varied roundings.
+template <typename T>
 struct ExtendedOperands {
     static constexpr int kSize = 64;
-    Extended a[kSize], b[kSize];
+    T a[kSize], b[kSize];
     float f[kSize];
     std::int64_t n[kSize];
     ExtendedOperands() {
@@ -85,36 +86,45 @@ struct ExtendedOperands {
             s = s * 6364136223846793005ull + 1442695040888963407ull;
             n[i] = static_cast<std::int64_t>(s >> 40) + 1;
             f[i] = static_cast<float>(static_cast<double>(s >> 20) / 4096.0);
-            a[i] = Extended(n[i]) / Extended(std::int64_t{7} + i);
-            b[i] = Extended(f[i]) - Extended(n[i] / 3);
+            a[i] = T(n[i]) / T(std::int64_t{7} + i);
+            b[i] = T(f[i]) - T(n[i] / 3);
         }
     }
 };
 
-template <typename Op>
+template <typename T, typename Op>
 void RunExtendedOp(benchmark::State& bench, Op op) {
-    const ExtendedOperands o;
+    const ExtendedOperands<T> o;
     int i = 0;
     for (auto _ : bench) {
         benchmark::DoNotOptimize(op(o, i));
-        i = (i + 1) & (ExtendedOperands::kSize - 1);
+        i = (i + 1) & (ExtendedOperands<T>::kSize - 1);
     }
 }
 
-void BM_ExtendedAdd(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return o.a[i] + o.b[i]; }); }
-void BM_ExtendedMultiply(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return o.a[i] * o.b[i]; }); }
-void BM_ExtendedDivide(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return o.a[i] / o.b[i]; }); }
-void BM_ExtendedFromInteger(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return Extended(o.n[i]); }); }
-void BM_ExtendedFromSingle(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return Extended(o.f[i]); }); }
-void BM_ExtendedToSingle(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return o.a[i].ToFloat(); }); }
-void BM_ExtendedLess(benchmark::State& s) { RunExtendedOp(s, [](const ExtendedOperands& o, int i) { return o.a[i] < o.b[i]; }); }
-BENCHMARK(BM_ExtendedAdd);
-BENCHMARK(BM_ExtendedMultiply);
-BENCHMARK(BM_ExtendedDivide);
-BENCHMARK(BM_ExtendedFromInteger);
-BENCHMARK(BM_ExtendedFromSingle);
-BENCHMARK(BM_ExtendedToSingle);
-BENCHMARK(BM_ExtendedLess);
+// SoftExtended is the arithmetic of every processor but x86-64; Extended is
+// what this build computes with (the x87 unit on x86-64), for comparison.
+template <typename T> void BM_ExtendedAdd(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] + o.b[i]; }); }
+template <typename T> void BM_ExtendedMultiply(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] * o.b[i]; }); }
+template <typename T> void BM_ExtendedDivide(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] / o.b[i]; }); }
+template <typename T> void BM_ExtendedFromInteger(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return T(o.n[i]); }); }
+template <typename T> void BM_ExtendedFromSingle(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return T(o.f[i]); }); }
+template <typename T> void BM_ExtendedToSingle(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i].ToFloat(); }); }
+template <typename T> void BM_ExtendedLess(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] < o.b[i]; }); }
+BENCHMARK(BM_ExtendedAdd<SoftExtended>);
+BENCHMARK(BM_ExtendedAdd<Extended>);
+BENCHMARK(BM_ExtendedMultiply<SoftExtended>);
+BENCHMARK(BM_ExtendedMultiply<Extended>);
+BENCHMARK(BM_ExtendedDivide<SoftExtended>);
+BENCHMARK(BM_ExtendedDivide<Extended>);
+BENCHMARK(BM_ExtendedFromInteger<SoftExtended>);
+BENCHMARK(BM_ExtendedFromInteger<Extended>);
+BENCHMARK(BM_ExtendedFromSingle<SoftExtended>);
+BENCHMARK(BM_ExtendedFromSingle<Extended>);
+BENCHMARK(BM_ExtendedToSingle<SoftExtended>);
+BENCHMARK(BM_ExtendedToSingle<Extended>);
+BENCHMARK(BM_ExtendedLess<SoftExtended>);
+BENCHMARK(BM_ExtendedLess<Extended>);
 
 // The statistic of one pooled table, as power computes it per pedigree.
 void BM_ChiSquareOfOneTable(benchmark::State& bench) {

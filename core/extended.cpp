@@ -10,13 +10,13 @@ namespace linkage {
 using extended_detail::kTop;
 using extended_detail::LeadingZeros;
 
-Extended Extended::FromFloatGeneral(float value) {
-    Extended result;
+SoftExtended SoftExtended::FromFloatGeneral(float value) {
+    SoftExtended result;
     result.AssignFloat(value);
     return result;
 }
 
-void Extended::AssignFloat(float value) {
+void SoftExtended::AssignFloat(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     negative_ = (bits >> 31) != 0;
@@ -40,7 +40,7 @@ void Extended::AssignFloat(float value) {
 }
 
 // (magnitude + a fraction in (0, 1) when sticky) x 2^exponent2, rounded once.
-Extended Extended::Round(bool negative, UWide magnitude, std::int64_t exponent2, bool sticky) {
+SoftExtended SoftExtended::Round(bool negative, UWide magnitude, std::int64_t exponent2, bool sticky) {
     if (magnitude == 0) return {negative, kMinLsb, 0};
     const int shift = LeadingZeros(magnitude);
     magnitude <<= shift;
@@ -75,7 +75,7 @@ Extended Extended::Round(bool negative, UWide magnitude, std::int64_t exponent2,
     return {negative, static_cast<std::int32_t>(lsb), high};
 }
 
-Extended Extended::AddGeneral(Extended a, Extended b) {
+SoftExtended SoftExtended::AddGeneral(SoftExtended a, SoftExtended b) {
     if (a.lsbExponent_ == kSpecialLsb || b.lsbExponent_ == kSpecialLsb) {
         if (a.IsNaN() || b.IsNaN()) return NaN();
         if (a.IsInfinite() && b.IsInfinite()) return a.negative_ == b.negative_ ? a : NaN();
@@ -107,7 +107,7 @@ Extended Extended::AddGeneral(Extended a, Extended b) {
     return Round(a.negative_, difference, a.lsbExponent_ - 62, false);
 }
 
-Extended Extended::MultiplyGeneral(Extended a, Extended b) {
+SoftExtended SoftExtended::MultiplyGeneral(SoftExtended a, SoftExtended b) {
     const bool negative = a.negative_ != b.negative_;
     if (a.lsbExponent_ == kSpecialLsb || b.lsbExponent_ == kSpecialLsb) {
         if (a.IsNaN() || b.IsNaN() || a.IsZero() || b.IsZero()) return NaN();
@@ -118,7 +118,7 @@ Extended Extended::MultiplyGeneral(Extended a, Extended b) {
     return Round(negative, product, std::int64_t{a.lsbExponent_} + b.lsbExponent_, false);
 }
 
-Extended Extended::DivideGeneral(Extended a, Extended b) {
+SoftExtended SoftExtended::DivideGeneral(SoftExtended a, SoftExtended b) {
     const bool negative = a.negative_ != b.negative_;
     if (a.lsbExponent_ == kSpecialLsb || b.lsbExponent_ == kSpecialLsb) {
         if (a.IsNaN() || b.IsNaN() || (a.IsInfinite() && b.IsInfinite())) return NaN();
@@ -159,7 +159,7 @@ Extended Extended::DivideGeneral(Extended a, Extended b) {
                            rest);
 }
 
-float Extended::ToFloatGeneral() const {
+float SoftExtended::ToFloatGeneral() const {
     std::uint32_t bits = negative_ ? 0x80000000u : 0u;
     if (lsbExponent_ == kSpecialLsb) {
         bits |= IsNaN() ? 0x7FC00000u : 0x7F800000u;
@@ -200,7 +200,7 @@ float Extended::ToFloatGeneral() const {
 }
 
 
-Extended Extended::FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
+SoftExtended SoftExtended::FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
     const std::uint16_t e = biasedExponent & 0x7FFFu;
     if (e == 0x7FFF) return significand == kLeadingBit ? Infinity(negative) : NaN();
     if (e == 0) {
@@ -212,19 +212,19 @@ Extended Extended::FromFields(bool negative, std::uint16_t biasedExponent, std::
     return {negative, static_cast<std::int32_t>(e) + kMinLsb - 1, significand};
 }
 
-std::uint16_t Extended::BiasedExponent() const {
+std::uint16_t SoftExtended::BiasedExponent() const {
     if (lsbExponent_ == kSpecialLsb) return 0x7FFF;
     if ((significand_ & kLeadingBit) == 0) return 0;
     return static_cast<std::uint16_t>(lsbExponent_ - kMinLsb + 1);
 }
 
-bool operator==(Extended a, Extended b) {
+bool operator==(SoftExtended a, SoftExtended b) {
     if (a.IsNaN() || b.IsNaN()) return false;
     if (a.IsZero() && b.IsZero()) return true;
     return a.negative_ == b.negative_ && a.lsbExponent_ == b.lsbExponent_ && a.significand_ == b.significand_;
 }
 
-bool operator<(Extended a, Extended b) {
+bool operator<(SoftExtended a, SoftExtended b) {
     if (a.IsNaN() || b.IsNaN()) return false;
     if (a.IsZero() && b.IsZero()) return false;
     if (a.negative_ != b.negative_) return a.negative_;
@@ -411,10 +411,10 @@ constexpr std::int64_t kBelowSmallest = -4952;
 
 }  // namespace
 
-DecimalDigits18 LeadingDecimalDigits(Extended value) {
+DecimalDigits18 LeadingDecimalDigits(SoftExtended value) {
     DecimalDigits18 result;
     result.digits.fill('0');
-    if (value.lsbExponent_ == Extended::kSpecialLsb || value.significand_ == 0) return result;
+    if (value.lsbExponent_ == SoftExtended::kSpecialLsb || value.significand_ == 0) return result;
 
     const std::uint64_t significand = value.significand_;
     const std::int64_t exponent2 = value.lsbExponent_;
@@ -466,12 +466,12 @@ DecimalDigits18 LeadingDecimalDigits(Extended value) {
     }
 }
 
-Extended DecimalToExtended(bool negative, std::string_view intDigits, std::string_view fracDigits,
+SoftExtended DecimalToExtended(bool negative, std::string_view intDigits, std::string_view fracDigits,
                            std::int64_t exponent10, bool& overflow) {
     overflow = false;
     const DigitSequence digits{intDigits, fracDigits};
     const std::size_t first = digits.FirstNonZero();
-    if (first == std::string_view::npos) return negative ? -Extended() : Extended();
+    if (first == std::string_view::npos) return negative ? -SoftExtended() : SoftExtended();
     const std::size_t last = digits.LastNonZero();
 
     // The value is D x 10^scale with D the significant digits from `first`
@@ -481,9 +481,9 @@ Extended DecimalToExtended(bool negative, std::string_view intDigits, std::strin
                                  static_cast<std::int64_t>(digits.size() - 1 - first);
     if (leading >= kAboveLargest) {
         overflow = true;
-        return Extended::Infinity(negative);
+        return SoftExtended::Infinity(negative);
     }
-    if (leading <= kBelowSmallest) return negative ? -Extended() : Extended();
+    if (leading <= kBelowSmallest) return negative ? -SoftExtended() : SoftExtended();
 
     const std::int64_t significant = static_cast<std::int64_t>(last - first + 1);
     const std::int64_t kept = std::min(significant, kDecidingDigits);
@@ -497,9 +497,9 @@ Extended DecimalToExtended(bool negative, std::string_view intDigits, std::strin
         for (std::int64_t i = 0; i < kept; ++i) whole = whole * 10 + static_cast<std::uint64_t>(digits[first + static_cast<std::size_t>(i)] - '0');
         std::uint64_t fives = 1;
         for (std::int64_t i = 0; i < (scale < 0 ? -scale : scale); ++i) fives *= 5;
-        const Extended power = Extended::FromScaled(false, fives, scale < 0 ? -scale : scale);
-        const Extended magnitude = Extended::FromScaled(false, whole, 0);
-        const Extended value = scale >= 0 ? magnitude * power : magnitude / power;
+        const SoftExtended power = SoftExtended::FromScaled(false, fives, scale < 0 ? -scale : scale);
+        const SoftExtended magnitude = SoftExtended::FromScaled(false, whole, 0);
+        const SoftExtended value = scale >= 0 ? magnitude * power : magnitude / power;
         return negative ? -value : value;
     }
 
@@ -517,12 +517,12 @@ Extended DecimalToExtended(bool negative, std::string_view intDigits, std::strin
         }
     }
 
-    Extended value;
+    SoftExtended value;
     if (scale >= 0) {
         // An integer: its leading 128 bits and whether anything is set below.
         num.MultiplyByPowerOfFive(scale);
         const std::int64_t from = std::max<std::int64_t>(num.BitLength() - 128, 0);
-        value = Extended::Round(negative, num.Window(from), scale + from, moreFollow || num.AnyBelow(from));
+        value = SoftExtended::Round(negative, num.Window(from), scale + from, moreFollow || num.AnyBelow(from));
     } else {
         // D / 5^t x 2^-t: a quotient of 64 bits, two more bits, and whether
         // a remainder is left.
@@ -536,7 +536,7 @@ Extended DecimalToExtended(bool negative, std::string_view intDigits, std::strin
         }
         UWide q = DivideSmallQuotient(num, den);
         for (int n = 0; n < 2; ++n) q = (q << 1) | static_cast<UWide>(NextQuotientBit(num, den));
-        value = Extended::Round(negative, q, scale - k - 2, moreFollow || !num.IsZero());
+        value = SoftExtended::Round(negative, q, scale - k - 2, moreFollow || !num.IsZero());
     }
     overflow = value.IsInfinite();
     return value;

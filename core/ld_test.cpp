@@ -1,5 +1,7 @@
 #include "ld_test.h"
 
+#include <cstdint>
+
 #include "demo_error.h"
 #include "extended.h"
 #include "number_text.h"
@@ -17,7 +19,9 @@ float Expected(std::int64_t rowTotal, std::int64_t columnTotal, std::int64_t tot
     // exactly to the 64-bit significand; the quotient is rounded to extended,
     // then to single.
     const Wide product = static_cast<Wide>(rowTotal) * columnTotal;
-    const Extended wide = Extended::FromScaled(product < 0, static_cast<UWide>(product < 0 ? -product : product), 0);
+    const bool fits = product >= INT64_MIN && product <= INT64_MAX;
+    const Extended wide = fits ? Extended(static_cast<std::int64_t>(product))
+                               : Extended::FromScaled(product < 0, static_cast<UWide>(product < 0 ? -product : product), 0);
     return (wide / Extended(total)).ToFloat();
 }
 

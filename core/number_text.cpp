@@ -57,14 +57,14 @@ float ParseTheta(std::string_view text, char separator) {
     // The digits are read where they stand; a text of any length costs one
     // pass over it.
     bool tooLarge = false;
-    const Extended magnitude =
+    const SoftExtended magnitude =
         DecimalToExtended(false, text.substr(intBegin, intEnd - intBegin), text.substr(fracBegin, fracEnd - fracBegin),
                           exponent, tooLarge);
     if (tooLarge) return invalid();
     if (magnitude.IsZero()) return negative ? -0.0f : 0.0f;
     // Smallest magnitude that single precision cannot hold, 2^128 - 2^103:
     // everything from here up rounds to infinity.
-    const Extended singleOverflow = Extended::FromScaled(false, (1u << 25) - 1, 103);
+    const SoftExtended singleOverflow = SoftExtended::FromScaled(false, (1u << 25) - 1, 103);
     if (magnitude >= singleOverflow) throw DemoError(std::string(kOverflowMessage));
 
     const float single = magnitude.ToFloat();  // rounds to nearest, ties to even

@@ -1,13 +1,12 @@
 #include "Unit2.h"
 
+#include <QEvent>
+#include <QFile>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStringList>
-#include <array>
 
 #include "ErrorReport.h"
-#include "instruction_lines.h"
 #include "Look.h"
+#include "PushButton.h"
 
 namespace linkage::ui {
 
@@ -15,18 +14,19 @@ namespace {
 
 constexpr QPoint kDesignedPosition{284, 244};
 constexpr QSize kDesignedOuterSize{432, 297};
-
-
-QString InstructionText() {
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(diagram::kInstructionLines.size()));
-    for (const std::string_view line : diagram::kInstructionLines) {
-        lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    }
-    return lines.join(QLatin1Char('\n'));
-}
+constexpr QRect kCloseGeometry{344, 240, 75, 25};
+// The least air kept below and right of "Close" when a frame leaves less.
+constexpr int kCloseMargin = 5;
 
 }  // namespace
+
+QStringList InstructionLines() {
+    QFile file(QStringLiteral(":/linkage/instructions.txt"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    lines.removeLast();  // what follows the last line's newline
+    return lines;
+}
 
 TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Window), errors_(errors) {
     setObjectName(QStringLiteral("Form2"));
@@ -34,13 +34,14 @@ TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Windo
     setFont(DesignFont(11));
     // Only the main window ends the program; closing this one hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
+    ShowFocusMarkFromStart(*this);
     move(kDesignedPosition);
     resize(kDesignedOuterSize);
+    setMinimumSize(kCloseGeometry.right() + 1 + kCloseMargin, kCloseGeometry.bottom() + 1 + kCloseMargin);
 
-    Button1 = new QPushButton(QStringLiteral("Close"), this);
+    Button1 = new PushButton(QStringLiteral("Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(344, 240, 75, 25);
-    Button1->setAutoDefault(false);
+    Button1->setGeometry(kCloseGeometry);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -50,7 +51,7 @@ TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Windo
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WordWrap);
     Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(InstructionText());
+    Memo1->setPlainText(InstructionLines().join(QLatin1Char('\n')));
 
     QWidget::setTabOrder(Button1, Memo1);
     Button1->setFocus();
@@ -62,15 +63,32 @@ void TForm2::Button1Click() {
     if (Form2) Form2->hide();
 }
 
-void TForm2::ShowInFront(QSize frameExtra) {
-    if (!shownBefore_) {
-        const QSize client = kDesignedOuterSize - frameExtra;
-        if (client.isValid() && !client.isEmpty()) resize(client);
-        shownBefore_ = true;
-    }
+void TForm2::ShowInFront() {
+    // A minimised window would otherwise stay an icon however often
+    // "Instructions" is pressed.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+}
+
+void TForm2::FitOuterSize(QSize frameExtra) { resize((kDesignedOuterSize - frameExtra).expandedTo(minimumSize())); }
+
+bool TForm2::event(QEvent* event) {
+    const bool result = QWidget::event(event);
+    // The frame is known once the window is shown where the window system
+    // frames at once, or else once the window manager has framed and placed
+    // it, which the window hears as a move. Without a window manager there is
+    // no frame and the inside is the outer size already.
+    const QEvent::Type type = event->type();
+    if (!outerSizeFitted_ && isVisible() && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
+        const QSize frameExtra = frameGeometry().size() - size();
+        if (!frameExtra.isNull()) {
+            outerSizeFitted_ = true;
+            FitOuterSize(frameExtra);
+        }
+    }
+    return result;
 }
 
 }  // namespace linkage::ui

@@ -150,7 +150,7 @@ std::string PageDescription() {
     out += ",\"legend\":" + JsonString(LegendSvg());
     out += ",\"glyphs\":" + JsonStrings(glyphs);
     out += ",\"rings\":" + JsonStrings(rings);
-    out += ",\"instructions\":" + JsonStrings(diagram::kInstructionLines);
+    out += ",\"instructions\":" + JsonStrings(diagram::InstructionLines());
     out += ",\"coverCaption\":{\"shown\":" + JsonString(diagram::CoverButtonCaption(true)) +
            ",\"hidden\":" + JsonString(diagram::CoverButtonCaption(false)) + "}";
     out += ",\"alleleColour\":{\"upper\":" + JsonString(kAlleleUpperColour) +

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "failing_press.h"
 #include "program_run.h"
 #include "simulate_command.h"
+#include "worked_examples.h"
 
 namespace linkage::batch::test_support {
 namespace {
@@ -32,9 +34,9 @@ ProgramResult RunBatchProgram(std::vector<std::string> args, std::string input =
 }
 
 // The window's texts after the first presses from start-up with theta "0.2".
-const std::string kFirst = "10\t52\tRF = 0.16\t10\t2\t11\t9\tChi = 2.67";
-const std::string kSecondPooled = "22\t102\tRF = 0.18\t26\t6\t15\t17\tChi = 8.21";
-const std::string kSecondCleared = "12\t50\tRF = 0.19\t16\t4\t4\t8\tChi = 6.97";
+const std::string kFirst = reference::JoinTexts(reference::kFirstTexts);
+const std::string kSecondPooled = reference::JoinTexts(reference::kSecondPooledTexts);
+const std::string kSecondCleared = reference::JoinTexts(reference::kSecondClearedTexts);
 const std::string kThirdPooled = "29\t157\tRF = 0.16\t35\t12\t26\t23\tChi = 4.75";
 // The first press with theta 0, and with any theta that never recombines.
 const std::string kNeverRecombinant = "0\t62\tRF = 0.00\t11\t1\t13\t7\tChi = 2.84";
@@ -94,8 +96,8 @@ TEST(EndToEnd, ScriptsPrintTheWindowsTexts) {
          {"error: '0.2' is not a valid floating point value."}},
         {"comma separator", {"--separator", ","}, "0\t0,2\n", {"10\t52\tRF = 0,16\t10\t2\t11\t9\tChi = 2,67"}},
         {"comma where point is the separator", {}, "0\t0,2\n", {"error: '0,2' is not a valid floating point value."}},
-        {"spaces and tabs after the first tab are theta", {}, "0\t 0.2\t\n",
-         {"error: ' 0.2\t' is not a valid floating point value."}},
+        {"spaces and tabs after the first tab are theta (a tab echoed as an escape)", {}, "0\t 0.2\t\n",
+         {"error: ' 0.2\\x09' is not a valid floating point value."}},
         {"CRLF line ends", {}, "0\t0.2\r\n1\tabc\r\n", {kFirst, abc}},
         {"no final newline", {}, "0\t0.2", {kFirst}},
         {"empty script", {}, "", {}},
@@ -125,18 +127,11 @@ TEST(EndToEnd, ScriptFileAndSubcommandNames) {
 // The LD failure: the first press from start-up whose own table (ticked)
 // has an empty row or column, found with the core.
 TEST(EndToEnd, LdFailurePrintsSevenTextsThenTheError) {
-    DemoState state;
-    FormCreate(state);
-    CommandOutcome failed;
-    int failing = 0;
-    for (int press = 1; press <= 200000 && failing == 0; ++press) {
-        CommandOutcome outcome = RunSimulateCommand(state, "0.7", true);
-        if (outcome.error) {
-            failed = outcome;
-            failing = press;
-        }
-    }
-    ASSERT_GT(failing, 0) << "no press with an empty row or column";
+    const auto found = reference::FirstFailingPress("0.7");
+    ASSERT_TRUE(found) << "no press with an empty row or column";
+    const auto failing = static_cast<int>(found->number);
+    DemoState state = found->before;
+    const CommandOutcome failed = RunSimulateCommand(state, "0.7", true);
 
     std::string script;
     for (int press = 1; press <= failing; ++press) script += "1\t0.7\n";
@@ -169,8 +164,8 @@ struct FailureCase {
 TEST(EndToEnd, BadUsageAndBadInputExitWithTwo) {
     const FailureCase cases[] = {
         {"unknown option", {"--bogus"}, "", {}, "unknown option '--bogus'"},
-        {"separator of two characters", {"--separator", ".."}, "", {}, "--separator needs exactly one character"},
-        {"empty separator", {"--separator", ""}, "", {}, "--separator needs exactly one character"},
+        {"separator of two characters", {"--separator", ".."}, "", {}, "--separator needs one character that is not"},
+        {"empty separator", {"--separator", ""}, "", {}, "--separator needs one character that is not"},
         {"separator without value", {"--separator"}, "", {}, "--separator needs a value"},
         {"missing script", {"/nonexistent/script"}, "", {}, "cannot read '/nonexistent/script'"},
         {"directory as script", {"/"}, "", {}, "cannot read '/'"},
@@ -180,6 +175,13 @@ TEST(EndToEnd, BadUsageAndBadInputExitWithTwo) {
          "standard input, line 3: no tab"},
         {"tick other than 0 or 1", {}, "0\t0.2\nx\t0.2\n", {kFirst}, "line 2: the \"Clear values\" tick must be 0 or 1"},
         {"empty line", {}, "\n0\t0.2\n", {}, "line 1: no tab"},
+        {"separator that is a digit", {"--separator", "5"}, "", {}, "--separator needs one character that is not"},
+        {"separator that is an exponent", {"run", "--theta", "0.2", "--pedigrees", "1", "--separator", "e"}, "", {},
+         "--separator needs one character that is not"},
+        {"theta above 1 for run", {"run", "--theta", "1.5", "--pedigrees", "3"}, "", {},
+         "--theta '1.5' is not a probability: run and power need a theta from 0 to 1"},
+        {"negative theta for power", {"power", "--theta", "-0.1", "--pedigrees", "3", "--replicates", "2"}, "", {},
+         "--theta '-0.1' is not a probability"},
         {"bad theta for run", {"run", "--theta", "abc", "--pedigrees", "3"}, "", {},
          "'abc' is not a valid floating point value."},
         {"comma theta for run", {"run", "--theta", "0,2", "--pedigrees", "3"}, "", {},
@@ -226,7 +228,8 @@ TEST(EndToEnd, HelpDescribesEveryMode) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
         for (const char* topic : {"--separator", "SCRIPT", "run --theta", "power --theta", "--every", "--csv", "--plot",
-                                  "--replicates", "exactly those the window shows", "Exit status"}) {
+                                  "--replicates", "exactly those the window shows", "Exit status",
+                                  "renamed over it", "hard links", "/dev/stdout", "16 MiB", "130 for Ctrl-C"}) {
             EXPECT_NE(result.out.find(topic), std::string::npos) << topic;
         }
     }

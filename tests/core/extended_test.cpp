@@ -38,30 +38,30 @@ std::uint32_t FloatBits(float f) {
 }
 
 TEST(Extended, ExactConversionsAndFields) {
-    const Extended one(std::int64_t{1});
+    const SoftExtended one(std::int64_t{1});
     EXPECT_EQ(one.BiasedExponent(), 16383);
     EXPECT_EQ(one.Significand(), std::uint64_t{1} << 63);
-    const Extended min(std::numeric_limits<std::int64_t>::min());
+    const SoftExtended min(std::numeric_limits<std::int64_t>::min());
     EXPECT_TRUE(min.Negative());
     EXPECT_EQ(min.BiasedExponent(), 16383 + 63);
     EXPECT_EQ(min.Significand(), std::uint64_t{1} << 63);
-    EXPECT_EQ(Extended(0.2f).ToFloat(), 0.2f);
-    EXPECT_EQ(FloatBits(Extended(-0.0f).ToFloat()), 0x80000000u);
-    EXPECT_EQ(Extended(std::numeric_limits<float>::denorm_min()).ToFloat(), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(SoftExtended(0.2f).ToFloat(), 0.2f);
+    EXPECT_EQ(FloatBits(SoftExtended(-0.0f).ToFloat()), 0x80000000u);
+    EXPECT_EQ(SoftExtended(std::numeric_limits<float>::denorm_min()).ToFloat(), std::numeric_limits<float>::denorm_min());
     // Smallest subnormal extended, and its fields round-tripped.
-    const Extended tiny = Extended::FromScaled(false, 1, -16445);
+    const SoftExtended tiny = SoftExtended::FromScaled(false, 1, -16445);
     EXPECT_EQ(tiny.BiasedExponent(), 0);
     EXPECT_EQ(tiny.Significand(), 1u);
-    EXPECT_EQ(Extended::FromFields(false, 0, 1), tiny);
-    EXPECT_TRUE(Extended::FromScaled(false, 1, -16447).IsZero());
-    EXPECT_EQ(Extended::FromScaled(false, 3, -16447), tiny);  // 0.75 of the last bit rounds up
-    EXPECT_TRUE(Extended::FromScaled(false, 1, 16384).IsInfinite());
+    EXPECT_EQ(SoftExtended::FromFields(false, 0, 1), tiny);
+    EXPECT_TRUE(SoftExtended::FromScaled(false, 1, -16447).IsZero());
+    EXPECT_EQ(SoftExtended::FromScaled(false, 3, -16447), tiny);  // 0.75 of the last bit rounds up
+    EXPECT_TRUE(SoftExtended::FromScaled(false, 1, 16384).IsInfinite());
     // Division and sums that must be exact.
-    EXPECT_EQ(Extended(std::int64_t{10}) / Extended(std::int64_t{62}) * Extended(std::int64_t{62}),
-              Extended(std::int64_t{10}));
-    EXPECT_EQ(Extended(std::int64_t{7}) - Extended(std::int64_t{7}), Extended());
-    EXPECT_FALSE((Extended(std::int64_t{7}) - Extended(std::int64_t{7})).Negative());
-    EXPECT_TRUE((Extended(std::int64_t{0}) / Extended(std::int64_t{0})).IsNaN());
+    EXPECT_EQ(SoftExtended(std::int64_t{10}) / SoftExtended(std::int64_t{62}) * SoftExtended(std::int64_t{62}),
+              SoftExtended(std::int64_t{10}));
+    EXPECT_EQ(SoftExtended(std::int64_t{7}) - SoftExtended(std::int64_t{7}), SoftExtended());
+    EXPECT_FALSE((SoftExtended(std::int64_t{7}) - SoftExtended(std::int64_t{7})).Negative());
+    EXPECT_TRUE((SoftExtended(std::int64_t{0}) / SoftExtended(std::int64_t{0})).IsNaN());
 }
 
 TEST(Extended, RoundsToSingleAtTheBoundaries) {
@@ -87,7 +87,7 @@ TEST(Extended, RoundsToSingleAtTheBoundaries) {
         {(std::uint64_t{1} << 24) - 1, -150, 0x00800000u},           // rounds up out of the subnormals
     };
     for (const Case& c : cases) {
-        const Extended x = Extended::FromScaled(false, c.magnitude, c.exponent2);
+        const SoftExtended x = SoftExtended::FromScaled(false, c.magnitude, c.exponent2);
         EXPECT_EQ(FloatBits(x.ToFloat()), c.bits) << "2^" << c.exponent2 << " x " << static_cast<double>(c.magnitude);
         EXPECT_EQ(FloatBits((-x).ToFloat()), c.bits | 0x80000000u) << "negative, 2^" << c.exponent2;
     }
@@ -108,9 +108,9 @@ TEST(Extended, LeadingDigitsTable) {
         {999999999999999999, 1, "999999999999999999", 18},  {9999999999999999995u, 1, "100000000000000000", 20},
     };
     for (const Case& c : cases) {
-        const Extended x = c.denominator == 1
-                               ? Extended::FromScaled(false, static_cast<std::uint64_t>(c.numerator), 0)
-                               : Extended(static_cast<std::int64_t>(c.numerator)) / Extended(c.denominator);
+        const SoftExtended x = c.denominator == 1
+                               ? SoftExtended::FromScaled(false, static_cast<std::uint64_t>(c.numerator), 0)
+                               : SoftExtended(static_cast<std::int64_t>(c.numerator)) / SoftExtended(c.denominator);
         const DecimalDigits18 d = LeadingDecimalDigits(x);
         EXPECT_EQ(std::string(d.digits.begin(), d.digits.end()), c.digits) << c.numerator << "/" << c.denominator;
         EXPECT_EQ(d.exponent, c.exponent) << c.numerator << "/" << c.denominator;
@@ -133,7 +133,7 @@ TEST(Extended, DecimalTextsWithExactAnswers) {
     };
     for (const Case& c : cases) {
         bool overflow = false;
-        const Extended x = DecimalToExtended(false, c.intDigits, c.fracDigits, c.exponent, overflow);
+        const SoftExtended x = DecimalToExtended(false, c.intDigits, c.fracDigits, c.exponent, overflow);
         EXPECT_EQ(overflow, c.overflow) << c.intDigits << "." << c.fracDigits << "e" << c.exponent;
         if (!c.overflow && c.exponent < 4000) {
             EXPECT_EQ(x.ToFloat(), c.single) << c.intDigits << "." << c.fracDigits << "e" << c.exponent;
@@ -143,11 +143,11 @@ TEST(Extended, DecimalTextsWithExactAnswers) {
     // extended value nearest 0.2, and tiny texts keep their sign.
     const std::string nines(10'000'000, '9');
     bool overflow = false;
-    const Extended nearly = DecimalToExtended(false, "0", "1" + nines, 0, overflow);
+    const SoftExtended nearly = DecimalToExtended(false, "0", "1" + nines, 0, overflow);
     EXPECT_FALSE(overflow);
     EXPECT_EQ(nearly, DecimalToExtended(false, "0", "2", 0, overflow));
     const std::string zeros(10'000'000, '0');
-    const Extended tiny = DecimalToExtended(true, "", zeros + "1", 0, overflow);
+    const SoftExtended tiny = DecimalToExtended(true, "", zeros + "1", 0, overflow);
     EXPECT_TRUE(tiny.IsZero());
     EXPECT_TRUE(tiny.Negative());
 }
@@ -201,7 +201,7 @@ public:
         std::uint64_t significand = rng_();
         if (exponent != 0) significand |= std::uint64_t{1} << 63;
         if (rng_() % 4 == 0) significand &= ~std::uint64_t{0} << (rng_() % 64);  // short significands tie more often
-        return ToLongDouble(Extended::FromFields(rng_() % 2 != 0, exponent, significand));
+        return ToLongDouble(SoftExtended::FromFields(rng_() % 2 != 0, exponent, significand));
     }
     // Near another value: same exponent or a few apart, to cancel and carry.
     long double Near(long double x) {
@@ -226,8 +226,8 @@ private:
 // Checks every binary operation and comparison, and the conversion to
 // single, of one pair; returns false after reporting a mismatch.
 ::testing::AssertionResult SameAsHardware(long double a, long double b) {
-    const Extended x = FromLongDouble(a);
-    const Extended y = FromLongDouble(b);
+    const SoftExtended x = FromLongDouble(a);
+    const SoftExtended y = FromLongDouble(b);
     const auto fail = [&](const char* what) {
         return ::testing::AssertionFailure() << what << " of " << Describe(a) << " and " << Describe(b);
     };
@@ -263,16 +263,16 @@ TEST(ExtendedAgainstX87, ConversionsFromIntegersAndSingles) {
     const long samples = Samples(2'000'000);
     for (long n = 0; n < samples; ++n) {
         const auto i = static_cast<std::int64_t>(operands.Bits() >> (operands.Bits() % 64));
-        ASSERT_TRUE(SameBits(Extended(i), static_cast<long double>(i))) << i;
-        ASSERT_TRUE(SameBits(Extended(-i), static_cast<long double>(-i))) << -i;
+        ASSERT_TRUE(SameBits(SoftExtended(i), static_cast<long double>(i))) << i;
+        ASSERT_TRUE(SameBits(SoftExtended(-i), static_cast<long double>(-i))) << -i;
         // Row-by-column products of counts, beyond 64 bits too.
         const auto row = static_cast<std::int64_t>(operands.Count());
         const auto column = static_cast<std::int64_t>(operands.Count());
         const Wide product = static_cast<Wide>(row) * column;
-        ASSERT_TRUE(SameBits(Extended::FromScaled(false, static_cast<UWide>(product), 0), static_cast<long double>(product)))
+        ASSERT_TRUE(SameBits(SoftExtended::FromScaled(false, static_cast<UWide>(product), 0), static_cast<long double>(product)))
             << row << " x " << column;
         const auto single = static_cast<float>(operands.Single());
-        ASSERT_TRUE(SameBits(Extended(single), static_cast<long double>(single))) << single;
+        ASSERT_TRUE(SameBits(SoftExtended(single), static_cast<long double>(single))) << single;
     }
 }
 
@@ -298,7 +298,7 @@ TEST(ExtendedAgainstX87, HardCases) {
         // The single overflow boundary and the smallest subnormal single.
         {0x1p128L, -0x1p103L}, {0x1p128L - 0x1p103L, -0x1p64L}, {0x1p128L, -0x1p104L}, {0x1p-150L, 0x1p-220L},
         {0x1p-150L, -0x1p-220L}, {0x1p-150L, 0x1p-151L}, {0x1p-149L, 3}, {0x1p-151L, 3},
-        // Extended subnormals and overflow.
+        // SoftExtended subnormals and overflow.
         {minNormal, 0.5L}, {minNormal, 3}, {denorm, 0.5L}, {denorm, 1.5L}, {minNormal, -denorm},
         {minNormal, maxSig}, {denorm * 3, 2}, {huge, 2}, {huge, huge}, {huge, -huge}, {huge, 0.5L},
         {0x1p-8000L, 0x1p-8500L}, {0x1p-8000L, 0x1p8500L}, {-0.0L, 0.0L}, {-0.0L, -0.0L}, {0, 5},
@@ -336,7 +336,7 @@ TEST(ExtendedAgainstX87, LeadingDigitsMatchPrintf) {
     bool expectedOverflow = false;
     const long double expected = x87::Strtold(text, expectedOverflow);
     bool overflow = false;
-    const Extended x = DecimalToExtended(negative, intDigits, fracDigits, exponent, overflow);
+    const SoftExtended x = DecimalToExtended(negative, intDigits, fracDigits, exponent, overflow);
     if (overflow != expectedOverflow) {
         return ::testing::AssertionFailure() << "overflow " << overflow << " for " << text.substr(0, 200);
     }

@@ -141,8 +141,8 @@ Extended Value(std::string_view text) {
     const std::string_view mantissa = text.substr(0, e);
     const std::int64_t exponent = e == std::string_view::npos ? 0 : std::atoll(std::string(text.substr(e + 1)).c_str());
     bool overflow = false;
-    if (point == std::string_view::npos) return DecimalToExtended(false, mantissa, {}, exponent, overflow);
-    return DecimalToExtended(false, mantissa.substr(0, point), mantissa.substr(point + 1), exponent, overflow);
+    if (point == std::string_view::npos) return Extended(DecimalToExtended(false, mantissa, {}, exponent, overflow));
+    return Extended(DecimalToExtended(false, mantissa.substr(0, point), mantissa.substr(point + 1), exponent, overflow));
 }
 
 TEST(FormatTwoDecimals, Table) {
@@ -202,11 +202,11 @@ TEST(FormatTwoDecimals, MatchesLongDoubleImplementation) {
                 break;
             }
             default:
-                v = std::fabs(x87::ToLongDouble(Extended::FromFields(false, static_cast<std::uint16_t>(rng() % 32767),
+                v = std::fabs(x87::ToLongDouble(SoftExtended::FromFields(false, static_cast<std::uint16_t>(rng() % 32767),
                                                                     rng() | (std::uint64_t{1} << 63))));
         }
         if (std::isinf(v)) continue;
-        ASSERT_EQ(FormatTwoDecimals(x87::FromLongDouble(v), n % 2 ? ',' : '.'), x87::FormatTwoDecimals(v, n % 2 ? ',' : '.'))
+        ASSERT_EQ(FormatTwoDecimals(Extended(x87::FromLongDouble(v)), n % 2 ? ',' : '.'), x87::FormatTwoDecimals(v, n % 2 ? ',' : '.'))
             << x87::Describe(v);
     }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "failing_press.h"
+#include "number_text.h"
 #include "simulate_command.h"
+#include "worked_examples.h"
 
 namespace linkage {
 namespace {
@@ -30,9 +34,10 @@ std::vector<Texts> RunPresses(std::initializer_list<Press> presses, char separat
     return out;
 }
 
-const Texts kFirst = {"10", "52", "RF = 0.16", "10", "2", "11", "9", "Chi = 2.67"};
-const Texts kSecondPooled = {"22", "102", "RF = 0.18", "26", "6", "15", "17", "Chi = 8.21"};
-const Texts kSecondCleared = {"12", "50", "RF = 0.19", "16", "4", "4", "8", "Chi = 6.97"};
+Texts Of(const reference::ResultTexts& texts) { return Texts(texts.begin(), texts.end()); }
+const Texts kFirst = Of(reference::kFirstTexts);
+const Texts kSecondPooled = Of(reference::kSecondPooledTexts);
+const Texts kSecondCleared = Of(reference::kSecondClearedTexts);
 
 TEST(SimulateCommand, WorkedSequences) {
     struct Case {
@@ -103,28 +108,26 @@ TEST(SimulateCommand, ThetaFailureLeavesStateUntouched) {
     EXPECT_EQ(state.ld.chiSquare, before.ld.chiSquare);
 }
 
-// Finds the first press from start-up whose own table (cleared) has an empty
-// row or column, and checks what the failure keeps and what it changes.
+// The first press from start-up whose own table (cleared) has an empty row
+// or column: what the failure keeps and what it changes.
 TEST(SimulateCommand, LdFailureDeliversSevenTextsAndKeepsChiSquare) {
-    DemoState state;
-    for (int press = 1; press <= 200000; ++press) {
-        const float previousChi = state.ld.chiSquare;
-        const std::uint32_t entry = state.random.state;
-        const CommandOutcome outcome = RunSimulateCommand(state, "0.5", true);
-        if (!outcome.error) continue;
-        EXPECT_EQ(*outcome.error, "Invalid floating point operation");
-        EXPECT_EQ(outcome.delivered, 7);
-        EXPECT_EQ(state.ld.chiSquare, previousChi);
-        EXPECT_NE(state.random.state, entry);
-        EXPECT_EQ(state.ld.total, 32);
-        const auto& c = state.counters;
-        EXPECT_TRUE(c.countDM + c.countDm == 0 || c.countdM + c.countdm == 0 || c.countDM + c.countdM == 0 ||
-                    c.countDm + c.countdm == 0);
-        // The next press works normally.
-        EXPECT_FALSE(RunSimulateCommand(state, "0.2", false).error.has_value());
-        return;
-    }
-    FAIL() << "no press with an empty row or column found";
+    const auto failing = reference::FirstFailingPress("0.5");
+    ASSERT_TRUE(failing) << "no press with an empty row or column found";
+    DemoState state = failing->before;
+    const float previousChi = state.ld.chiSquare;
+    const std::uint32_t entry = state.random.state;
+    const CommandOutcome outcome = RunSimulateCommand(state, "0.5", true);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(*outcome.error, "Invalid floating point operation");
+    EXPECT_EQ(outcome.delivered, 7);
+    EXPECT_EQ(state.ld.chiSquare, previousChi);
+    EXPECT_NE(state.random.state, entry);
+    EXPECT_EQ(state.ld.total, 32);
+    const auto& c = state.counters;
+    EXPECT_TRUE(c.countDM + c.countDm == 0 || c.countdM + c.countdm == 0 || c.countDM + c.countdM == 0 ||
+                c.countDm + c.countdm == 0);
+    // The next press works normally.
+    EXPECT_FALSE(RunSimulateCommand(state, "0.2", false).error.has_value());
 }
 
 TEST(SimulateCommand, ObserverSeesTheSequence) {
@@ -143,6 +146,37 @@ TEST(SimulateCommand, ObserverSeesTheSequence) {
     const std::vector<std::string> expected = {"hide", "painted", "0:10", "1:52", "2:RF = 0.16",
                                                "3:10", "4:2",     "5:11", "6:9",  "7:Chi = 2.67"};
     EXPECT_EQ(recorder.events, expected);
+}
+
+// A caller that reads theta once and passes the value gets, press by press,
+// what the text gives: the same texts, the same failures, the same state.
+TEST(SimulateCommand, ThetaValueOverloadMatchesTheText) {
+    // A few thousand presses each; "0.7" cleared goes on until a little after
+    // its first LD failure.
+    for (const char* theta : {"0.2", "0.7", "0.05", "1e-50"}) {
+        for (const bool clear : {false, true}) {
+            DemoState byText, byValue;
+            FormCreate(byText);
+            FormCreate(byValue);
+            const float value = ParseTheta(theta, '.');
+            int failures = 0;
+            const bool seekFailure = clear && std::string(theta) == "0.7";
+            int last = seekFailure ? 200000 : 3000;
+            for (int press = 1; press <= last; ++press) {
+                const CommandOutcome a = RunSimulateCommand(byText, theta, clear);
+                const CommandOutcome b = RunSimulateCommand(byValue, value, clear);
+                ASSERT_EQ(a.texts, b.texts) << theta << ", press " << press;
+                ASSERT_EQ(a.delivered, b.delivered) << theta << ", press " << press;
+                ASSERT_EQ(a.error, b.error) << theta << ", press " << press;
+                if (a.error && failures++ == 0) last = std::min(last, press + 10);
+            }
+            EXPECT_EQ(byText.random.state, byValue.random.state) << theta;
+            EXPECT_EQ(byText.ld.chiSquare, byValue.ld.chiSquare) << theta;
+            if (seekFailure) {
+                EXPECT_GT(failures, 0) << "the LD failure should be among the presses";
+            }
+        }
+    }
 }
 
 TEST(SimulateCommand, CountersStartAtZeroAndPoolSums) {

@@ -24,7 +24,7 @@
 
 namespace linkage::x87 {
 
-inline long double ToLongDouble(Extended x) {
+inline long double ToLongDouble(SoftExtended x) {
     unsigned char bytes[sizeof(long double)] = {};
     const std::uint64_t significand = x.Significand();
     const auto top = static_cast<std::uint16_t>(x.BiasedExponent() | (x.Negative() ? 0x8000u : 0u));
@@ -35,20 +35,20 @@ inline long double ToLongDouble(Extended x) {
     return value;
 }
 
-inline Extended FromLongDouble(long double value) {
+inline SoftExtended FromLongDouble(long double value) {
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &value, sizeof value);
     std::uint64_t significand;
     std::uint16_t top;
     std::memcpy(&significand, bytes, 8);
     std::memcpy(&top, bytes + 8, 2);
-    return Extended::FromFields((top & 0x8000u) != 0, static_cast<std::uint16_t>(top & 0x7FFFu), significand);
+    return SoftExtended::FromFields((top & 0x8000u) != 0, static_cast<std::uint16_t>(top & 0x7FFFu), significand);
 }
 
 /// The fields of both, equal (any NaN matches any NaN).
-inline bool SameBits(Extended x, long double y) {
+inline bool SameBits(SoftExtended x, long double y) {
     if (std::isnan(y)) return x.IsNaN();
-    const Extended z = FromLongDouble(y);
+    const SoftExtended z = FromLongDouble(y);
     return x.Negative() == z.Negative() && x.BiasedExponent() == z.BiasedExponent() &&
            x.Significand() == z.Significand();
 }

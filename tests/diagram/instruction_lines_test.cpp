@@ -4,7 +4,7 @@
 
 namespace {
 
-using linkage::diagram::kInstructionLines;
+using linkage::diagram::InstructionLines;
 
 TEST(InstructionLines, FortySixLinesWithTheirTrailingBlanks) {
     struct LineCase {
@@ -21,9 +21,10 @@ TEST(InstructionLines, FortySixLinesWithTheirTrailingBlanks) {
         {43, ""},
         {46, ""},
     };
-    ASSERT_EQ(kInstructionLines.size(), 46u);
+    const auto lines = InstructionLines();
+    ASSERT_EQ(lines.size(), 46u);
     for (const LineCase& c : kLines) {
-        EXPECT_EQ(kInstructionLines[static_cast<std::size_t>(c.number - 1)], c.text) << "line " << c.number;
+        EXPECT_EQ(lines[static_cast<std::size_t>(c.number - 1)], c.text) << "line " << c.number;
     }
 }
 

@@ -40,9 +40,11 @@ make_script , 2 > "$work/comma.txt"
 run_all() {  # $1 name, then the arguments
     local name="$1"
     shift
-    "$x86" "$@" > "$work/$name.x86" 2>&1 || true
-    "${wasm[@]}" "$@" > "$work/$name.wasm" 2>&1 || true
-    "${arm[@]}" "$@" > "$work/$name.arm" 2>&1 || true
+    local rc
+    # Standard output and error, then the exit status.
+    rc=0; "$x86" "$@" > "$work/$name.x86" 2>&1 || rc=$?; echo "exit $rc" >> "$work/$name.x86"
+    rc=0; "${wasm[@]}" "$@" > "$work/$name.wasm" 2>&1 || rc=$?; echo "exit $rc" >> "$work/$name.wasm"
+    rc=0; "${arm[@]}" "$@" > "$work/$name.arm" 2>&1 || rc=$?; echo "exit $rc" >> "$work/$name.arm"
     for port in wasm arm; do
         if ! cmp -s "$work/$name.x86" "$work/$name.$port"; then
             echo "linkage-batch $name: $port output differs from x86-64:" >&2
@@ -57,3 +59,4 @@ run_all point-script "$work/point.txt"
 run_all comma-script --separator , "$work/comma.txt"
 run_all pooled-run run --theta 0.2 --pedigrees 20000 --every 500
 run_all power power --theta 0.1 --pedigrees 20 --replicates 200
+run_all bad-arguments run --theta 0.2 --pedigrees
