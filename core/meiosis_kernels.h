@@ -1,0 +1,107 @@
+// Inside the meiosis simulation: the lane tables and the bit arithmetic that
+// every instruction-set path shares, and the paths themselves. Not for use
+// outside core/meiosis*.cpp and their tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pedigree.h"
+#include "pedigree_bits.h"
+#include "random_source.h"
+
+namespace linkage::meiosis_detail {
+
+/// Lanes of one pedigree's states: draw t (0 = chromosome choice,
+/// 1 = recombination, 2 and 3 = paternal alleles) of daughter k sits in lane
+/// 64 t + k, so that a comparison over 64 lanes gives one mask in heap order.
+/// Lanes 64 t + 0 and 64 t + 63 have no daughter; their bits are dropped.
+inline constexpr int kLanesPerDraw = 64;
+inline constexpr int kLanes = 4 * kLanesPerDraw;
+
+/// Jump coefficients per lane: state = mul * entry + add.
+struct LaneJumps {
+    alignas(64) std::array<std::uint32_t, kLanes> mul;
+    alignas(64) std::array<std::uint32_t, kLanes> add;
+};
+
+inline constexpr std::array<JumpAhead, 4 * kTransmissions> kJumps = MakeJumpTable<4 * kTransmissions>();
+
+inline constexpr LaneJumps kLaneJumps = [] {
+    LaneJumps lanes{};
+    for (int t = 0; t < 4; ++t) {
+        for (int k = 0; k < kLanesPerDraw; ++k) {
+            const bool daughter = k >= 1 && k <= kTransmissions;
+            const int steps = daughter ? 4 * (k - 1) + t + 1 : 1;
+            const JumpAhead& j = kJumps[static_cast<std::size_t>(steps - 1)];
+            lanes.mul[static_cast<std::size_t>(kLanesPerDraw * t + k)] = j.mul;
+            lanes.add[static_cast<std::size_t>(kLanesPerDraw * t + k)] = j.add;
+        }
+    }
+    return lanes;
+}();
+
+/// The state after all 248 draws of one pedigree.
+constexpr std::uint32_t FinalState(std::uint32_t entry) { return kJumps.back().Apply(entry); }
+
+/// Each 32-bit half of x holds at most 16 bits in its low half; bit j of a
+/// half becomes bits 2j and 2j + 1 of it: a mother's allele handed to both of
+/// her daughters.
+constexpr std::uint64_t SpreadToDaughters(std::uint64_t x) {
+    x = (x | (x << 8)) & 0x00FF'00FF'00FF'00FFull;
+    x = (x | (x << 4)) & 0x0F0F'0F0F'0F0F'0F0Full;
+    x = (x | (x << 2)) & 0x3333'3333'3333'3333ull;
+    x = (x | (x << 1)) & 0x5555'5555'5555'5555ull;
+    return x | (x << 1);
+}
+
+/// The pedigree that follows from the four draw masks (bit k for daughter
+/// k): chooseSecond = u1 >= 1/2, recombinant = u2 < theta, paternal alleles
+/// = u3, u4 < 1/2. A generation at a time, each from its mothers' bits.
+constexpr PedigreeBits InheritAlleles(std::uint64_t chooseSecond, std::uint64_t recombinant,
+                                      std::uint64_t paternalDisease, std::uint64_t paternalMarker) {
+    PedigreeBits bits;
+    bits.paternalDisease = paternalDisease & kDaughterBits;  // the founder's chromosome 2 is d m
+    bits.paternalMarker = paternalMarker & kDaughterBits;
+    bits.recombinant = recombinant & kDaughterBits;
+
+    // Chromosome 1 of the mothers' generation, bit i for position i + 1.
+    std::uint64_t disease = 1;  // the founder is D M on chromosome 1
+    std::uint64_t marker = 1;
+    bits.maternalDisease = 1;
+    bits.maternalMarker = 1;
+    for (int g = 1; g < kGenerations; ++g) {
+        const int mothersBase = (1 << (g - 1)) - 1;
+        const int base = (1 << g) - 1;
+        const std::uint64_t mothers = (std::uint64_t{1} << (1 << (g - 1))) - 1;
+        const std::uint64_t daughters = (std::uint64_t{1} << (1 << g)) - 1;
+
+        // Chromosome 1 in the low half, chromosome 2 in the high half.
+        const std::uint64_t d = SpreadToDaughters(disease | ((bits.paternalDisease >> mothersBase) & mothers) << 32);
+        const std::uint64_t m = SpreadToDaughters(marker | ((bits.paternalMarker >> mothersBase) & mothers) << 32);
+        const std::uint64_t second = (chooseSecond >> base) & daughters;
+        const std::uint64_t markerSecond = second ^ ((recombinant >> base) & daughters);
+
+        disease = ((d & ~second) | ((d >> 32) & second)) & daughters;
+        marker = ((m & ~markerSecond) | ((m >> 32) & markerSecond)) & daughters;
+        bits.maternalDisease |= disease << base;
+        bits.maternalMarker |= marker << base;
+    }
+    return bits;
+}
+
+/// One pedigree's bits from the entry state, with plain integer code that
+/// any compiler vectorises as it can.
+PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold);
+/// Writes the 63 individuals and sets the flags of recombinant
+/// transmissions to 1 (others keep their values), in plain code.
+void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags);
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LINKAGE_MEIOSIS_AVX2 1
+/// The same with 256-bit integer instructions; only for processors with AVX2.
+PedigreeBits SimulateBitsAvx2(std::uint32_t entry, std::uint64_t threshold);
+void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags);
+#endif
+
+}  // namespace linkage::meiosis_detail

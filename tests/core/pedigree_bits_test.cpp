@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+#include "ld_test.h"
+#include "linkage_tally.h"
+#include "meiosis.h"
+#include "pedigree_bits.h"
+
+namespace linkage {
+namespace {
+
+TEST(CountBits, Table) {
+    struct Case {
+        std::uint64_t x;
+        int bits;
+    };
+    static constexpr Case kCases[] = {
+        {0, 0}, {1, 1}, {0x8000'0000'0000'0000ull, 1}, {~std::uint64_t{0}, 64},
+        {kDaughterBits, 62}, {kLastGenerationBits, 32}, {0x0123'4567'89AB'CDEFull, 32}, {0xF0F0'0000'0000'000Full, 12},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(CountBits(c.x), c.bits) << std::hex << c.x;
+}
+
+// Bits outside the daughters (founder, bit 63) and outside generation 5 are
+// not counted, whatever they hold.
+TEST(PedigreeBitsCounts, OnlyDaughtersAndTheLastGenerationCount) {
+    PedigreeBits bits;
+    bits.recombinant = 0x8000'0000'0000'0001ull | (std::uint64_t{1} << 5) | (std::uint64_t{1} << 62);
+    bits.maternalDisease = 0x0000'0000'7FFF'FFFFull | (std::uint64_t{1} << 31) | (std::uint64_t{1} << 40) | (std::uint64_t{1} << 63);
+    bits.maternalMarker = 0x0000'0000'7FFF'FFFFull | (std::uint64_t{1} << 31) | (std::uint64_t{1} << 41) | (std::uint64_t{1} << 63);
+    DemoCounters counters;
+    counters.recombinants = 100;  // adds to what is there
+    AddTransmissions(bits, counters);
+    AddHaplotypes(bits, counters);
+    EXPECT_EQ(counters.recombinants, 102);
+    EXPECT_EQ(counters.nonrecombinants, 60);
+    EXPECT_EQ(counters.countDM, 1);  // individual 31
+    EXPECT_EQ(counters.countDm, 1);  // 40
+    EXPECT_EQ(counters.countdM, 1);  // 41
+    EXPECT_EQ(counters.countdm, 29);
+}
+
+// Counting the bits gives what the tallies count on the written pedigree and
+// a zeroed set of flags, on every path, pedigree after pedigree.
+TEST(PedigreeBitsCounts, MatchTheTalliesOfTheWrittenPedigree) {
+    std::mt19937 rng(7);
+    for (MeiosisPath path : {MeiosisPath::kPortable, MeiosisPath::kAvx2}) {
+        if (!MeiosisPathAvailable(path)) continue;
+        for (float theta : {0.0f, 0.05f, 0.2f, 0.5f, 1.0f}) {
+            RandomSource counted{static_cast<std::uint32_t>(rng())};
+            RandomSource written = counted;
+            DemoCounters fromBits, fromTallies;
+            Pedigree pedigree;
+            RecombinationFlags flags;
+            for (int n = 0; n < 200; ++n) {
+                const PedigreeBits bits = SimulatePedigreeBits(theta, counted, path);
+                AddTransmissions(bits, fromBits);
+                AddHaplotypes(bits, fromBits);
+                flags.Clear();
+                SimulatePedigree(theta, pedigree, flags, written, path);
+                CountTransmissions(false, flags, fromTallies);
+                CountHaplotypes(false, pedigree, fromTallies);
+                ASSERT_EQ(counted.state, written.state);
+            }
+            EXPECT_EQ(fromBits.recombinants, fromTallies.recombinants) << theta;
+            EXPECT_EQ(fromBits.nonrecombinants, fromTallies.nonrecombinants) << theta;
+            EXPECT_EQ(fromBits.countDM, fromTallies.countDM) << theta;
+            EXPECT_EQ(fromBits.countDm, fromTallies.countDm) << theta;
+            EXPECT_EQ(fromBits.countdM, fromTallies.countdM) << theta;
+            EXPECT_EQ(fromBits.countdm, fromTallies.countdm) << theta;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace linkage
