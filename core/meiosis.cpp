@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "meiosis_kernels.h"
 
@@ -9,8 +10,9 @@ namespace linkage {
 
 namespace {
 
-using meiosis_detail::kLaneJumps;
+using meiosis_detail::kLanes;
 using meiosis_detail::kLanesPerDraw;
+using meiosis_detail::kPortableLanes;
 
 constexpr std::uint32_t kHalf = 0x80000000u;  // u < 0.5 exactly when state < 2^31
 
@@ -49,33 +51,67 @@ bool HasAvx2() {
 
 namespace meiosis_detail {
 
-PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
-    std::uint64_t chooseSecond = 0, recombinant = 0, paternalD = 0, paternalM = 0;
-    for (int k = 0; k < kLanesPerDraw; ++k) {
-        const auto lane = static_cast<std::size_t>(k);
-        const auto state = [&](int t) {
-            const std::size_t n = lane + static_cast<std::size_t>(kLanesPerDraw * t);
-            return kLaneJumps.mul[n] * entry + kLaneJumps.add[n];
-        };
-        chooseSecond |= std::uint64_t{state(0) >= kHalf} << k;
-        recombinant |= std::uint64_t{state(1) < threshold} << k;
-        paternalD |= std::uint64_t{state(2) < kHalf} << k;
-        paternalM |= std::uint64_t{state(3) < kHalf} << k;
+// Bit 31 of every lane of one draw, lane 2 i to bit i and lane 2 i + 1 to
+// bit 32 + i: two lanes per 64-bit word and per shift.
+std::uint64_t SignBits(const std::uint32_t* lanes) {
+    std::uint64_t bits = 0;
+    std::uint64_t place = 0x0000'0001'0000'0001ull;
+    for (int i = 0; i < kLanesPerDraw / 2; ++i, place <<= 1) {
+        std::uint64_t pair;
+        std::memcpy(&pair, lanes + 2 * i, sizeof pair);
+        bits |= (pair >> (31 - i)) & place;
     }
-    return InheritAlleles(chooseSecond, recombinant, paternalD, paternalM);
+    return bits;
+}
+
+PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
+    // Independent multiply-adds in a plain loop, which compilers vectorise
+    // for whatever the target offers.
+    alignas(64) std::uint32_t states[kLanes];
+    for (std::size_t n = 0; n < kLanes; ++n) states[n] = kPortableLanes.mul[n] * entry + kPortableLanes.add[n];
+
+    // u2 < theta as the sign bit of each lane; a threshold of 2^32 (theta
+    // >= 1) holds for every state and does not fit in a lane.
+    const auto limit = static_cast<std::uint32_t>(threshold);
+    const std::uint64_t always = (threshold >> 32) != 0 ? ~std::uint64_t{0} : 0;
+    std::uint32_t* const recombination = states + kLanesPerDraw;
+    for (std::size_t n = 0; n < kLanesPerDraw; ++n) recombination[n] = recombination[n] < limit ? kHalf : 0u;
+
+    return InheritAlleles(SignBits(states), SignBits(recombination) | always, ~SignBits(states + 2 * kLanesPerDraw),
+                          ~SignBits(states + 3 * kLanesPerDraw));
+}
+
+// Each 16-bit chunk of x spread to every fourth bit: bit j to bit 4 j.
+constexpr std::uint64_t SpreadToNibbles(std::uint64_t x) {
+    x &= 0xFFFF;
+    x = (x | (x << 24)) & 0x0000'00FF'0000'00FFull;
+    x = (x | (x << 12)) & 0x000F'000F'000F'000Full;
+    x = (x | (x << 6)) & 0x0303'0303'0303'0303ull;
+    return (x | (x << 3)) & 0x1111'1111'1111'1111ull;
 }
 
 void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
-    for (int k = 0; k < kIndividuals; ++k) {
-        const auto n = ((bits.maternalDisease >> k) & 1) | ((bits.maternalMarker >> k) & 1) << 1 |
-                       ((bits.paternalDisease >> k) & 1) << 2 | ((bits.paternalMarker >> k) & 1) << 3;
-        pedigree[k] = kIndividualOfBits[n];
+    // Sixteen individuals per word, one nibble each, then one 16-byte copy
+    // per individual from the table of all sixteen allele combinations.
+    for (int chunk = 0; chunk < 4; ++chunk) {
+        const int shift = 16 * chunk;
+        const std::uint64_t nibbles = SpreadToNibbles(bits.maternalDisease >> shift) |
+                                      SpreadToNibbles(bits.maternalMarker >> shift) << 1 |
+                                      SpreadToNibbles(bits.paternalDisease >> shift) << 2 |
+                                      SpreadToNibbles(bits.paternalMarker >> shift) << 3;
+        const int count = chunk < 3 ? 16 : kIndividuals - 48;
+        for (int j = 0; j < count; ++j) {
+            std::memcpy(&pedigree[shift + j], &kIndividualOfBits[(nibbles >> (4 * j)) & 0xF], sizeof(Individual));
+        }
     }
+    // A recombinant transmission sets its flag to 1; the others keep theirs.
+    // Without branches: the bits are coin flips to a predictor.
     for (int g = 1; g < kGenerations; ++g) {
         const std::uint64_t row = bits.recombinant >> ((1 << g) - 1);
         for (int i = 1; i <= (1 << g); ++i) {
+            const auto set = static_cast<std::int32_t>((row >> (i - 1)) & 1);
             std::int32_t& flag = flags.flag(g, i);
-            flag = ((row >> (i - 1)) & 1) ? 1 : flag;
+            flag = (flag & (set - 1)) | set;
         }
     }
 }

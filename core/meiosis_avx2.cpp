@@ -24,8 +24,8 @@ static_assert(sizeof(RecombinationFlags) == kFlagRows * kFlagColumns * sizeof(st
 
 LINKAGE_AVX2 inline __m256i States(__m256i entry, int vector) {
     const auto offset = static_cast<std::size_t>(8 * vector);
-    const __m256i mul = _mm256_load_si256(reinterpret_cast<const __m256i*>(kLaneJumps.mul.data() + offset));
-    const __m256i add = _mm256_load_si256(reinterpret_cast<const __m256i*>(kLaneJumps.add.data() + offset));
+    const __m256i mul = _mm256_load_si256(reinterpret_cast<const __m256i*>(kAvx2Lanes.mul.data() + offset));
+    const __m256i add = _mm256_load_si256(reinterpret_cast<const __m256i*>(kAvx2Lanes.add.data() + offset));
     return _mm256_add_epi32(_mm256_mullo_epi32(mul, entry), add);
 }
 

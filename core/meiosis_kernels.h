@@ -12,12 +12,19 @@
 
 namespace linkage::meiosis_detail {
 
-/// Lanes of one pedigree's states: draw t (0 = chromosome choice,
-/// 1 = recombination, 2 and 3 = paternal alleles) of daughter k sits in lane
-/// 64 t + k, so that a comparison over 64 lanes gives one mask in heap order.
-/// Lanes 64 t + 0 and 64 t + 63 have no daughter; their bits are dropped.
+/// Lanes of one pedigree's states: the 64 lanes 64 t to 64 t + 63 hold draw t
+/// (0 = chromosome choice, 1 = recombination, 2 and 3 = paternal alleles) of
+/// the daughters, in an order that each path's mask extraction turns into
+/// heap order. Heap indices 0 and 63 have no daughter; their bits are dropped.
 inline constexpr int kLanesPerDraw = 64;
 inline constexpr int kLanes = 4 * kLanesPerDraw;
+
+/// Heap index of the individual in lane j (0..63) of a draw, per path.
+/// AVX2 takes the sign bits of eight lanes at once, in lane order. The
+/// portable path reads lanes pairwise as 64-bit words and gathers both sign
+/// bits of word i at once, to bits i and 32 + i.
+constexpr int Avx2HeapIndexOfLane(int j) { return j; }
+constexpr int PortableHeapIndexOfLane(int j) { return j % 2 == 0 ? j / 2 : 32 + j / 2; }
 
 /// Jump coefficients per lane: state = mul * entry + add.
 struct LaneJumps {
@@ -27,19 +34,24 @@ struct LaneJumps {
 
 inline constexpr std::array<JumpAhead, 4 * kTransmissions> kJumps = MakeJumpTable<4 * kTransmissions>();
 
-inline constexpr LaneJumps kLaneJumps = [] {
+template <typename HeapIndexOfLane>
+constexpr LaneJumps MakeLaneJumps(HeapIndexOfLane heapIndexOfLane) {
     LaneJumps lanes{};
     for (int t = 0; t < 4; ++t) {
-        for (int k = 0; k < kLanesPerDraw; ++k) {
+        for (int lane = 0; lane < kLanesPerDraw; ++lane) {
+            const int k = heapIndexOfLane(lane);
             const bool daughter = k >= 1 && k <= kTransmissions;
             const int steps = daughter ? 4 * (k - 1) + t + 1 : 1;
             const JumpAhead& j = kJumps[static_cast<std::size_t>(steps - 1)];
-            lanes.mul[static_cast<std::size_t>(kLanesPerDraw * t + k)] = j.mul;
-            lanes.add[static_cast<std::size_t>(kLanesPerDraw * t + k)] = j.add;
+            lanes.mul[static_cast<std::size_t>(kLanesPerDraw * t + lane)] = j.mul;
+            lanes.add[static_cast<std::size_t>(kLanesPerDraw * t + lane)] = j.add;
         }
     }
     return lanes;
-}();
+}
+
+inline constexpr LaneJumps kAvx2Lanes = MakeLaneJumps(Avx2HeapIndexOfLane);
+inline constexpr LaneJumps kPortableLanes = MakeLaneJumps(PortableHeapIndexOfLane);
 
 /// The state after all 248 draws of one pedigree.
 constexpr std::uint32_t FinalState(std::uint32_t entry) { return kJumps.back().Apply(entry); }
