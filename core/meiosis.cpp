@@ -1,8 +1,10 @@
 #include "meiosis.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "meiosis_kernels.h"
 
@@ -52,16 +54,20 @@ bool HasAvx2() {
 namespace meiosis_detail {
 
 // Bit 31 of every lane of one draw, lane 2 i to bit i and lane 2 i + 1 to
-// bit 32 + i: two lanes per 64-bit word and per shift.
-std::uint64_t SignBits(const std::uint32_t* lanes) {
-    std::uint64_t bits = 0;
-    std::uint64_t place = 0x0000'0001'0000'0001ull;
-    for (int i = 0; i < kLanesPerDraw / 2; ++i, place <<= 1) {
+// bit 32 + i: two lanes per 64-bit word, with shifts fixed at compile time.
+template <std::size_t... I>
+std::uint64_t SignBits(const std::uint32_t* lanes, std::index_sequence<I...>) {
+    constexpr std::uint64_t kSigns = 0x8000'0000'8000'0000ull;
+    const auto word = [lanes](std::size_t i) {
         std::uint64_t pair;
         std::memcpy(&pair, lanes + 2 * i, sizeof pair);
-        bits |= (pair >> (31 - i)) & place;
-    }
-    return bits;
+        return pair & kSigns;
+    };
+    return ((word(I) >> (31 - I)) | ...);
+}
+
+std::uint64_t SignBits(const std::uint32_t* lanes) {
+    return SignBits(lanes, std::make_index_sequence<kLanesPerDraw / 2>{});
 }
 
 PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
@@ -105,13 +111,21 @@ void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, Recombi
         }
     }
     // A recombinant transmission sets its flag to 1; the others keep theirs.
-    // Without branches: the bits are coin flips to a predictor.
+    // Four flags at a time, as two words of two flags, without branches:
+    // the bits are coin flips to a predictor.
     for (int g = 1; g < kGenerations; ++g) {
-        const std::uint64_t row = bits.recombinant >> ((1 << g) - 1);
-        for (int i = 1; i <= (1 << g); ++i) {
-            const auto set = static_cast<std::int32_t>((row >> (i - 1)) & 1);
-            std::int32_t& flag = flags.flag(g, i);
-            flag = (flag & (set - 1)) | set;
+        const std::uint64_t row = (bits.recombinant >> ((1 << g) - 1)) & ((std::uint64_t{1} << (1 << g)) - 1);
+        std::int32_t* const flag = &flags.flag(g, 1);
+        for (int i = 0; i < std::max(4, 1 << g); i += 4) {
+            const std::uint64_t set = row >> i;
+            for (int half = 0; half < 2; ++half) {
+                // 0 or 1 in each 32-bit half; times 2^32 - 1 gives all ones there.
+                const std::uint64_t ones = ((set >> (2 * half)) & 1) | ((set >> (2 * half + 1)) & 1) << 32;
+                std::uint64_t pair;
+                std::memcpy(&pair, flag + i + 2 * half, sizeof pair);
+                pair = (pair & ~(ones * 0xFFFF'FFFFull)) | ones;
+                std::memcpy(flag + i + 2 * half, &pair, sizeof pair);
+            }
         }
     }
 }
