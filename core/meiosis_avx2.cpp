@@ -29,9 +29,13 @@ LINKAGE_AVX2 inline __m256i States(__m256i entry, int vector) {
     return _mm256_add_epi32(_mm256_mullo_epi32(mul, entry), add);
 }
 
-// Bit 31 of each lane, lane j to bit j.
-LINKAGE_AVX2 inline std::uint64_t SignBits(__m256i v) {
-    return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(v)));
+// The sign bits of a draw's eight vectors in one 64-bit mask, bit order as
+// Avx2HeapIndexOfLane describes.
+LINKAGE_AVX2 inline std::uint64_t SignBits(const __m256i (&v)[8]) {
+    const __m256i low = _mm256_packs_epi16(_mm256_packs_epi32(v[0], v[1]), _mm256_packs_epi32(v[2], v[3]));
+    const __m256i high = _mm256_packs_epi16(_mm256_packs_epi32(v[4], v[5]), _mm256_packs_epi32(v[6], v[7]));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
 }
 
 // Lane j holds bit j of `bits` (j = 0..7) as 0 or 1.
@@ -50,17 +54,15 @@ LINKAGE_AVX2 PedigreeBits SimulateBitsAvx2(std::uint32_t entry, std::uint64_t th
     const std::uint64_t always = (threshold >> 32) != 0 ? ~std::uint64_t{0} : 0;
 
     constexpr int kVectorsPerDraw = kLanesPerDraw / 8;
-    std::uint64_t chooseSecond = 0, recombinant = 0, paternalDUpper = 0, paternalMUpper = 0;
+    __m256i choice[kVectorsPerDraw], below[kVectorsPerDraw], paternalD[kVectorsPerDraw], paternalM[kVectorsPerDraw];
     for (int v = 0; v < kVectorsPerDraw; ++v) {
-        const int shift = 8 * v;
-        chooseSecond |= SignBits(States(start, v)) << shift;
-        const __m256i below =
-            _mm256_cmpgt_epi32(limit, _mm256_xor_si256(States(start, kVectorsPerDraw + v), flip));
-        recombinant |= SignBits(below) << shift;
-        paternalDUpper |= SignBits(States(start, 2 * kVectorsPerDraw + v)) << shift;
-        paternalMUpper |= SignBits(States(start, 3 * kVectorsPerDraw + v)) << shift;
+        choice[v] = States(start, v);
+        below[v] = _mm256_cmpgt_epi32(limit, _mm256_xor_si256(States(start, kVectorsPerDraw + v), flip));
+        paternalD[v] = States(start, 2 * kVectorsPerDraw + v);
+        paternalM[v] = States(start, 3 * kVectorsPerDraw + v);
     }
-    return InheritAlleles(chooseSecond, recombinant | always, ~paternalDUpper, ~paternalMUpper);
+    // A paternal allele is upper-case when the sign bit is clear.
+    return InheritAlleles(SignBits(choice), SignBits(below) | always, ~SignBits(paternalD), ~SignBits(paternalM));
 }
 
 LINKAGE_AVX2 void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {

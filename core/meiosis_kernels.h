@@ -20,10 +20,22 @@ inline constexpr int kLanesPerDraw = 64;
 inline constexpr int kLanes = 4 * kLanesPerDraw;
 
 /// Heap index of the individual in lane j (0..63) of a draw, per path.
-/// AVX2 takes the sign bits of eight lanes at once, in lane order. The
-/// portable path reads lanes pairwise as 64-bit words and gathers both sign
-/// bits of word i at once, to bits i and 32 + i.
-constexpr int Avx2HeapIndexOfLane(int j) { return j; }
+///
+/// AVX2 narrows the eight vectors V0..V7 of a draw with signed saturation,
+/// which keeps every sign: 32 to 16 bits pairwise (V0 with V1, ..., V6 with
+/// V7), 16 to 8 bits pairwise again, then takes 32 sign bits per byte mask.
+/// Both narrowings work within 128-bit halves, so lane l of vector v ends in
+/// the bit computed here.
+constexpr int Avx2HeapIndexOfLane(int j) {
+    const int v = j / 8, l = j % 8;
+    const int group = v / 4, inGroup = v % 4;
+    const int word = 8 * (l / 4) + 4 * (inGroup % 2) + l % 4;  // after the 32 to 16 bit narrowing
+    const int byte = 16 * (word / 8) + 8 * (inGroup / 2) + word % 8;
+    return 32 * group + byte;
+}
+
+/// The portable path reads lanes pairwise as 64-bit words and gathers both
+/// sign bits of word i at once, to bits i and 32 + i.
 constexpr int PortableHeapIndexOfLane(int j) { return j % 2 == 0 ? j / 2 : 32 + j / 2; }
 
 /// Jump coefficients per lane: state = mul * entry + add.
@@ -49,6 +61,20 @@ constexpr LaneJumps MakeLaneJumps(HeapIndexOfLane heapIndexOfLane) {
     }
     return lanes;
 }
+
+// Every heap index 0..63 in exactly one lane, or some daughter would draw
+// twice and another never.
+template <typename HeapIndexOfLane>
+constexpr bool CoversEveryIndexOnce(HeapIndexOfLane heapIndexOfLane) {
+    std::array<int, kLanesPerDraw> seen{};
+    for (int lane = 0; lane < kLanesPerDraw; ++lane) {
+        const int k = heapIndexOfLane(lane);
+        if (k < 0 || k >= kLanesPerDraw || seen[static_cast<std::size_t>(k)]++ != 0) return false;
+    }
+    return true;
+}
+static_assert(CoversEveryIndexOnce(Avx2HeapIndexOfLane));
+static_assert(CoversEveryIndexOnce(PortableHeapIndexOfLane));
 
 inline constexpr LaneJumps kAvx2Lanes = MakeLaneJumps(Avx2HeapIndexOfLane);
 inline constexpr LaneJumps kPortableLanes = MakeLaneJumps(PortableHeapIndexOfLane);
