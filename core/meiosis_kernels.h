@@ -82,15 +82,40 @@ inline constexpr LaneJumps kPortableLanes = MakeLaneJumps(PortableHeapIndexOfLan
 /// The state after all 248 draws of one pedigree.
 constexpr std::uint32_t FinalState(std::uint32_t entry) { return kJumps.back().Apply(entry); }
 
-/// Each 32-bit half of x holds at most 16 bits in its low half; bit j of a
-/// half becomes bits 2j and 2j + 1 of it: a mother's allele handed to both of
-/// her daughters.
+/// Each 32-bit half of x holds at most kBits (a power of two, up to 16) bits
+/// in its low end; bit j of a half becomes bits 2j and 2j + 1 of it: a
+/// mother's allele handed to both of her daughters. Narrow generations skip
+/// the steps they do not need.
+template <int kBits>
 constexpr std::uint64_t SpreadToDaughters(std::uint64_t x) {
-    x = (x | (x << 8)) & 0x00FF'00FF'00FF'00FFull;
-    x = (x | (x << 4)) & 0x0F0F'0F0F'0F0F'0F0Full;
-    x = (x | (x << 2)) & 0x3333'3333'3333'3333ull;
-    x = (x | (x << 1)) & 0x5555'5555'5555'5555ull;
+    static_assert(kBits >= 1 && kBits <= 16 && (kBits & (kBits - 1)) == 0);
+    if constexpr (kBits > 8) x = (x | (x << 8)) & 0x00FF'00FF'00FF'00FFull;
+    if constexpr (kBits > 4) x = (x | (x << 4)) & 0x0F0F'0F0F'0F0F'0F0Full;
+    if constexpr (kBits > 2) x = (x | (x << 2)) & 0x3333'3333'3333'3333ull;
+    if constexpr (kBits > 1) x = (x | (x << 1)) & 0x5555'5555'5555'5555ull;
     return x | (x << 1);
+}
+
+/// Chromosome 1 of generation g from that of generation g - 1 (bit i for
+/// position i + 1) and the draw masks in heap order.
+template <int g>
+constexpr void InheritGeneration(std::uint64_t& disease, std::uint64_t& marker, std::uint64_t chooseSecond,
+                                 std::uint64_t recombinant, const PedigreeBits& bits) {
+    constexpr int kMothers = 1 << (g - 1);
+    constexpr int kMothersBase = kMothers - 1;
+    constexpr int kBase = (1 << g) - 1;
+    constexpr std::uint64_t kMothersMask = (std::uint64_t{1} << kMothers) - 1;
+    constexpr std::uint64_t kDaughtersMask = (std::uint64_t{1} << (2 * kMothers)) - 1;
+
+    // Chromosome 1 in the low half, chromosome 2 in the high half.
+    const std::uint64_t d =
+        SpreadToDaughters<kMothers>(disease | ((bits.paternalDisease >> kMothersBase) & kMothersMask) << 32);
+    const std::uint64_t m =
+        SpreadToDaughters<kMothers>(marker | ((bits.paternalMarker >> kMothersBase) & kMothersMask) << 32);
+    const std::uint64_t second = chooseSecond >> kBase;
+    const std::uint64_t markerSecond = second ^ (recombinant >> kBase);
+    disease = (d ^ ((d ^ (d >> 32)) & second)) & kDaughtersMask;
+    marker = (m ^ ((m ^ (m >> 32)) & markerSecond)) & kDaughtersMask;
 }
 
 /// The pedigree that follows from the four draw masks (bit k for daughter
@@ -103,28 +128,20 @@ constexpr PedigreeBits InheritAlleles(std::uint64_t chooseSecond, std::uint64_t 
     bits.paternalMarker = paternalMarker & kDaughterBits;
     bits.recombinant = recombinant & kDaughterBits;
 
-    // Chromosome 1 of the mothers' generation, bit i for position i + 1.
-    std::uint64_t disease = 1;  // the founder is D M on chromosome 1
-    std::uint64_t marker = 1;
-    bits.maternalDisease = 1;
-    bits.maternalMarker = 1;
-    for (int g = 1; g < kGenerations; ++g) {
-        const int mothersBase = (1 << (g - 1)) - 1;
-        const int base = (1 << g) - 1;
-        const std::uint64_t mothers = (std::uint64_t{1} << (1 << (g - 1))) - 1;
-        const std::uint64_t daughters = (std::uint64_t{1} << (1 << g)) - 1;
-
-        // Chromosome 1 in the low half, chromosome 2 in the high half.
-        const std::uint64_t d = SpreadToDaughters(disease | ((bits.paternalDisease >> mothersBase) & mothers) << 32);
-        const std::uint64_t m = SpreadToDaughters(marker | ((bits.paternalMarker >> mothersBase) & mothers) << 32);
-        const std::uint64_t second = (chooseSecond >> base) & daughters;
-        const std::uint64_t markerSecond = second ^ ((recombinant >> base) & daughters);
-
-        disease = ((d & ~second) | ((d >> 32) & second)) & daughters;
-        marker = ((m & ~markerSecond) | ((m >> 32) & markerSecond)) & daughters;
-        bits.maternalDisease |= disease << base;
-        bits.maternalMarker |= marker << base;
-    }
+    // Chromosome 1 generation by generation, bit i for position i + 1; the
+    // founder is D M.
+    std::uint64_t d1 = 1, m1 = 1;
+    InheritGeneration<1>(d1, m1, chooseSecond, recombinant, bits);
+    std::uint64_t d2 = d1, m2 = m1;
+    InheritGeneration<2>(d2, m2, chooseSecond, recombinant, bits);
+    std::uint64_t d3 = d2, m3 = m2;
+    InheritGeneration<3>(d3, m3, chooseSecond, recombinant, bits);
+    std::uint64_t d4 = d3, m4 = m3;
+    InheritGeneration<4>(d4, m4, chooseSecond, recombinant, bits);
+    std::uint64_t d5 = d4, m5 = m4;
+    InheritGeneration<5>(d5, m5, chooseSecond, recombinant, bits);
+    bits.maternalDisease = 1 | d1 << 1 | d2 << 3 | d3 << 7 | d4 << 15 | d5 << 31;
+    bits.maternalMarker = 1 | m1 << 1 | m2 << 3 | m3 << 7 | m4 << 15 | m5 << 31;
     return bits;
 }
 
