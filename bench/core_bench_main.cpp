@@ -39,13 +39,23 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            seconds_[run.run_name.str()].push_back(run.cpu_accumulated_time / static_cast<double>(run.iterations));
+            if (run.error_occurred || run.iterations == 0) continue;
+            const double perIteration = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Iteration) {
+                seconds_[run.run_name.str()].push_back(perIteration);
+            } else if (run.aggregate_name == "median") {
+                // Only aggregates are reported with --benchmark_report_aggregates_only.
+                medians_[run.run_name.str()] = perIteration;
+            }
         }
     }
 
     /// Median seconds per iteration; false when the benchmark did not run.
     bool Median(const std::string& name, double& seconds) const {
+        if (const auto median = medians_.find(name); median != medians_.end()) {
+            seconds = median->second;
+            return true;
+        }
         const auto found = seconds_.find(name);
         if (found == seconds_.end()) return false;
         std::vector<double> times = found->second;
@@ -57,6 +67,7 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> seconds_;
+    std::map<std::string, double> medians_;
 };
 
 void PrintRatios(const RatioReporter& reporter) {

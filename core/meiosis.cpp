@@ -53,61 +53,68 @@ bool HasAvx2() {
 
 namespace meiosis_detail {
 
-// Bit 31 of every lane of one draw, lane 2 i to bit i and lane 2 i + 1 to
-// bit 32 + i: two lanes per 64-bit word, with shifts fixed at compile time.
-template <std::size_t... I>
-std::uint64_t SignBits(const std::uint32_t* lanes, std::index_sequence<I...>) {
-    constexpr std::uint64_t kSigns = 0x8000'0000'8000'0000ull;
-    const auto word = [lanes](std::size_t i) {
-        std::uint64_t pair;
-        std::memcpy(&pair, lanes + 2 * i, sizeof pair);
-        return pair & kSigns;
-    };
-    return ((word(I) >> (31 - I)) | ...);
+// Four 32-bit lanes in the compiler's generic vector type: SSE2 on a plain
+// x86-64 build, NEON on aarch64, scalar code (or SIMD128) on WebAssembly.
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const std::uint32_t* from) {
+    Lanes lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
 }
 
-std::uint64_t SignBits(const std::uint32_t* lanes) {
-    return SignBits(lanes, std::make_index_sequence<kLanesPerDraw / 2>{});
+// A draw's mask from its four accumulators: lane L holds bits 16 L .. 16 L + 15.
+std::uint64_t JoinLanes(Lanes bits) {
+    return std::uint64_t{bits[0]} | std::uint64_t{bits[1]} << 16 | std::uint64_t{bits[2]} << 32 |
+           std::uint64_t{bits[3]} << 48;
 }
 
 PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
-    // Independent multiply-adds in a plain loop, which compilers vectorise
-    // for whatever the target offers.
-    alignas(64) std::uint32_t states[kLanes];
-    for (std::size_t n = 0; n < kLanes; ++n) states[n] = kPortableLanes.mul[n] * entry + kPortableLanes.add[n];
-
-    // u2 < theta as the sign bit of each lane; a threshold of 2^32 (theta
-    // >= 1) holds for every state and does not fit in a lane.
-    const auto limit = static_cast<std::uint32_t>(threshold);
+    // Vector i of a draw holds lanes 4 i .. 4 i + 3; each lane's bit is
+    // shifted to place i of its accumulator, with shifts and ors only, so no
+    // lane is ever moved across the vector. u1 and u3, u4 >= 1/2 are the
+    // sign bit; u2 < theta is a comparison, and a threshold of 2^32
+    // (theta >= 1) holds for every state and does not fit in a lane.
+    const Lanes start = Lanes{} + entry;
+    const Lanes limit = Lanes{} + static_cast<std::uint32_t>(threshold);
     const std::uint64_t always = (threshold >> 32) != 0 ? ~std::uint64_t{0} : 0;
-    std::uint32_t* const recombination = states + kLanesPerDraw;
-    for (std::size_t n = 0; n < kLanesPerDraw; ++n) recombination[n] = recombination[n] < limit ? kHalf : 0u;
-
-    return InheritAlleles(SignBits(states), SignBits(recombination) | always, ~SignBits(states + 2 * kLanesPerDraw),
-                          ~SignBits(states + 3 * kLanesPerDraw));
+    const auto state = [&start](int vector) {
+        const auto n = static_cast<std::size_t>(4 * vector);
+        return LoadLanes(&kPortableLanes.mul[n]) * start + LoadLanes(&kPortableLanes.add[n]);
+    };
+    constexpr int kVectorsPerDraw = kLanesPerDraw / 4;
+    Lanes choice{}, below{}, paternalD{}, paternalM{};
+    for (int i = 0; i < kVectorsPerDraw; ++i) {
+        const std::uint32_t place = 1u << i;
+        choice |= (state(i) >> 31) << i;
+        below |= reinterpret_cast<Lanes>(state(kVectorsPerDraw + i) < limit) & place;
+        paternalD |= (state(2 * kVectorsPerDraw + i) >> 31) << i;
+        paternalM |= (state(3 * kVectorsPerDraw + i) >> 31) << i;
+    }
+    return InheritAlleles(JoinLanes(choice), JoinLanes(below) | always, ~JoinLanes(paternalD),
+                          ~JoinLanes(paternalM));
 }
 
-// Each 16-bit chunk of x spread to every fourth bit: bit j to bit 4 j.
-constexpr std::uint64_t SpreadToNibbles(std::uint64_t x) {
-    x &= 0xFFFF;
-    x = (x | (x << 24)) & 0x0000'00FF'0000'00FFull;
-    x = (x | (x << 12)) & 0x000F'000F'000F'000Full;
-    x = (x | (x << 6)) & 0x0303'0303'0303'0303ull;
-    return (x | (x << 3)) & 0x1111'1111'1111'1111ull;
-}
+// Bit j of a byte moved to bit 4 j: eight individuals' alleles of one kind,
+// one to a nibble.
+constexpr std::array<std::uint32_t, 256> kNibblesOfByte = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t b = 0; b < 256; ++b)
+        for (int j = 0; j < 8; ++j) table[b] |= ((b >> j) & 1u) << (4 * j);
+    return table;
+}();
 
 void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
-    // Sixteen individuals per word, one nibble each, then one 16-byte copy
-    // per individual from the table of all sixteen allele combinations.
-    for (int chunk = 0; chunk < 4; ++chunk) {
-        const int shift = 16 * chunk;
-        const std::uint64_t nibbles = SpreadToNibbles(bits.maternalDisease >> shift) |
-                                      SpreadToNibbles(bits.maternalMarker >> shift) << 1 |
-                                      SpreadToNibbles(bits.paternalDisease >> shift) << 2 |
-                                      SpreadToNibbles(bits.paternalMarker >> shift) << 3;
-        const int count = chunk < 3 ? 16 : kIndividuals - 48;
+    // Eight individuals per word, one nibble each, then one 16-byte copy per
+    // individual from the table of all sixteen allele combinations.
+    for (int chunk = 0; chunk < 8; ++chunk) {
+        const int shift = 8 * chunk;
+        const auto nibbles = [&](std::uint64_t mask) { return kNibblesOfByte[(mask >> shift) & 0xFF]; };
+        const std::uint32_t word = nibbles(bits.maternalDisease) | nibbles(bits.maternalMarker) << 1 |
+                                   nibbles(bits.paternalDisease) << 2 | nibbles(bits.paternalMarker) << 3;
+        const int count = chunk < 7 ? 8 : kIndividuals - 56;
         for (int j = 0; j < count; ++j) {
-            std::memcpy(&pedigree[shift + j], &kIndividualOfBits[(nibbles >> (4 * j)) & 0xF], sizeof(Individual));
+            std::memcpy(&pedigree[shift + j], &kIndividualOfBits[(word >> (4 * j)) & 0xF], sizeof(Individual));
         }
     }
     // A recombinant transmission sets its flag to 1; the others keep theirs.

@@ -34,9 +34,9 @@ constexpr int Avx2HeapIndexOfLane(int j) {
     return 32 * group + byte;
 }
 
-/// The portable path reads lanes pairwise as 64-bit words and gathers both
-/// sign bits of word i at once, to bits i and 32 + i.
-constexpr int PortableHeapIndexOfLane(int j) { return j % 2 == 0 ? j / 2 : 32 + j / 2; }
+/// The portable path works on four lanes at a time and gathers lane L of
+/// vector i to bit 16 L + i, with shifts inside each lane only.
+constexpr int PortableHeapIndexOfLane(int j) { return 16 * (j % 4) + j / 4; }
 
 /// Jump coefficients per lane: state = mul * entry + add.
 struct LaneJumps {
