@@ -23,18 +23,6 @@ void SetFounder(Pedigree& pedigree) {
     pedigree[0].chromosome[2] = {0, 0};  // d m
 }
 
-// Every individual as it is written, indexed by its four allele bits
-// (chromosome 1 disease, marker, chromosome 2 disease, marker from bit 0).
-constexpr std::array<Individual, 16> kIndividualOfBits = [] {
-    std::array<Individual, 16> table{};
-    for (int n = 0; n < 16; ++n) {
-        Individual& ind = table[static_cast<std::size_t>(n)];
-        ind.chromosome[1] = {n & 1, (n >> 1) & 1};
-        ind.chromosome[2] = {(n >> 2) & 1, (n >> 3) & 1};
-    }
-    return table;
-}();
-
 bool DetectAvx2() {
 #ifdef LINKAGE_MEIOSIS_AVX2
     __builtin_cpu_init();
@@ -95,44 +83,33 @@ PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) 
                           ~JoinLanes(paternalM));
 }
 
-// Bit j of a byte moved to bit 4 j: eight individuals' alleles of one kind,
-// one to a nibble.
-constexpr std::array<std::uint32_t, 256> kNibblesOfByte = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t b = 0; b < 256; ++b)
-        for (int j = 0; j < 8; ++j) table[b] |= ((b >> j) & 1u) << (4 * j);
-    return table;
-}();
-
 void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
-    // Eight individuals per word, one nibble each, then one 16-byte copy per
-    // individual from the table of all sixteen allele combinations.
-    for (int chunk = 0; chunk < 8; ++chunk) {
-        const int shift = 8 * chunk;
-        const auto nibbles = [&](std::uint64_t mask) { return kNibblesOfByte[(mask >> shift) & 0xFF]; };
-        const std::uint32_t word = nibbles(bits.maternalDisease) | nibbles(bits.maternalMarker) << 1 |
-                                   nibbles(bits.paternalDisease) << 2 | nibbles(bits.paternalMarker) << 3;
-        const int count = chunk < 7 ? 8 : kIndividuals - 56;
+    static_assert(sizeof(Individual) == sizeof(Lanes));
+    // One individual per store: her four alleles, one per lane, each shifted
+    // out of its mask's 32-bit half.
+    for (int half = 0; half < 2; ++half) {
+        const auto word = [half](std::uint64_t mask) { return static_cast<std::uint32_t>(mask >> (32 * half)); };
+        const Lanes alleles = {word(bits.maternalDisease), word(bits.maternalMarker), word(bits.paternalDisease),
+                               word(bits.paternalMarker)};
+        const int count = half == 0 ? 32 : kIndividuals - 32;
         for (int j = 0; j < count; ++j) {
-            std::memcpy(&pedigree[shift + j], &kIndividualOfBits[(word >> (4 * j)) & 0xF], sizeof(Individual));
+            const Lanes individual = (alleles >> j) & 1u;
+            std::memcpy(static_cast<void*>(&pedigree[32 * half + j]), &individual, sizeof individual);
         }
     }
-    // A recombinant transmission sets its flag to 1; the others keep theirs.
-    // Four flags at a time, as two words of two flags, without branches:
-    // the bits are coin flips to a predictor.
+    // Four flags per store; a recombinant lane becomes 1, the others keep
+    // what they hold (columns beyond 2^g get no bit and so keep theirs).
+    // Without branches: the bits are coin flips to a predictor.
     for (int g = 1; g < kGenerations; ++g) {
-        const std::uint64_t row = (bits.recombinant >> ((1 << g) - 1)) & ((std::uint64_t{1} << (1 << g)) - 1);
+        const int width = 1 << g;
+        const auto row = static_cast<std::uint32_t>((bits.recombinant >> (width - 1)) & ((std::uint64_t{1} << width) - 1));
         std::int32_t* const flag = &flags.flag(g, 1);
-        for (int i = 0; i < std::max(4, 1 << g); i += 4) {
-            const std::uint64_t set = row >> i;
-            for (int half = 0; half < 2; ++half) {
-                // 0 or 1 in each 32-bit half; times 2^32 - 1 gives all ones there.
-                const std::uint64_t ones = ((set >> (2 * half)) & 1) | ((set >> (2 * half + 1)) & 1) << 32;
-                std::uint64_t pair;
-                std::memcpy(&pair, flag + i + 2 * half, sizeof pair);
-                pair = (pair & ~(ones * 0xFFFF'FFFFull)) | ones;
-                std::memcpy(flag + i + 2 * half, &pair, sizeof pair);
-            }
+        for (int column = 0; column < std::max(4, width); column += 4) {
+            const Lanes place = Lanes{1u, 2u, 4u, 8u} << column;
+            const Lanes set = reinterpret_cast<Lanes>((place & row) != 0);  // all ones where recombinant
+            Lanes old = LoadLanes(reinterpret_cast<const std::uint32_t*>(flag + column));
+            old = (old & ~set) | (set & 1u);
+            std::memcpy(flag + column, &old, sizeof old);
         }
     }
 }
