@@ -82,18 +82,25 @@ inline constexpr LaneJumps kPortableLanes = MakeLaneJumps(PortableHeapIndexOfLan
 /// The state after all 248 draws of one pedigree.
 constexpr std::uint32_t FinalState(std::uint32_t entry) { return kJumps.back().Apply(entry); }
 
-/// Each 32-bit half of x holds at most kBits (a power of two, up to 16) bits
-/// in its low end; bit j of a half becomes bits 2j and 2j + 1 of it: a
-/// mother's allele handed to both of her daughters. Narrow generations skip
-/// the steps they do not need.
-template <int kBits>
-constexpr std::uint64_t SpreadToDaughters(std::uint64_t x) {
-    static_assert(kBits >= 1 && kBits <= 16 && (kBits & (kBits - 1)) == 0);
-    if constexpr (kBits > 8) x = (x | (x << 8)) & 0x00FF'00FF'00FF'00FFull;
-    if constexpr (kBits > 4) x = (x | (x << 4)) & 0x0F0F'0F0F'0F0F'0F0Full;
-    if constexpr (kBits > 2) x = (x | (x << 2)) & 0x3333'3333'3333'3333ull;
-    if constexpr (kBits > 1) x = (x | (x << 1)) & 0x5555'5555'5555'5555ull;
-    return x | (x << 1);
+/// Bit j of a byte doubled into bits 2j and 2j + 1: a mother's allele
+/// handed to both of her daughters, eight mothers at a time.
+inline constexpr std::array<std::uint16_t, 256> kDoubledBits = [] {
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned j = 0; j < 8; ++j)
+            table[b] = static_cast<std::uint16_t>(table[b] | (((b >> j) & 1u) * 3u) << (2 * j));
+    return table;
+}();
+
+/// The kMothers low bits of x (one per mother) doubled, one bit per daughter.
+template <int kMothers>
+constexpr std::uint64_t ToDaughters(std::uint64_t x) {
+    if constexpr (kMothers <= 8) {
+        return kDoubledBits[x & ((1u << kMothers) - 1)];
+    } else {
+        static_assert(kMothers == 16);
+        return kDoubledBits[x & 0xFF] | std::uint64_t{kDoubledBits[(x >> 8) & 0xFF]} << 16;
+    }
 }
 
 /// Chromosome 1 of generation g from that of generation g - 1 (bit i for
@@ -104,18 +111,16 @@ constexpr void InheritGeneration(std::uint64_t& disease, std::uint64_t& marker, 
     constexpr int kMothers = 1 << (g - 1);
     constexpr int kMothersBase = kMothers - 1;
     constexpr int kBase = (1 << g) - 1;
-    constexpr std::uint64_t kMothersMask = (std::uint64_t{1} << kMothers) - 1;
     constexpr std::uint64_t kDaughtersMask = (std::uint64_t{1} << (2 * kMothers)) - 1;
 
-    // Chromosome 1 in the low half, chromosome 2 in the high half.
-    const std::uint64_t d =
-        SpreadToDaughters<kMothers>(disease | ((bits.paternalDisease >> kMothersBase) & kMothersMask) << 32);
-    const std::uint64_t m =
-        SpreadToDaughters<kMothers>(marker | ((bits.paternalMarker >> kMothersBase) & kMothersMask) << 32);
-    const std::uint64_t second = chooseSecond >> kBase;
-    const std::uint64_t markerSecond = second ^ (recombinant >> kBase);
-    disease = (d ^ ((d ^ (d >> 32)) & second)) & kDaughtersMask;
-    marker = (m ^ ((m ^ (m >> 32)) & markerSecond)) & kDaughtersMask;
+    const std::uint64_t first = ToDaughters<kMothers>(disease);
+    const std::uint64_t second = ToDaughters<kMothers>(bits.paternalDisease >> kMothersBase);
+    const std::uint64_t markerFirst = ToDaughters<kMothers>(marker);
+    const std::uint64_t markerSecond = ToDaughters<kMothers>(bits.paternalMarker >> kMothersBase);
+    const std::uint64_t takeSecond = chooseSecond >> kBase;
+    const std::uint64_t markerTakeSecond = takeSecond ^ (recombinant >> kBase);
+    disease = (first ^ ((first ^ second) & takeSecond)) & kDaughtersMask;
+    marker = (markerFirst ^ ((markerFirst ^ markerSecond) & markerTakeSecond)) & kDaughtersMask;
 }
 
 /// The pedigree that follows from the four draw masks (bit k for daughter
