@@ -16,8 +16,6 @@ using meiosis_detail::kLanes;
 using meiosis_detail::kLanesPerDraw;
 using meiosis_detail::kPortableLanes;
 
-constexpr std::uint32_t kHalf = 0x80000000u;  // u < 0.5 exactly when state < 2^31
-
 void SetFounder(Pedigree& pedigree) {
     pedigree[0].chromosome[1] = {1, 1};  // D M
     pedigree[0].chromosome[2] = {0, 0};  // d m
