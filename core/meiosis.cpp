@@ -12,7 +12,6 @@ namespace linkage {
 
 namespace {
 
-using meiosis_detail::kLanes;
 using meiosis_detail::kLanesPerDraw;
 using meiosis_detail::kPortableLanes;
 
@@ -35,10 +34,6 @@ bool HasAvx2() {
     return has;
 }
 
-}  // namespace
-
-namespace meiosis_detail {
-
 // Four 32-bit lanes in the compiler's generic vector type: SSE2 on a plain
 // x86-64 build, NEON on aarch64, scalar code (or SIMD128) on WebAssembly.
 using Lanes = std::uint32_t __attribute__((vector_size(16)));
@@ -54,6 +49,10 @@ std::uint64_t JoinLanes(Lanes bits) {
     return std::uint64_t{bits[0]} | std::uint64_t{bits[1]} << 16 | std::uint64_t{bits[2]} << 32 |
            std::uint64_t{bits[3]} << 48;
 }
+
+}  // namespace
+
+namespace meiosis_detail {
 
 PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
     // Vector i of a draw holds lanes 4 i .. 4 i + 3; each lane's bit is
