@@ -6,7 +6,6 @@
 
 #include "demo_error.h"
 #include "meiosis.h"
-#include "pedigree_bits.h"
 #include "power.h"
 #include "simulate_command.h"
 
@@ -91,10 +90,9 @@ void BM_CountPedigreeOn(benchmark::State& bench, MeiosisPath path) {
     }
     RandomSource random;
     DemoCounters counters;
+    const std::uint64_t threshold = RecombinationThreshold(0.2f);
     for (auto _ : bench) {
-        const PedigreeBits bits = SimulatePedigreeBits(0.2f, random, path);
-        AddTransmissions(bits, counters);
-        AddHaplotypes(bits, counters);
+        CountPedigree(threshold, random, counters, path);
         benchmark::DoNotOptimize(counters);
     }
 }

@@ -22,8 +22,9 @@ void SetFounder(Pedigree& pedigree) {
 
 bool DetectAvx2() {
 #ifdef LINKAGE_MEIOSIS_AVX2
+    // Every processor with AVX2 has POPCNT; asked all the same, as both are used.
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 #else
     return false;
 #endif
@@ -146,6 +147,19 @@ PedigreeBits SimulatePedigreeBits(float theta, RandomSource& random, MeiosisPath
 
 PedigreeBits SimulatePedigreeBits(float theta, RandomSource& random) {
     return SimulatePedigreeBits(theta, random, FastestMeiosisPath());
+}
+
+void CountPedigree(std::uint64_t threshold, RandomSource& random, DemoCounters& counters, MeiosisPath path) {
+    const std::uint32_t entry = random.state;
+    random.state = meiosis_detail::FinalState(entry);
+#ifdef LINKAGE_MEIOSIS_AVX2
+    if (path == MeiosisPath::kAvx2 && HasAvx2()) return meiosis_detail::CountPedigreeAvx2(entry, threshold, counters);
+#else
+    (void)path;
+#endif
+    const PedigreeBits bits = meiosis_detail::SimulateBitsPortable(entry, threshold);
+    AddTransmissions(bits, counters);
+    AddHaplotypes(bits, counters);
 }
 
 void WritePedigree(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags, MeiosisPath path) {

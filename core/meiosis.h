@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "counters.h"
 #include "pedigree.h"
 #include "pedigree_bits.h"
 #include "random_source.h"
@@ -40,6 +41,12 @@ MeiosisPath FastestMeiosisPath();
 /// available runs as kPortable.
 PedigreeBits SimulatePedigreeBits(float theta, RandomSource& random, MeiosisPath path);
 PedigreeBits SimulatePedigreeBits(float theta, RandomSource& random);
+
+/// One pedigree drawn and counted without being written: the same draws as
+/// SimulatePedigreeBits with RecombinationThreshold(theta) = threshold, then
+/// AddTransmissions and AddHaplotypes, counted with the path's own bit-count
+/// instruction where it has one. Cannot fail; allocates nothing.
+void CountPedigree(std::uint64_t threshold, RandomSource& random, DemoCounters& counters, MeiosisPath path);
 
 /// Rewrites all 63 individuals from `bits` and sets flag(g, i) to 1 for
 /// every recombinant transmission; every other flag, unused columns

@@ -65,6 +65,14 @@ LINKAGE_AVX2 PedigreeBits SimulateBitsAvx2(std::uint32_t entry, std::uint64_t th
     return InheritAlleles(SignBits(choice), SignBits(below) | always, ~SignBits(paternalD), ~SignBits(paternalM));
 }
 
+LINKAGE_AVX2 __attribute__((target("popcnt"))) void CountPedigreeAvx2(std::uint32_t entry, std::uint64_t threshold,
+                                                                       DemoCounters& counters) {
+    const PedigreeBits bits = SimulateBitsAvx2(entry, threshold);
+    const auto popcount = [](std::uint64_t x) { return __builtin_popcountll(x); };
+    AddTransmissions(bits, counters, popcount);
+    AddHaplotypes(bits, counters, popcount);
+}
+
 LINKAGE_AVX2 void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
     const __m256i one = _mm256_set1_epi32(1);
     auto* out = reinterpret_cast<char*>(pedigree.individuals.data());

@@ -162,6 +162,8 @@ void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, Recombi
 /// The same with 256-bit integer instructions; only for processors with AVX2.
 PedigreeBits SimulateBitsAvx2(std::uint32_t entry, std::uint64_t threshold);
 void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags);
+/// SimulateBitsAvx2 counted with the popcount instruction.
+void CountPedigreeAvx2(std::uint32_t entry, std::uint64_t threshold, DemoCounters& counters);
 #endif
 
 }  // namespace linkage::meiosis_detail

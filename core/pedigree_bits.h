@@ -43,9 +43,12 @@ constexpr int CountBits(std::uint64_t x) {
 
 /// Adds the pedigree's 62 transmissions to `recombinants` and
 /// `nonrecombinants`: the same counts as CountTransmissions on the flags the
-/// pedigree leaves in a zeroed RecombinationFlags. Cannot fail.
-constexpr void AddTransmissions(const PedigreeBits& bits, DemoCounters& counters) {
-    const int recombinant = CountBits(bits.recombinant & kDaughterBits);
+/// pedigree leaves in a zeroed RecombinationFlags. `countBits` counts the set
+/// bits of a word (a processor's own instruction where a caller has one).
+/// Cannot fail.
+template <typename CountBitsOf = int (*)(std::uint64_t)>
+constexpr void AddTransmissions(const PedigreeBits& bits, DemoCounters& counters, CountBitsOf countBits = CountBits) {
+    const int recombinant = countBits(bits.recombinant & kDaughterBits);
     counters.recombinants += recombinant;
     counters.nonrecombinants += kTransmissions - recombinant;
 }
@@ -53,12 +56,13 @@ constexpr void AddTransmissions(const PedigreeBits& bits, DemoCounters& counters
 /// Adds generation 5's 32 maternal haplotypes to the four haplotype
 /// counters: the same counts as CountHaplotypes on the written pedigree.
 /// Cannot fail.
-constexpr void AddHaplotypes(const PedigreeBits& bits, DemoCounters& counters) {
+template <typename CountBitsOf = int (*)(std::uint64_t)>
+constexpr void AddHaplotypes(const PedigreeBits& bits, DemoCounters& counters, CountBitsOf countBits = CountBits) {
     const std::uint64_t d = bits.maternalDisease & kLastGenerationBits;
     const std::uint64_t m = bits.maternalMarker & kLastGenerationBits;
-    const int dm = CountBits(d & m);
-    const int dOnly = CountBits(d) - dm;
-    const int mOnly = CountBits(m) - dm;
+    const int dm = countBits(d & m);
+    const int dOnly = countBits(d) - dm;
+    const int mOnly = countBits(m) - dm;
     counters.countDM += dm;
     counters.countDm += dOnly;
     counters.countdM += mOnly;

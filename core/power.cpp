@@ -3,7 +3,6 @@
 #include "counters.h"
 #include "ld_test.h"
 #include "meiosis.h"
-#include "pedigree_bits.h"
 #include "statistics.h"
 
 namespace linkage {
@@ -30,13 +29,12 @@ PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates
     // Only counts are needed, so the pedigrees stay as bits and are never
     // written out.
     const MeiosisPath path = FastestMeiosisPath();
+    const std::uint64_t threshold = RecombinationThreshold(theta);
     for (std::int64_t run = 0; run < replicates; ++run) {
         DemoCounters counters;
         LdStatistics ld;
         for (std::size_t n = 0; n < size; ++n) {
-            const PedigreeBits bits = SimulatePedigreeBits(theta, random, path);
-            AddTransmissions(bits, counters);
-            AddHaplotypes(bits, counters);
+            CountPedigree(threshold, random, counters, path);
 
             // Counts accumulate in the result itself (exact up to 2^53 runs)
             // and become shares at the end.

@@ -42,34 +42,40 @@ TEST(PedigreeBitsCounts, OnlyDaughtersAndTheLastGenerationCount) {
     EXPECT_EQ(counters.countdm, 29);
 }
 
-// Counting the bits gives what the tallies count on the written pedigree and
-// a zeroed set of flags, on every path, pedigree after pedigree.
+// Counting the bits, by hand or fused with the simulation, gives what the
+// tallies count on the written pedigree and a zeroed set of flags, on every
+// path, pedigree after pedigree.
 TEST(PedigreeBitsCounts, MatchTheTalliesOfTheWrittenPedigree) {
     std::mt19937 rng(7);
     for (MeiosisPath path : {MeiosisPath::kPortable, MeiosisPath::kAvx2}) {
         if (!MeiosisPathAvailable(path)) continue;
         for (float theta : {0.0f, 0.05f, 0.2f, 0.5f, 1.0f}) {
             RandomSource counted{static_cast<std::uint32_t>(rng())};
+            RandomSource fused = counted;
             RandomSource written = counted;
-            DemoCounters fromBits, fromTallies;
+            DemoCounters fromBits, fromCountPedigree, fromTallies;
             Pedigree pedigree;
             RecombinationFlags flags;
             for (int n = 0; n < 200; ++n) {
                 const PedigreeBits bits = SimulatePedigreeBits(theta, counted, path);
                 AddTransmissions(bits, fromBits);
                 AddHaplotypes(bits, fromBits);
+                CountPedigree(RecombinationThreshold(theta), fused, fromCountPedigree, path);
                 flags.Clear();
                 SimulatePedigree(theta, pedigree, flags, written, path);
                 CountTransmissions(false, flags, fromTallies);
                 CountHaplotypes(false, pedigree, fromTallies);
                 ASSERT_EQ(counted.state, written.state);
+                ASSERT_EQ(fused.state, written.state);
             }
-            EXPECT_EQ(fromBits.recombinants, fromTallies.recombinants) << theta;
-            EXPECT_EQ(fromBits.nonrecombinants, fromTallies.nonrecombinants) << theta;
-            EXPECT_EQ(fromBits.countDM, fromTallies.countDM) << theta;
-            EXPECT_EQ(fromBits.countDm, fromTallies.countDm) << theta;
-            EXPECT_EQ(fromBits.countdM, fromTallies.countdM) << theta;
-            EXPECT_EQ(fromBits.countdm, fromTallies.countdm) << theta;
+            for (const DemoCounters* counts : {&fromBits, &fromCountPedigree}) {
+                EXPECT_EQ(counts->recombinants, fromTallies.recombinants) << theta;
+                EXPECT_EQ(counts->nonrecombinants, fromTallies.nonrecombinants) << theta;
+                EXPECT_EQ(counts->countDM, fromTallies.countDM) << theta;
+                EXPECT_EQ(counts->countDm, fromTallies.countDm) << theta;
+                EXPECT_EQ(counts->countdM, fromTallies.countdM) << theta;
+                EXPECT_EQ(counts->countdm, fromTallies.countdm) << theta;
+            }
         }
     }
 }
