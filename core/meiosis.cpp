@@ -145,10 +145,6 @@ PedigreeBits SimulatePedigreeBits(float theta, RandomSource& random, MeiosisPath
     return meiosis_detail::SimulateBitsPortable(entry, threshold);
 }
 
-PedigreeBits SimulatePedigreeBits(float theta, RandomSource& random) {
-    return SimulatePedigreeBits(theta, random, FastestMeiosisPath());
-}
-
 void CountPedigree(std::uint64_t threshold, RandomSource& random, DemoCounters& counters, MeiosisPath path) {
     const std::uint32_t entry = random.state;
     random.state = meiosis_detail::FinalState(entry);

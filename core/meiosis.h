@@ -21,9 +21,10 @@ std::uint64_t RecombinationThreshold(float theta);
 
 /// Instruction sets the simulation can run on. Every path gives bit for bit
 /// the same pedigrees, flags and random states; they differ only in speed.
+/// A function given a path that is not available runs kPortable instead.
 enum class MeiosisPath {
-    kPortable,  // plain integer code, for every processor
-    kAvx2,      // 256-bit integer instructions of x86-64 processors that have them
+    kPortable,  // the compiler's generic vectors, for every processor and port
+    kAvx2,      // 256-bit integer instructions, on x86-64 processors that have them
 };
 
 /// Whether `path` can run on this build and this processor. kPortable always
@@ -37,10 +38,8 @@ MeiosisPath FastestMeiosisPath();
 /// draws from `random`, whatever theta is: per daughter u1 chooses the
 /// mother's chromosome (< 0.5 chooses 1), u2 decides recombination
 /// (< theta), u3 and u4 draw the paternal alleles (< 0.5 is 1). Accepts
-/// every finite theta; cannot fail; allocates nothing. A path that is not
-/// available runs as kPortable.
+/// every finite theta; cannot fail; allocates nothing.
 PedigreeBits SimulatePedigreeBits(float theta, RandomSource& random, MeiosisPath path);
-PedigreeBits SimulatePedigreeBits(float theta, RandomSource& random);
 
 /// One pedigree drawn and counted without being written: the same draws as
 /// SimulatePedigreeBits with RecombinationThreshold(theta) = threshold, then
@@ -56,7 +55,8 @@ void WritePedigree(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFl
 /// SimulatePedigreeBits, then WritePedigree: rewrites all 63 individuals
 /// and sets flag(g, i) to 1 for every recombinant transmission (the caller
 /// zeroes the flags first). Takes exactly 248 draws from `random`; accepts
-/// every finite theta; cannot fail; allocates nothing.
+/// every finite theta; cannot fail; allocates nothing. Without a path it
+/// runs on FastestMeiosisPath().
 void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags, RandomSource& random);
 void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags, RandomSource& random,
                       MeiosisPath path);
