@@ -100,7 +100,8 @@ void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, Recombi
     // Without branches: the bits are coin flips to a predictor.
     for (int g = 1; g < kGenerations; ++g) {
         const int width = 1 << g;
-        const auto row = static_cast<std::uint32_t>((bits.recombinant >> (width - 1)) & ((std::uint64_t{1} << width) - 1));
+        const auto row =
+            static_cast<std::uint32_t>((bits.recombinant >> (width - 1)) & ((std::uint64_t{1} << width) - 1));
         std::int32_t* const flag = &flags.flag(g, 1);
         for (int column = 0; column < std::max(4, width); column += 4) {
             const Lanes place = Lanes{1u, 2u, 4u, 8u} << column;

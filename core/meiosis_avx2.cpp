@@ -80,7 +80,9 @@ LINKAGE_AVX2 void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree
     // Two individuals per store: lanes 0..3 the four alleles of k, lanes
     // 4..7 those of k + 1, each shifted out of its mask.
     for (int half = 0; half < 2; ++half) {
-        const auto word = [&](std::uint64_t mask) { return static_cast<int>(static_cast<std::uint32_t>(mask >> (32 * half))); };
+        const auto word = [half](std::uint64_t mask) {
+            return static_cast<int>(static_cast<std::uint32_t>(mask >> (32 * half)));
+        };
         const __m256i alleles = _mm256_setr_epi32(word(bits.maternalDisease), word(bits.maternalMarker),
                                                   word(bits.paternalDisease), word(bits.paternalMarker),
                                                   word(bits.maternalDisease), word(bits.maternalMarker),
@@ -109,8 +111,8 @@ LINKAGE_AVX2 void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree
         for (int chunk = 0; chunk * 8 < width; ++chunk) {
             const __m256i set = BitLanes(static_cast<std::uint32_t>(row >> (8 * chunk)) & 0xFFu, columns, one);
             auto* at = reinterpret_cast<__m256i*>(&flags.flag(g, 8 * chunk + 1));
-            const __m256i old = _mm256_loadu_si256(at);
-            _mm256_storeu_si256(at, _mm256_or_si256(_mm256_andnot_si256(_mm256_sub_epi32(_mm256_setzero_si256(), set), old), set));
+            const __m256i keep = _mm256_sub_epi32(_mm256_setzero_si256(), set);  // all ones where recombinant
+            _mm256_storeu_si256(at, _mm256_or_si256(_mm256_andnot_si256(keep, _mm256_loadu_si256(at)), set));
         }
     }
 }

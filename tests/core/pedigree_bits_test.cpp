@@ -26,10 +26,11 @@ TEST(CountBits, Table) {
 // Bits outside the daughters (founder, bit 63) and outside generation 5 are
 // not counted, whatever they hold.
 TEST(PedigreeBitsCounts, OnlyDaughtersAndTheLastGenerationCount) {
+    const auto bit = [](int k) { return std::uint64_t{1} << k; };
     PedigreeBits bits;
-    bits.recombinant = 0x8000'0000'0000'0001ull | (std::uint64_t{1} << 5) | (std::uint64_t{1} << 62);
-    bits.maternalDisease = 0x0000'0000'7FFF'FFFFull | (std::uint64_t{1} << 31) | (std::uint64_t{1} << 40) | (std::uint64_t{1} << 63);
-    bits.maternalMarker = 0x0000'0000'7FFF'FFFFull | (std::uint64_t{1} << 31) | (std::uint64_t{1} << 41) | (std::uint64_t{1} << 63);
+    bits.recombinant = bit(0) | bit(5) | bit(62) | bit(63);
+    bits.maternalDisease = 0x0000'0000'7FFF'FFFFull | bit(31) | bit(40) | bit(63);
+    bits.maternalMarker = 0x0000'0000'7FFF'FFFFull | bit(31) | bit(41) | bit(63);
     DemoCounters counters;
     counters.recombinants = 100;  // adds to what is there
     AddTransmissions(bits, counters);
