@@ -12,7 +12,10 @@ void FormCreate(DemoState& state) { state.counters = {}; }
 void SimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues,
                      CommandObserver& observer) {
     const float theta = ParseTheta(thetaText, state.decimalSeparator);  // may throw; nothing changed yet
+    SimulateCommand(state, theta, clearValues, observer);
+}
 
+void SimulateCommand(DemoState& state, float theta, bool clearValues, CommandObserver& observer) {
     state.flags.Clear();
     observer.HideAllRings();
     SimulatePedigree(theta, state.pedigree, state.flags, state.random);
@@ -48,15 +51,29 @@ private:
 
 }  // namespace
 
-CommandOutcome RunSimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues) {
+namespace {
+
+// Either overload's press, its texts and failure collected.
+template <typename Theta>
+CommandOutcome Collect(DemoState& state, Theta theta, bool clearValues) {
     CommandOutcome outcome;
     Collector collector(outcome);
     try {
-        SimulateCommand(state, thetaText, clearValues, collector);
+        SimulateCommand(state, theta, clearValues, collector);
     } catch (const DemoError& error) {
         outcome.error = error.message();
     }
     return outcome;
+}
+
+}  // namespace
+
+CommandOutcome RunSimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues) {
+    return Collect(state, thetaText, clearValues);
+}
+
+CommandOutcome RunSimulateCommand(DemoState& state, float theta, bool clearValues) {
+    return Collect(state, theta, clearValues);
 }
 
 }  // namespace linkage

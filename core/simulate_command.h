@@ -55,6 +55,11 @@ void FormCreate(DemoState& state);
 void SimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues,
                      CommandObserver& observer);
 
+/// The same press with theta already read (a caller pressing many times with
+/// one text reads it once): everything after ParseTheta. Throws DemoError
+/// only for the LD failure.
+void SimulateCommand(DemoState& state, float theta, bool clearValues, CommandObserver& observer);
+
 /// What one press delivered, for callers that want a record instead of hooks.
 struct CommandOutcome {
     std::array<std::string, kResultTexts> texts;
@@ -64,5 +69,6 @@ struct CommandOutcome {
 
 /// SimulateCommand with the texts and any failure collected into a record.
 CommandOutcome RunSimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues);
+CommandOutcome RunSimulateCommand(DemoState& state, float theta, bool clearValues);
 
 }  // namespace linkage

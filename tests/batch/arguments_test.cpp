@@ -60,8 +60,10 @@ TEST(Arguments, BadUsageNamesTheProblem) {
     const Case cases[] = {
         {{"-x"}, "unknown option '-x' (see --help)"},
         {{"--separator"}, "option --separator needs a value"},
-        {{"--separator", "ab"}, "--separator needs exactly one character, not 'ab'"},
-        {{"--separator="}, "--separator needs exactly one character, not ''"},
+        {{"--separator", "ab"}, "--separator needs one character that is not a digit, sign, e, E, space or control "
+                                "character, not 'ab'"},
+        {{"--separator="}, "--separator needs one character that is not a digit, sign, e, E, space or control "
+                           "character, not ''"},
         {{"--separator", ",", "--separator", "."}, "option --separator given twice"},
         {{"a", "b"}, "one script at most, not 'a' and 'b'"},
         {{"run", "--pedigrees", "3"}, "run needs --theta TEXT"},
@@ -94,6 +96,28 @@ TEST(Arguments, BadUsageNamesTheProblem) {
             ADD_FAILURE() << "accepted: " << c.message;
         } catch (const BatchError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+// A separator must keep theta texts and output lines unambiguous: nothing a
+// number is made of, no blank, no control character, no lone non-ASCII byte.
+TEST(Arguments, SeparatorKeepsTextsUnambiguous) {
+    for (const std::string accepted : {",", ".", "'", ";", "_", "/", "~", "a", "x", "!"}) {
+        const auto parsed = ParseArguments({"--separator", accepted});
+        EXPECT_EQ(std::get<ScriptArgs>(parsed).separator, accepted[0]) << accepted;
+    }
+    const std::vector<std::string> refusedSeparators = {"0", "5", "9", "+", "-", "e", "E", " ", "\t", "\n", "\r",
+                                                         std::string(1, '\0'), "\x1b", "\x7f", "\xb7", "\xc2\xb7"};
+    for (const std::string& refused : refusedSeparators) {
+        for (const char* mode : {"script", "run", "power"}) {
+            Args args = {"--separator", refused};
+            if (std::string(mode) != "script") {
+                args = {mode, "--theta", "0.2", "--pedigrees", "3", "--separator", refused};
+                if (std::string(mode) == "power") args.insert(args.end(), {"--replicates", "2"});
+            }
+            EXPECT_THROW(ParseArguments(args), BatchError) << mode << " accepted separator byte "
+                                                           << static_cast<int>(static_cast<unsigned char>(refused[0]));
         }
     }
 }

@@ -94,8 +94,8 @@ TEST(EndToEnd, ScriptsPrintTheWindowsTexts) {
          {"error: '0.2' is not a valid floating point value."}},
         {"comma separator", {"--separator", ","}, "0\t0,2\n", {"10\t52\tRF = 0,16\t10\t2\t11\t9\tChi = 2,67"}},
         {"comma where point is the separator", {}, "0\t0,2\n", {"error: '0,2' is not a valid floating point value."}},
-        {"spaces and tabs after the first tab are theta", {}, "0\t 0.2\t\n",
-         {"error: ' 0.2\t' is not a valid floating point value."}},
+        {"spaces and tabs after the first tab are theta (a tab echoed as an escape)", {}, "0\t 0.2\t\n",
+         {"error: ' 0.2\\x09' is not a valid floating point value."}},
         {"CRLF line ends", {}, "0\t0.2\r\n1\tabc\r\n", {kFirst, abc}},
         {"no final newline", {}, "0\t0.2", {kFirst}},
         {"empty script", {}, "", {}},
@@ -169,8 +169,8 @@ struct FailureCase {
 TEST(EndToEnd, BadUsageAndBadInputExitWithTwo) {
     const FailureCase cases[] = {
         {"unknown option", {"--bogus"}, "", {}, "unknown option '--bogus'"},
-        {"separator of two characters", {"--separator", ".."}, "", {}, "--separator needs exactly one character"},
-        {"empty separator", {"--separator", ""}, "", {}, "--separator needs exactly one character"},
+        {"separator of two characters", {"--separator", ".."}, "", {}, "--separator needs one character that is not"},
+        {"empty separator", {"--separator", ""}, "", {}, "--separator needs one character that is not"},
         {"separator without value", {"--separator"}, "", {}, "--separator needs a value"},
         {"missing script", {"/nonexistent/script"}, "", {}, "cannot read '/nonexistent/script'"},
         {"directory as script", {"/"}, "", {}, "cannot read '/'"},
@@ -180,6 +180,13 @@ TEST(EndToEnd, BadUsageAndBadInputExitWithTwo) {
          "standard input, line 3: no tab"},
         {"tick other than 0 or 1", {}, "0\t0.2\nx\t0.2\n", {kFirst}, "line 2: the \"Clear values\" tick must be 0 or 1"},
         {"empty line", {}, "\n0\t0.2\n", {}, "line 1: no tab"},
+        {"separator that is a digit", {"--separator", "5"}, "", {}, "--separator needs one character that is not"},
+        {"separator that is an exponent", {"run", "--theta", "0.2", "--pedigrees", "1", "--separator", "e"}, "", {},
+         "--separator needs one character that is not"},
+        {"theta above 1 for run", {"run", "--theta", "1.5", "--pedigrees", "3"}, "", {},
+         "--theta '1.5' is not a probability: run and power need a theta from 0 to 1"},
+        {"negative theta for power", {"power", "--theta", "-0.1", "--pedigrees", "3", "--replicates", "2"}, "", {},
+         "--theta '-0.1' is not a probability"},
         {"bad theta for run", {"run", "--theta", "abc", "--pedigrees", "3"}, "", {},
          "'abc' is not a valid floating point value."},
         {"comma theta for run", {"run", "--theta", "0,2", "--pedigrees", "3"}, "", {},
@@ -226,7 +233,8 @@ TEST(EndToEnd, HelpDescribesEveryMode) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
         for (const char* topic : {"--separator", "SCRIPT", "run --theta", "power --theta", "--every", "--csv", "--plot",
-                                  "--replicates", "exactly those the window shows", "Exit status"}) {
+                                  "--replicates", "exactly those the window shows", "Exit status",
+                                  "renamed over it", "hard links", "/dev/stdout", "16 MiB", "130 for Ctrl-C"}) {
             EXPECT_NE(result.out.find(topic), std::string::npos) << topic;
         }
     }

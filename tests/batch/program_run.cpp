@@ -4,6 +4,8 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -43,19 +45,16 @@ std::string DrainTerminal(int master) {
 
 }  // namespace
 
-ProgramResult RunProgram(const std::string& program, const ProgramRun& run) {
-    ProgramResult result;
-    const ScratchDir io;
-    const std::string inPath = (io.path() / "in").string();
-    const std::string outPath = (io.path() / "out").string();
-    const std::string errPath = (io.path() / "err").string();
+StartedProgram::StartedProgram(const std::string& program, const ProgramRun& run) : run_(run) {
+    const std::string inPath = (io_.path() / "in").string();
+    const std::string outPath = run.outPath.empty() ? (io_.path() / "out").string() : run.outPath;
+    const std::string errPath = (io_.path() / "err").string();
     WriteFile(inPath, run.input);
 
-    int master = -1;
     int slave = -1;
-    if (run.errOnTerminal && ::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    if (run.errOnTerminal && ::openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) {
         ADD_FAILURE() << "openpty failed";
-        return result;
+        return;
     }
 
     posix_spawn_file_actions_t actions;
@@ -64,7 +63,7 @@ ProgramResult RunProgram(const std::string& program, const ProgramRun& run) {
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (run.errOnTerminal) {
         posix_spawn_file_actions_adddup2(&actions, slave, 2);
-        posix_spawn_file_actions_addclose(&actions, master);
+        posix_spawn_file_actions_addclose(&actions, master_);
         posix_spawn_file_actions_addclose(&actions, slave);
     } else {
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -86,26 +85,56 @@ ProgramResult RunProgram(const std::string& program, const ProgramRun& run) {
     for (std::string& entry : envStrings) envp.push_back(entry.data());
     envp.push_back(nullptr);
 
+    // The child starts with default signal handling, whatever the test
+    // runner set up.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (run.errOnTerminal) ::close(slave);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
-        if (run.errOnTerminal) ::close(master);
-        return result;
+        if (run.errOnTerminal) ::close(master_);
+        master_ = -1;
+        return;
     }
-    if (run.errOnTerminal) {
-        result.err = DrainTerminal(master);
-        ::close(master);
+    pid_ = pid;
+}
+
+StartedProgram::~StartedProgram() {
+    if (!finished_) Finish();
+}
+
+ProgramResult StartedProgram::Finish() {
+    finished_ = true;
+    ProgramResult result;
+    if (pid_ < 0) return result;
+    if (master_ >= 0) {
+        result.err = DrainTerminal(master_);
+        ::close(master_);
+        master_ = -1;
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadFile(outPath);
-    if (!run.errOnTerminal) result.err = ReadFile(errPath);
+    if (run_.outPath.empty()) result.out = ReadFile(io_.path() / "out");
+    if (!run_.errOnTerminal) result.err = ReadFile(io_.path() / "err");
     return result;
+}
+
+ProgramResult RunProgram(const std::string& program, const ProgramRun& run) {
+    StartedProgram started(program, run);
+    return started.Finish();
 }
 
 ScratchDir::ScratchDir() {

@@ -8,25 +8,6 @@
 
 namespace linkage::batch::test_support {
 
-struct ProgramResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-struct ProgramRun {
-    std::vector<std::string> args;
-    std::string input;                  // standard input, as bytes
-    std::vector<std::string> env;       // "NAME=value" added to a locale-free copy of the environment
-    std::filesystem::path cwd;          // empty: the test's own
-    bool errOnTerminal = false;         // standard error a pseudo-terminal instead of a file
-};
-
-/// Runs `program` to its end. Locale variables (LANG, LANGUAGE, LC_*) are
-/// removed from the environment unless `run.env` sets them, so results do
-/// not depend on the machine. Fails the calling test on spawn errors.
-ProgramResult RunProgram(const std::string& program, const ProgramRun& run);
-
 /// A fresh directory, removed with everything in it at the end of its scope.
 class ScratchDir {
 public:
@@ -41,6 +22,50 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+struct ProgramRun {
+    std::vector<std::string> args;
+    std::string input;                  // standard input, as bytes
+    std::vector<std::string> env;       // "NAME=value" added to a locale-free copy of the environment
+    std::filesystem::path cwd;          // empty: the test's own
+    bool errOnTerminal = false;         // standard error a pseudo-terminal instead of a file
+    std::string outPath;                // standard output opened from here (/dev/full) instead of captured
+};
+
+/// A program started and not yet waited for, so that a test can act on it
+/// while it runs (send it a signal). Waits for it on destruction.
+class StartedProgram {
+public:
+    /// Starts `program` as RunProgram does. Fails the calling test on spawn
+    /// errors (pid() is then -1).
+    StartedProgram(const std::string& program, const ProgramRun& run);
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+    ~StartedProgram();
+
+    int pid() const { return pid_; }
+    /// Waits for the end. The exit code of a program ended by a signal is
+    /// 128 + the signal's number, as a shell reports it.
+    ProgramResult Finish();
+
+private:
+    ScratchDir io_;
+    ProgramRun run_;
+    int pid_ = -1;
+    int master_ = -1;
+    bool finished_ = false;
+};
+
+/// Runs `program` to its end. Locale variables (LANG, LANGUAGE, LC_*) are
+/// removed from the environment unless `run.env` sets them, so results do
+/// not depend on the machine. Fails the calling test on spawn errors.
+ProgramResult RunProgram(const std::string& program, const ProgramRun& run);
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);

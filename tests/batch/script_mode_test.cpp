@@ -60,5 +60,43 @@ TEST(ScriptMode, MalformedLineStopsAfterEarlierOutput) {
     EXPECT_EQ(out.str(), "10\t52\tRF = 0.16\t10\t2\t11\t9\tChi = 2.67\nerror: 'x' is not a valid floating point value.\n");
 }
 
+// An echoed theta text cannot split the line or reach the terminal as a
+// control sequence; an ordinary one reads as the window shows it.
+TEST(ScriptMode, EchoedThetaIsEscaped) {
+    std::istringstream script(std::string("0\t\x1b[2J\t\0x\n0\t0,2\n", 15));
+    std::ostringstream out;
+    RunScript(script, "script", out, '.');
+    EXPECT_EQ(out.str(),
+              "error: '\\x1b[2J\\x09\\x00x' is not a valid floating point value.\n"
+              "error: '0,2' is not a valid floating point value.\n");
+}
+
+// A line is read up to 16 MiB and no further: the next byte ends the run,
+// naming the line, after the lines before it were answered.
+TEST(ScriptMode, OverlongLineIsRefused) {
+    std::string script = "0\t0.2\n0\t";
+    script.append(kMaxScriptLine - 2, ' ');
+    script += '\n';
+    std::istringstream fits(script);
+    std::ostringstream out;
+    RunScript(fits, "script", out, '.');
+    std::string answers = "10\t52\tRF = 0.16\t10\t2\t11\t9\tChi = 2.67\nerror: '";
+    answers.append(kMaxScriptLine - 2, ' ');
+    answers += "' is not a valid floating point value.\n";
+    EXPECT_EQ(out.str(), answers);
+
+    script.back() = ' ';  // one byte more on the same line
+    script += "\n0\t0.2\n";
+    std::istringstream tooLong(script);
+    out.str("");
+    try {
+        RunScript(tooLong, "'s.txt'", out, '.');
+        FAIL() << "a line of 16 MiB and a byte was read";
+    } catch (const BatchError& error) {
+        EXPECT_EQ(error.message(), "'s.txt', line 2: longer than 16 MiB");
+    }
+    EXPECT_EQ(out.str(), "10\t52\tRF = 0.16\t10\t2\t11\t9\tChi = 2.67\n");
+}
+
 }  // namespace
 }  // namespace linkage::batch

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "number_text.h"
 #include "simulate_command.h"
 
 namespace linkage {
@@ -143,6 +145,37 @@ TEST(SimulateCommand, ObserverSeesTheSequence) {
     const std::vector<std::string> expected = {"hide", "painted", "0:10", "1:52", "2:RF = 0.16",
                                                "3:10", "4:2",     "5:11", "6:9",  "7:Chi = 2.67"};
     EXPECT_EQ(recorder.events, expected);
+}
+
+// A caller that reads theta once and passes the value gets, press by press,
+// what the text gives: the same texts, the same failures, the same state.
+TEST(SimulateCommand, ThetaValueOverloadMatchesTheText) {
+    // A few thousand presses each; "0.7" cleared goes on until a little after
+    // its first LD failure.
+    for (const char* theta : {"0.2", "0.7", "0.05", "1e-50"}) {
+        for (const bool clear : {false, true}) {
+            DemoState byText, byValue;
+            FormCreate(byText);
+            FormCreate(byValue);
+            const float value = ParseTheta(theta, '.');
+            int failures = 0;
+            const bool seekFailure = clear && std::string(theta) == "0.7";
+            int last = seekFailure ? 200000 : 3000;
+            for (int press = 1; press <= last; ++press) {
+                const CommandOutcome a = RunSimulateCommand(byText, theta, clear);
+                const CommandOutcome b = RunSimulateCommand(byValue, value, clear);
+                ASSERT_EQ(a.texts, b.texts) << theta << ", press " << press;
+                ASSERT_EQ(a.delivered, b.delivered) << theta << ", press " << press;
+                ASSERT_EQ(a.error, b.error) << theta << ", press " << press;
+                if (a.error && failures++ == 0) last = std::min(last, press + 10);
+            }
+            EXPECT_EQ(byText.random.state, byValue.random.state) << theta;
+            EXPECT_EQ(byText.ld.chiSquare, byValue.ld.chiSquare) << theta;
+            if (seekFailure) {
+                EXPECT_GT(failures, 0) << "the LD failure should be among the presses";
+            }
+        }
+    }
 }
 
 TEST(SimulateCommand, CountersStartAtZeroAndPoolSums) {

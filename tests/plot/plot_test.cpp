@@ -196,6 +196,26 @@ TEST_F(PlotTest, MillionPointsAreThinned) {
     EXPECT_GT(spike, 20);
 }
 
+// Drawn in memory, a chart is the very file that writing it by name gives.
+TEST_F(PlotTest, DrawnBytesAreTheFilesContent) {
+    std::string error;
+    for (const auto& [name, format] : {std::pair{"power.png", PlotFormat::Png}, {"power.svg", PlotFormat::Svg}}) {
+        std::string bytes;
+        ASSERT_TRUE(DrawPowerPlot(format, SomePower(50), &bytes, &error)) << error;
+        ASSERT_TRUE(WritePowerPlot(Path(name), format, SomePower(50), &error)) << error;
+        EXPECT_EQ(bytes, Slurp(Path(name))) << name;
+    }
+    std::string png;
+    ASSERT_TRUE(DrawRunPlot(PlotFormat::Png, PooledRun("0.2", 30, false), &png, &error)) << error;
+    ASSERT_TRUE(WriteRunPlot(Path("run.png"), PlotFormat::Png, PooledRun("0.2", 30, false), &error)) << error;
+    EXPECT_EQ(png, Slurp(Path("run.png")));
+    EXPECT_EQ(png.rfind("\x89PNG", 0), 0u);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(dir_)) written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"power.png", "power.svg", "run.png"})) << "nothing else is written";
+}
+
 TEST_F(PlotTest, UnwritablePathFailsWithOneLine) {
     const std::string path = Path("no-such-dir/run.png");
     std::string error;

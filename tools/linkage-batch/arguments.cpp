@@ -74,11 +74,21 @@ std::optional<std::string> Optional(const Options& options, std::string_view nam
     return value == nullptr ? std::nullopt : std::optional<std::string>(*value);
 }
 
+// A separator that could be part of a number, or a blank or control
+// character, would make theta texts and output lines ambiguous; a byte
+// beyond ASCII is not a character on its own.
+bool UsableSeparator(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7f) return false;
+    return std::string_view("0123456789+-eE").find(c) == std::string_view::npos;
+}
+
 std::optional<char> Separator(const Options& options) {
     const std::string* value = Find(options, "--separator");
     if (value == nullptr) return std::nullopt;
-    if (value->size() != 1) {
-        throw BatchError("--separator needs exactly one character, not '" + *value + "'");
+    if (value->size() != 1 || !UsableSeparator((*value)[0])) {
+        throw BatchError("--separator needs one character that is not a digit, sign, e, E, space or control "
+                         "character, not '" + *value + "'");
     }
     return (*value)[0];
 }
@@ -182,51 +192,64 @@ Script mode reads presses from SCRIPT, or from standard input without one.
 A script named "run" or "power" is given as ./run or ./power. Each line is
 one press: the "Clear values" tick, 0 or 1, a tab, then the theta text
 exactly as typed (everything after the first tab, spaces and tabs kept; a
-trailing carriage return is dropped). After each press one line is printed,
-the texts the window shows, tab-separated:
+trailing carriage return is dropped). A line may hold up to 16 MiB. After
+each press one line is printed, the texts the window shows, tab-separated:
   recombinants, nonrecombinants, RF, D M, D m, d M, d m, chi-square.
 A press that fails prints the texts it produced (none when theta is not a
 number, the first seven when the haplotype table has an empty row or
 column), then "error: " and the window's message, e.g.
   error: 'abc' is not a valid floating point value.
-The counts carry over from line to line as in one session at the window.
+Control characters and invalid UTF-8 in an echoed text are shown as
+escapes such as \x09 for a tab, here and in every message. The counts
+carry over from line to line as in one session at the window.
 
 run presses "Simulate" N times from start-up with theta TEXT (read as the
-window reads it) and, with --clear, "Clear values" ticked. The pedigrees are
-exactly those the window shows press by press. It prints a table, one row
-per press (with --every K every K-th press, and always the last): press,
-recombinants, nonrecombinants, RF, its standard error, the LOD score for
-linkage (phase known) against free recombination, the four haplotype
-counts, the chi-square, its p-value (1 degree of freedom), r2 and D'. Where
-the chi-square is undefined (an empty row or column) the row says
-"undefined". At most 10000000 presses.
+window reads it, and from 0 to 1) and, with --clear, "Clear values"
+ticked. The pedigrees are exactly those the window shows press by press.
+It prints a table, one row per press (with --every K every K-th press, and
+always the last): press, recombinants, nonrecombinants, RF, its standard
+error, the LOD score for linkage (phase known) against free recombination,
+the four haplotype counts, the chi-square, its p-value (1 degree of
+freedom), r2 and D'. Where the chi-square is undefined (an empty row or
+column) the row says "undefined". At most 10000000 presses.
   --csv FILE    the same rows and columns at full precision, with a header
                 row; undefined values are empty fields
   --plot FILE   RF with theta and a 95% band, and the chi-square with the
                 5% critical value 3.841, against the press (.svg or .png)
 
-power runs R independent series of N pooled pedigrees, one after another
-from the window's random source, and prints for each n from 1 to N the
-share of series whose pooled chi-square exceeds 3.841 (LD detected at 5%)
-and whose LOD exceeds 3 (linkage detected). N x R is at most 10000000.
+power runs R independent series of N pooled pedigrees with theta TEXT
+(from 0 to 1), one after another from the window's random source, and
+prints for each n from 1 to N the share of series whose pooled chi-square
+exceeds 3.841 (LD detected at 5%) and whose LOD exceeds 3 (linkage
+detected). N x R is at most 10000000.
   --csv FILE    the same table at full precision, with a header row
   --plot FILE   both curves against n (.svg or .png)
 
 Options of all modes:
   --separator C   the decimal separator for theta and the texts, one
-                  character; without it the locale's (LC_ALL, LC_NUMERIC,
-                  LANG), or "." when the locale gives none
+                  printable ASCII character other than a digit, "+", "-",
+                  "e", "E" or a space; without it the locale's (LC_ALL,
+                  LC_NUMERIC, LANG), or "." when the locale gives none
   -h, --help      this text
 
-Files are written whole or not at all: into a temporary file beside FILE,
-renamed when complete. A progress bar appears on standard error when work
-takes more than a second and standard error is a terminal.
+A FILE is written whole or not at all: into a temporary file beside it,
+renamed over it when complete. A replaced file keeps its permissions, and
+its owner and group where allowed; being a new file, it no longer shares
+content with hard links to the old one. A symbolic link is followed and
+stays a link. A file that may not be written is refused, as the shell's ">"
+refuses it. A FIFO, a device (/dev/null) or /dev/stdout is written in
+place. --csv and --plot must name different files. A progress bar appears
+on standard error when work takes more than a second and standard error is
+a terminal.
 
 Exit status: 0 when every press ran (a press's own failure is output, not
-an exit status); 2 for bad usage, a malformed script line (after the lines
-before it were printed), a theta or count that run or power cannot use, or
-a file that cannot be read or written; 1 when standard output cannot take
-the results (a full disk, a closed pipe).
+an exit status); 2 for bad usage, a malformed or overlong script line
+(after the lines before it were printed), a theta or count that run or
+power cannot use, or a file that cannot be read or written; 1 when standard
+output cannot take the results (a full disk, a closed pipe), at once. When
+interrupted (SIGINT, SIGTERM, SIGHUP) no temporary file is left and each
+FILE is either as it was or complete; the status is then 128 + the
+signal's number (130 for Ctrl-C).
 )";
 }
 

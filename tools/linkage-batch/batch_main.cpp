@@ -10,6 +10,8 @@
 #include "arguments.h"
 #include "batch_error.h"
 #include "decimal_separator.h"
+#include "escaped_text.h"
+#include "output_stream.h"
 #include "power_command.h"
 #include "progress_bar.h"
 #include "run_command.h"
@@ -43,7 +45,7 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     try {
         const BatchArgs parsed = ParseArguments(args);
         if (std::holds_alternative<HelpArgs>(parsed)) {
-            out << HelpText() << std::flush;
+            WriteOut(out, HelpText(), true);
         } else if (const auto* script = std::get_if<ScriptArgs>(&parsed)) {
             RunScriptArgs(*script, in, out);
         } else if (const auto* run = std::get_if<RunArgs>(&parsed)) {
@@ -54,15 +56,12 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
             RunPowerTable(*power, SeparatorOf(power->separator), out, progress);
         }
         // A full disk or a closed pipe must not pass for a finished run.
-        if (!out.flush()) {
-            err << "linkage-batch: cannot write to standard output\n" << std::flush;
-            return kExitWriteFailed;
-        }
+        FlushOut(out);
         return kExitOk;
     } catch (const BatchError& error) {
-        out.flush();
-        err << "linkage-batch: " << error.what() << '\n' << std::flush;
-        return kExitUsage;
+        if (error.exitCode() != kExitWriteFailed) out.flush();
+        err << "linkage-batch: " << EscapedText(error.message()) << '\n' << std::flush;
+        return error.exitCode();
     }
 }
 

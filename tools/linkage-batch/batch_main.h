@@ -13,9 +13,11 @@ namespace linkage::batch {
 /// progress bar (only when `errIsTerminal`) to `err`. The decimal separator
 /// is --separator's, else the locale's.
 ///
-/// Returns the exit code: 0, or 2 after writing "linkage-batch: <message>"
-/// to `err` for bad usage, a malformed script line, a theta or count that
-/// cannot be used, or a file that cannot be read or written.
+/// Returns the exit code: 0; 2 after writing "linkage-batch: <message>" to
+/// `err` for bad usage, a malformed script line, a theta or count that
+/// cannot be used, or a file that cannot be read or written; 1 after such a
+/// message when `out` fails. Echoed input in a message is escaped (see
+/// EscapedText).
 int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
              bool errIsTerminal);
 

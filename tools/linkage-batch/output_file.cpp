@@ -1,85 +1,238 @@
 #include "output_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <vector>
+#include <random>
 
 #include "batch_error.h"
+#include "signal_cleanup.h"
 
 namespace linkage::batch {
 namespace {
 
-// mkstemp makes the file 0600; a finished output should look like any
-// other new file. Reading the umask means setting it, so set it straight back.
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+
+// A new output should look like any other new file. Reading the umask means
+// setting it, so set it straight back.
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+struct PathParts {
+    std::string directory;
+    std::string name;
+};
+
+PathParts Split(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// /dev/stdout, /dev/fd/N and /proc/self/fd/N are links into /proc that
+// name an open descriptor rather than a place in a directory: what they lead
+// to is written in place, never replaced.
+bool InsideProc(const std::string& directory) {
+    char* real = ::realpath(directory.c_str(), nullptr);
+    if (real == nullptr) return false;
+    const std::string resolved(real);
+    std::free(real);
+    return resolved == "/proc" || resolved.rfind("/proc/", 0) == 0;
+}
+
+bool SameFile(int fd, const struct stat& info) {
+    struct stat other {};
+    return ::fstat(fd, &other) == 0 && other.st_dev == info.st_dev && other.st_ino == info.st_ino;
+}
+
+int WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// Some file systems cannot sync a directory; that is no reason to fail.
+int SyncDirectory(int fd) { return ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP ? errno : 0; }
+
+std::string TemporaryName(const std::string& target, std::mt19937& random) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // A hidden name, so that a file left by a power cut is plainly not the
+    // output; cut short so that it fits where the target's name fits.
+    std::string name;
+    name.reserve(NAME_MAX);
+    name += '.';
+    name.append(target, 0, NAME_MAX - 8);
+    name += '.';
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
+    return name;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path_, ignored)) Fail(EISDIR);
-
-    const std::filesystem::path target(path_);
-    std::filesystem::path directory = target.parent_path();
-    if (directory.empty()) directory = ".";
-    // A hidden name, so that a run killed before cleaning up leaves a file
-    // that is plainly not the output.
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".XXXXXX";
-    const std::string pattern = (directory / name).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemp(buffer.data());
-    if (fd < 0) Fail(errno);
-    temporaryPath_ = buffer.data();
-    if (::fchmod(fd, NewFileMode()) != 0 || (file_ = ::fdopen(fd, "w")) == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        Fail(error);  // removes the temporary file
+    // Follow symbolic links by hand, to know which directory the file that
+    // is finally written lives in.
+    std::string current = path_;
+    PathParts parts = Split(current);
+    struct stat info {};
+    bool inPlace = false;
+    for (int links = 0;; ++links) {
+        if (links > kMaxLinks) Fail(ELOOP);
+        parts = Split(current);
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (errno != ENOENT) Fail(errno);
+            break;  // a new file
+        }
+        existed_ = true;
+        if (!S_ISLNK(info.st_mode)) break;
+        if (InsideProc(parts.directory)) {
+            if (::stat(path_.c_str(), &info) != 0) Fail(errno);
+            inPlace = true;
+            break;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length < 0) Fail(errno);
+        target.resize(static_cast<std::size_t>(length));
+        current = target.front() == '/' ? target : parts.directory + "/" + target;
+        existed_ = false;
     }
+    if (parts.name.empty() || parts.name == "." || parts.name == "..") Fail(EISDIR);
+    if (existed_ && S_ISDIR(info.st_mode)) Fail(EISDIR);
+    if (existed_ && !S_ISREG(info.st_mode)) inPlace = true;
+
+    if (inPlace) {
+        identity_ = {true, info.st_dev, info.st_ino, {}};
+        // Our own standard output or error is shared, not opened afresh, so
+        // that what goes there keeps its order instead of overwriting.
+        for (const int standard : {STDOUT_FILENO, STDERR_FILENO}) {
+            if (fd_ < 0 && S_ISREG(info.st_mode) && SameFile(standard, info)) fd_ = ::fcntl(standard, F_DUPFD_CLOEXEC, 3);
+        }
+        const int truncate = S_ISREG(info.st_mode) ? O_TRUNC : 0;
+        if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | truncate);
+        if (fd_ < 0) Fail(errno);
+        return;
+    }
+
+    if (existed_) {
+        // Refused as the shell's ">" would refuse it, though a rename could
+        // get past it.
+        if (::faccessat(AT_FDCWD, current.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
+        identity_ = {true, info.st_dev, info.st_ino, {}};
+        owner_ = info.st_uid;
+        group_ = info.st_gid;
+        mode_ = info.st_mode & 07777;
+    } else {
+        mode_ = NewFileMode();
+    }
+    directoryFd_ = ::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directoryFd_ < 0) Fail(errno);
+    if (!existed_) {
+        struct stat directory {};
+        if (::fstat(directoryFd_, &directory) != 0) Fail(errno);
+        identity_ = {false, directory.st_dev, directory.st_ino, parts.name};
+    }
+    targetName_ = parts.name;
+    replaces_ = true;
+
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        const std::string name = TemporaryName(targetName_, random);
+        const SignalsHeld held;  // created and registered, or neither
+        fd_ = ::openat(directoryFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            temporaryName_ = name;
+            registration_ = RegisterTemporary(directoryFd_, name);
+        } else if (errno != EEXIST) {
+            Fail(errno);
+        }
+    }
+    if (fd_ < 0) Fail(EEXIST);
 }
 
 OutputFile::~OutputFile() {
-    if (file_ != nullptr) std::fclose(file_);
-    if (!committed_ && !temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+    Discard();
+    if (fd_ >= 0) ::close(fd_);
+    if (directoryFd_ >= 0) ::close(directoryFd_);
 }
 
 void OutputFile::Write(std::string_view text) {
-    if (file_ == nullptr || writeError_ != 0) return;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) writeError_ = errno != 0 ? errno : EIO;
+    if (finished_) return;
+    if (buffer_.size() + text.size() > kBufferSize) Flush();
+    if (text.size() >= kBufferSize) {
+        if (const int error = WriteAll(fd_, text.data(), text.size())) Fail(error);
+    } else {
+        buffer_.append(text);
+    }
 }
 
-void OutputFile::Close() {
-    if (file_ == nullptr) return;
-    std::FILE* file = file_;
-    file_ = nullptr;
-    int error = writeError_;
-    if (error == 0 && std::fflush(file) != 0) error = errno;
-    if (error == 0 && ::fsync(::fileno(file)) != 0) error = errno;
-    if (std::fclose(file) != 0 && error == 0) error = errno;
+void OutputFile::Flush() {
+    const int error = WriteAll(fd_, buffer_.data(), buffer_.size());
+    buffer_.clear();
     if (error != 0) Fail(error);
 }
 
+void OutputFile::Finish() {
+    if (finished_) return;
+    Flush();
+    if (replaces()) {
+        // The owner first: a change of owner clears the set-id bits. A user
+        // who may not give the file away keeps at least the group if it can.
+        bool ownerKept = !existed_ || ::fchown(fd_, owner_, group_) == 0;
+        if (!ownerKept) ownerKept = ::fchown(fd_, static_cast<uid_t>(-1), group_) == 0 && ::getuid() == owner_;
+        const mode_t mode = ownerKept ? mode_ : static_cast<mode_t>(mode_ & 0777);
+        if (::fchmod(fd_, mode) != 0) Fail(errno);
+        if (::fsync(fd_) != 0) Fail(errno);
+    }
+    finished_ = true;
+}
+
 void OutputFile::Commit() {
-    Close();
-    if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) Fail(errno);
-    committed_ = true;
+    Finish();
+    if (!replaces() || temporaryName_.empty()) return;
+    if (const int error = SyncDirectory(directoryFd_)) Fail(error);
+    if (::renameat(directoryFd_, temporaryName_.c_str(), directoryFd_, targetName_.c_str()) != 0) Fail(errno);
+    UnregisterTemporary(registration_);
+    registration_ = -1;
+    temporaryName_.clear();
+    // The new name is on disk only once the directory is.
+    if (::fsync(fd_) != 0) Fail(errno);
+    if (const int error = SyncDirectory(directoryFd_)) Fail(error);
+}
+
+void OutputFile::Discard() {
+    if (temporaryName_.empty()) return;
+    ::unlinkat(directoryFd_, temporaryName_.c_str(), 0);
+    UnregisterTemporary(registration_);
+    registration_ = -1;
+    temporaryName_.clear();
 }
 
 void OutputFile::Fail(int error) {
-    if (!temporaryPath_.empty()) {
-        ::unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
+    Discard();
+    // Also reached from the constructor, whose failure runs no destructor.
+    for (int* fd : {&fd_, &directoryFd_}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
     }
+    finished_ = true;
     throw BatchError("cannot write '" + path_ + "': " + std::strerror(error));
 }
 

@@ -1,5 +1,6 @@
 // Charts for --plot, when this build has them (Qt Charts); without them the
-// option is refused before any work is done.
+// option is refused before any work is done. Which of the two this build
+// has is chosen by the build, not here.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "output_file.h"
 #include "plot_data.h"
 #include "power.h"
 #include "statistics.h"
@@ -21,20 +23,23 @@ void ReserveRunRows(RunPlotData& data, std::size_t presses);
 void AddRunRow(RunPlotData& data, const PressStatistics& row);
 
 /// A --plot FILE: its format, checked before any work, and the file that
-/// receives the chart, written whole or not at all.
+/// receives the chart (an OutputFile: whole or not at all).
 class PlotFile {
 public:
     /// Throws BatchError when this build has no plots, when the name ends in
-    /// neither ".svg" nor ".png" (any case), or when no file can be created
-    /// beside it.
+    /// neither ".svg" nor ".png" (any case), or when the file cannot be
+    /// opened for writing.
     explicit PlotFile(const std::string& path);
     PlotFile(const PlotFile&) = delete;
     PlotFile& operator=(const PlotFile&) = delete;
     ~PlotFile();
 
-    /// Draws the chart into the temporary file. Throws BatchError with the
-    /// renderer's reason on failure. The series is handed over, not copied:
-    /// a long run's series is large.
+    const FileIdentity& identity() const;
+
+    /// Draws the chart in memory and writes it out, finished (see
+    /// OutputFile::Finish). Throws BatchError with the renderer's or the
+    /// file's reason on failure. The series is handed over, not copied: a
+    /// long run's series is large.
     void RenderRun(RunPlotData&& data);
     void RenderPower(double theta, std::int64_t replicates, const PowerCurve& curve);
 

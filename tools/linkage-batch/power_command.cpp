@@ -1,13 +1,13 @@
 #include "power_command.h"
 
-#include <optional>
 #include <ostream>
 
-#include "output_file.h"
+#include "output_stream.h"
 #include "plot_output.h"
 #include "power.h"
 #include "progress_bar.h"
 #include "random_source.h"
+#include "result_files.h"
 #include "theta_argument.h"
 
 namespace linkage::batch {
@@ -28,11 +28,8 @@ std::vector<std::string> PowerCsvFields(std::int64_t pedigrees, double ldDetecte
 }
 
 void RunPowerTable(const PowerArgs& power, char separator, std::ostream& out, ProgressBar& progress) {
-    const float theta = ThetaArgument(power.theta, separator);
-    std::optional<PlotFile> plot;
-    if (power.plotPath) plot.emplace(*power.plotPath);
-    std::optional<OutputFile> csv;
-    if (power.csvPath) csv.emplace(*power.csvPath);
+    const float theta = ProbabilityArgument(power.theta, separator);
+    ResultFiles files(power.csvPath, power.plotPath);
 
     RandomSource random;  // the window's random state at start-up
     const PowerCurve curve = RunPower(theta, power.pedigrees, power.replicates, random,
@@ -40,20 +37,16 @@ void RunPowerTable(const PowerArgs& power, char separator, std::ostream& out, Pr
     progress.Erase();
 
     const AlignedTable table = PowerTable(power.pedigrees);
-    out << table.Header() << '\n';
-    if (csv) csv->Write(CsvLine(PowerColumnNames()) + '\n');
+    WriteOut(out, table.Header() + '\n');
+    files.WriteCsv(CsvLine(PowerColumnNames()) + '\n');
     for (std::size_t i = 0; i < curve.ldDetected.size(); ++i) {
         const auto n = static_cast<std::int64_t>(i + 1);
-        out << table.Row(PowerTableCells(n, curve.ldDetected[i], curve.linkageDetected[i])) << '\n';
-        if (csv) csv->Write(CsvLine(PowerCsvFields(n, curve.ldDetected[i], curve.linkageDetected[i])) + '\n');
+        WriteOut(out, table.Row(PowerTableCells(n, curve.ldDetected[i], curve.linkageDetected[i])) + '\n');
+        files.WriteCsv(CsvLine(PowerCsvFields(n, curve.ldDetected[i], curve.linkageDetected[i])) + '\n');
     }
-    out.flush();
+    FlushOut(out);
 
-    // Both files are complete before either takes its name.
-    if (csv) csv->Close();
-    if (plot) plot->RenderPower(static_cast<double>(theta), power.replicates, curve);
-    if (csv) csv->Commit();
-    if (plot) plot->Commit();
+    files.Commit([&](PlotFile& plot) { plot.RenderPower(static_cast<double>(theta), power.replicates, curve); });
 }
 
 }  // namespace linkage::batch

@@ -4,9 +4,10 @@
 #include <optional>
 #include <ostream>
 
-#include "output_file.h"
+#include "output_stream.h"
 #include "plot_output.h"
 #include "progress_bar.h"
+#include "result_files.h"
 #include "simulate_command.h"
 #include "theta_argument.h"
 
@@ -77,15 +78,12 @@ bool RunRowShown(std::int64_t press, std::int64_t every, std::int64_t pedigrees)
 }
 
 void RunPressTable(const RunArgs& run, char separator, std::ostream& out, ProgressBar& progress) {
-    const float theta = ThetaArgument(run.theta, separator);
-    std::optional<PlotFile> plot;
-    if (run.plotPath) plot.emplace(*run.plotPath);
-    std::optional<OutputFile> csv;
-    if (run.csvPath) csv.emplace(*run.csvPath);
+    const float theta = ProbabilityArgument(run.theta, separator);
+    ResultFiles files(run.csvPath, run.plotPath);
 
     RunPlotData series;
     series.theta = theta;
-    if (plot) ReserveRunRows(series, static_cast<std::size_t>(run.pedigrees));
+    if (files.HasPlot()) ReserveRunRows(series, static_cast<std::size_t>(run.pedigrees));
     const AlignedTable table = RunTable(run.pedigrees);
     // Rows are held back between progress reports and written with the bar
     // erased, so that on a terminal the bar never lands inside the table.
@@ -93,23 +91,23 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
     const auto writeRows = [&] {
         if (rows.empty()) return;
         progress.Erase();
-        out << rows << std::flush;
+        WriteOut(out, rows, true);
         rows.clear();
     };
-    if (csv) csv->Write(CsvLine(RunColumnNames()) + '\n');
+    files.WriteCsv(CsvLine(RunColumnNames()) + '\n');
 
     DemoState state;
     state.decimalSeparator = separator;
     FormCreate(state);
     for (std::int64_t press = 1; press <= run.pedigrees; ++press) {
-        const CommandOutcome outcome = RunSimulateCommand(state, run.theta, run.clearValues);
+        const CommandOutcome outcome = RunSimulateCommand(state, theta, run.clearValues);
         const PressStatistics row = ComputePressStatistics(press, state.counters, state.ld, !outcome.error);
         if (RunRowShown(press, run.every, run.pedigrees)) {
             rows += table.Row(RunTableCells(row));
             rows += '\n';
-            if (csv) csv->Write(CsvLine(RunCsvFields(row)) + '\n');
+            files.WriteCsv(CsvLine(RunCsvFields(row)) + '\n');
         }
-        if (plot) AddRunRow(series, row);
+        if (files.HasPlot()) AddRunRow(series, row);
         if (press % kProgressStride == 0) {
             writeRows();
             progress.Update(press, run.pedigrees);
@@ -118,11 +116,7 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
     writeRows();
     progress.Erase();
 
-    // Both files are complete before either takes its name.
-    if (csv) csv->Close();
-    if (plot) plot->RenderRun(std::move(series));
-    if (csv) csv->Commit();
-    if (plot) plot->Commit();
+    files.Commit([&series](PlotFile& plot) { plot.RenderRun(std::move(series)); });
 }
 
 }  // namespace linkage::batch

@@ -15,3 +15,16 @@ float ThetaArgument(std::string_view text, char separator) {
 }
 
 }  // namespace linkage::batch
+
+namespace linkage::batch {
+
+float ProbabilityArgument(std::string_view text, char separator) {
+    const float theta = ThetaArgument(text, separator);
+    if (!(theta >= 0.0f && theta <= 1.0f)) {
+        throw BatchError("--theta '" + std::string(text) +
+                         "' is not a probability: run and power need a theta from 0 to 1");
+    }
+    return theta;
+}
+
+}  // namespace linkage::batch

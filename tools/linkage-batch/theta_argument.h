@@ -11,3 +11,13 @@ namespace linkage::batch {
 float ThetaArgument(std::string_view text, char separator);
 
 }  // namespace linkage::batch
+
+namespace linkage::batch {
+
+/// The --theta of `run` and `power`, which simulate a probability: as
+/// ThetaArgument, and throws BatchError ("--theta '<text>' is not a
+/// probability: ...") for a value outside [0, 1] instead of the clamping
+/// that a press of "Simulate" applies.
+float ProbabilityArgument(std::string_view text, char separator);
+
+}  // namespace linkage::batch

@@ -281,13 +281,10 @@ void SizeInPixels(QByteArray& svg) {
     svg.replace(start, view - start, size);
 }
 
-/// Lays out the charts' scene and paints it into `format`, then writes the
-/// bytes to `path` in one go.
-bool Render(QGraphicsScene& scene, const std::string& path, PlotFormat format, const QString& title,
-            std::string* error) {
+/// Lays out the charts' scene and paints it into `bytes` in `format`.
+bool Render(QGraphicsScene& scene, PlotFormat format, const QString& title, QByteArray& bytes, std::string* error) {
     Settle();
 
-    QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QRectF area(0, 0, kWidth, kHeight);
@@ -323,7 +320,11 @@ bool Render(QGraphicsScene& scene, const std::string& path, PlotFormat format, c
     }
     buffer.close();
     if (format == PlotFormat::Svg) SizeInPixels(bytes);
+    return true;
+}
 
+// Writes the bytes to `path` in one go.
+bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string* error) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
         !file.flush()) {
@@ -350,7 +351,9 @@ std::optional<PlotFormat> PlotFormatFromPath(const std::string& path) {
     return std::nullopt;
 }
 
-bool WriteRunPlot(const std::string& path, PlotFormat format, const RunPlotData& data, std::string* error) {
+namespace {
+
+bool DrawRun(PlotFormat format, const RunPlotData& data, QByteArray& bytes, std::string* error) {
     if (!EnsureApplication(error)) return false;
     const QString theta = Number(data.theta);
     const auto [x0, x1] = XRange(data.press);
@@ -396,10 +399,10 @@ bool WriteRunPlot(const std::string& path, PlotFormat format, const RunPlotData&
     scene.addItem(bottom);
     AlignPlotAreas(top, bottom);
 
-    return Render(scene, path, format, QStringLiteral("Pooled RF and chi-square, θ = %1").arg(theta), error);
+    return Render(scene, format, QStringLiteral("Pooled RF and chi-square, θ = %1").arg(theta), bytes, error);
 }
 
-bool WritePowerPlot(const std::string& path, PlotFormat format, const PowerPlotData& data, std::string* error) {
+bool DrawPower(PlotFormat format, const PowerPlotData& data, QByteArray& bytes, std::string* error) {
     if (!EnsureApplication(error)) return false;
     const QString theta = Number(data.theta);
     const auto [x0, x1] = XRange(data.pedigrees);
@@ -420,7 +423,34 @@ bool WritePowerPlot(const std::string& path, PlotFormat format, const PowerPlotD
     chart->setGeometry(0, 0, kWidth, kHeight);
     scene.addItem(chart);
 
-    return Render(scene, path, format, QStringLiteral("Power, θ = %1").arg(theta), error);
+    return Render(scene, format, QStringLiteral("Power, θ = %1").arg(theta), bytes, error);
+}
+
+bool ToString(bool drawn, const QByteArray& bytes, std::string* out) {
+    if (drawn && out != nullptr) out->assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return drawn;
+}
+
+}  // namespace
+
+bool WriteRunPlot(const std::string& path, PlotFormat format, const RunPlotData& data, std::string* error) {
+    QByteArray bytes;
+    return DrawRun(format, data, bytes, error) && WriteBytes(path, bytes, error);
+}
+
+bool WritePowerPlot(const std::string& path, PlotFormat format, const PowerPlotData& data, std::string* error) {
+    QByteArray bytes;
+    return DrawPower(format, data, bytes, error) && WriteBytes(path, bytes, error);
+}
+
+bool DrawRunPlot(PlotFormat format, const RunPlotData& data, std::string* bytes, std::string* error) {
+    QByteArray drawn;
+    return ToString(DrawRun(format, data, drawn, error), drawn, bytes);
+}
+
+bool DrawPowerPlot(PlotFormat format, const PowerPlotData& data, std::string* bytes, std::string* error) {
+    QByteArray drawn;
+    return ToString(DrawPower(format, data, drawn, error), drawn, bytes);
 }
 
 }  // namespace linkage

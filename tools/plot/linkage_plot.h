@@ -26,4 +26,10 @@ std::optional<PlotFormat> PlotFormatFromPath(const std::string& path);
 bool WriteRunPlot(const std::string& path, PlotFormat format, const RunPlotData& data, std::string* error);
 bool WritePowerPlot(const std::string& path, PlotFormat format, const PowerPlotData& data, std::string* error);
 
+/// The same charts drawn in memory: `bytes` receives the whole file's
+/// content, for a caller that writes it through a descriptor of its own.
+/// Returns false and sets `error` (one line) on failure.
+bool DrawRunPlot(PlotFormat format, const RunPlotData& data, std::string* bytes, std::string* error);
+bool DrawPowerPlot(PlotFormat format, const PowerPlotData& data, std::string* bytes, std::string* error);
+
 }  // namespace linkage
