@@ -1,5 +1,5 @@
 // The failures a press of "Simulate" can raise. They carry the message the
-// user sees (the window adds the full stop).
+// user sees; ReportedMessage adds the full stop wherever one is shown.
 #pragma once
 
 #include <stdexcept>
@@ -30,6 +30,16 @@ inline std::string InvalidNumberMessage(std::string_view text) {
     message += text;
     message += "' is not a valid floating point value";
     return message;
+}
+
+/// A failure's message as every report shows it: followed by a full stop
+/// ("Floating point overflow."). Cannot fail.
+inline std::string ReportedMessage(std::string_view message) {
+    std::string text;
+    text.reserve(message.size() + 1);
+    text += message;
+    text += '.';
+    return text;
 }
 
 }  // namespace linkage

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libgl-dev qt6-qpa-plugins
   fonts-liberation2
-  xvfb xauth xdotool imagemagick libmagickcore-6.q16-6-extra libx11-dev locales
+  xvfb xauth x11-utils xdotool imagemagick libmagickcore-6.q16-6-extra libx11-dev locales
   appstream desktop-file-utils openbox
   emscripten g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
   clang libclang-rt-14-dev

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "Look.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "message_filter.h"
 
 namespace linkage::ui {
 
@@ -21,50 +23,57 @@ namespace {
 // Qt reports a window system it cannot open with several warnings and then a
 // fatal message that aborts the process. While the application object is
 // being made, messages are held back; a fatal one becomes a single line and
-// a clean exit with code 1. Qt's handler is a bare function, hence the one
-// file-local record.
+// a clean exit with code 1.
 struct HeldMessage {
     QtMsgType type;
     std::string category;
     QString text;
 };
 
-struct StartupMessages {
-    std::string program;
-    std::vector<HeldMessage> held;
-    QtMessageHandler previous = nullptr;
-};
+class StartupMessages {
+public:
+    explicit StartupMessages(std::string program)
+        : program_(std::move(program)),
+          filter_([this](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+              Hold(type, context, text);
+              return true;
+          }) {}
 
-StartupMessages* startup = nullptr;
-
-void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtFatalMsg) {
-        startup->held.push_back({type, context.category ? context.category : "", text});
-        return;
-    }
-    // The window system's own complaint ("could not connect to display :1")
-    // says more than the generic fatal text that follows it.
-    QString reason = text.section(QLatin1Char('\n'), 0, 0);
-    for (const HeldMessage& message : startup->held) {
-        if (message.category.rfind("qt.qpa", 0) == 0) {
-            reason = message.text.section(QLatin1Char('\n'), 0, 0);
-            break;
+    /// Ends the holding and passes every held message on, in order.
+    void Release() {
+        filter_.reset();
+        for (const HeldMessage& message : held_) {
+            const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+            qt_message_output(message.type, context, message.text);
         }
+        held_.clear();
     }
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", startup->program.c_str(),
-                 reason.trimmed().toLocal8Bit().constData());
-    std::fflush(stderr);
-    std::_Exit(1);
-}
 
-void ReleaseStartupMessages() {
-    qInstallMessageHandler(startup->previous);
-    for (const HeldMessage& message : startup->held) {
-        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
-        qt_message_output(message.type, context, message.text);
+private:
+    void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type != QtFatalMsg) {
+            held_.push_back({type, context.category ? context.category : "", text});
+            return;
+        }
+        // The window system's own complaint ("could not connect to display
+        // :1") says more than the generic fatal text that follows it.
+        QString reason = text.section(QLatin1Char('\n'), 0, 0);
+        for (const HeldMessage& message : held_) {
+            if (message.category.rfind("qt.qpa", 0) == 0) {
+                reason = message.text.section(QLatin1Char('\n'), 0, 0);
+                break;
+            }
+        }
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", program_.c_str(),
+                     reason.trimmed().toLocal8Bit().constData());
+        std::fflush(stderr);
+        std::_Exit(1);
     }
-    startup = nullptr;
-}
+
+    std::string program_;
+    std::vector<HeldMessage> held_;
+    std::optional<linkage::qt::MessageFilter> filter_;
+};
 
 std::string ProgramName(const char* argv0) {
     const std::string path = argv0 ? argv0 : "linkage-demo";
@@ -75,12 +84,10 @@ std::string ProgramName(const char* argv0) {
 }  // namespace
 
 int RunDemo(int& argc, char** argv) {
-    StartupMessages messages{ProgramName(argc > 0 ? argv[0] : nullptr), {}, nullptr};
-    startup = &messages;
-    messages.previous = qInstallMessageHandler(HoldStartupMessage);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.linkagedemo.LinkageDemo"));
+    StartupMessages messages(ProgramName(argc > 0 ? argv[0] : nullptr));
+    QGuiApplication::setDesktopFileName(QStringLiteral(LINKAGE_APP_ID));
     QApplication app(argc, argv);
-    ReleaseStartupMessages();
+    messages.Release();
 
     PrepareToolkit(app);
     ErrorReport errors(ApplicationTitle(QCoreApplication::applicationFilePath()));

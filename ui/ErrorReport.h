@@ -5,10 +5,14 @@
 
 #include <QString>
 #include <exception>
+#include <memory>
 #include <functional>
 #include <utility>
 
 #include "demo_error.h"
+
+class QMessageBox;
+class QScreen;
 
 namespace linkage::ui {
 
@@ -49,6 +53,12 @@ public:
     /// A modal critical box with the stop icon, one OK button and the text
     /// shown as plain text; returns when the user dismisses it.
     static void ShowCriticalBox(const QString& caption, const QString& text);
+
+    /// The box ShowCriticalBox shows, not yet shown. A text too long for the
+    /// screen `screen` (the primary one when null) loses the middle to "...",
+    /// so that the box and its OK button stay within the screen.
+    static std::unique_ptr<QMessageBox> MakeCriticalBox(const QString& caption, const QString& text,
+                                                        const QScreen* screen = nullptr);
 
 private:
     QString caption_;

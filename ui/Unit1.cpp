@@ -4,12 +4,13 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <algorithm>
 
 #include "ErrorReport.h"
+#include "decimal_separator.h"
 #include "Look.h"
+#include "PushButton.h"
 #include "Unit2.h"
 
 namespace linkage::ui {
@@ -32,10 +33,9 @@ const QColor kAlleleUpper(Qt::red);
 const QColor kAlleleLower(Qt::white);
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new PushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -76,6 +76,7 @@ TForm1::TForm1(ErrorReport& errors, QWidget* parent) : QWidget(parent, kFixedFra
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Linkage & Linkage Disequilibrium"));
     setFont(DesignFont(11));
+    ShowFocusMarkFromStart(*this);
     setFixedSize(kClientWidth, kClientHeight);
     move(kDesignedPosition);
 
@@ -87,7 +88,7 @@ TForm1::TForm1(ErrorReport& errors, QWidget* parent) : QWidget(parent, kFixedFra
     ConnectHandlers();
     Button1->setFocus();
 
-    ReadNumberSettings(QLocale::system());
+    ReadNumberSettings();
     FormCreate();
 }
 
@@ -231,7 +232,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    if (Form2) Form2->ShowInFront(frameGeometry().size() - size());
+    if (Form2) Form2->ShowInFront();
 }
 
 void TForm1::HideAllRings() {
@@ -277,16 +278,12 @@ void TForm1::Deliver(linkage::ResultText which, const std::string& text) {
     }
 }
 
-void TForm1::ReadNumberSettings(const QLocale& locale) {
-    const QString point = locale.decimalPoint();
-    // The core reads and writes a one-byte separator; a locale whose point is
-    // outside ASCII keeps the plain full stop.
-    const bool usable = !point.isEmpty() && point.front().unicode() < 0x80;
-    state_.decimalSeparator = usable ? static_cast<char>(point.front().unicode()) : '.';
-}
+void TForm1::ReadNumberSettings() { state_.decimalSeparator = linkage::LocaleDecimalSeparator(); }
+
+void TForm1::UseDecimalSeparator(char separator) { state_.decimalSeparator = separator; }
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) ReadNumberSettings(QLocale::system());
+    if (event->type() == QEvent::LocaleChange) ReadNumberSettings();
     QWidget::changeEvent(event);
 }
 

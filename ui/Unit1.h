@@ -14,7 +14,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QLocale;
 class QPushButton;
 
 namespace linkage::ui {
@@ -31,7 +30,7 @@ class TForm1 : public QWidget, public linkage::CommandObserver {
 public:
     /// Builds the whole window in its start state (all glyphs white, rings
     /// and cover hidden, theta "0.2"), reads the system locale's decimal
-    /// separator and runs FormCreate. Failures of the handlers go to
+    /// separator (ReadNumberSettings) and runs FormCreate. Failures of the handlers go to
     /// `errors`, which must outlive the window.
     explicit TForm1(ErrorReport& errors, QWidget* parent = nullptr);
 
@@ -89,9 +88,14 @@ public:
     void ShowRings(const linkage::RecombinationFlags& flags);
 
     /// Takes the decimal separator for reading theta and writing RF and the
-    /// chi-square from `locale`: the first character of its decimal point,
-    /// "." when that is empty or not a single-byte character.
-    void ReadNumberSettings(const QLocale& locale);
+    /// chi-square from the system's locale, as linkage-batch does
+    /// (LocaleDecimalSeparator). Runs at creation and whenever the system
+    /// announces a change of its settings.
+    void ReadNumberSettings();
+
+    /// Uses `separator` as a locale with that decimal separator would give
+    /// it, until the settings are next read.
+    void UseDecimalSeparator(char separator);
 
     const linkage::DemoState& state() const { return state_; }
 

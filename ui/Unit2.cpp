@@ -1,12 +1,12 @@
 #include "Unit2.h"
 
+#include <QEvent>
+#include <QFile>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStringList>
-#include <array>
 
 #include "ErrorReport.h"
 #include "Look.h"
+#include "PushButton.h"
 
 namespace linkage::ui {
 
@@ -14,65 +14,19 @@ namespace {
 
 constexpr QPoint kDesignedPosition{284, 244};
 constexpr QSize kDesignedOuterSize{432, 297};
-
-// Trailing blanks are part of the text.
-constexpr std::array<const char*, 46> kInstructionLines = {
-    "Linkage and Linkage Disequilibrium Demonstration",               // 1
-    "Linkage & Linkage Disequilibrium teaching demonstration, 2026",  // 2
-    "",                                                               // 3
-    "Please see the QORVID site for conceptual explanation of ",      // 4
-    "this demo:",                                                     // 5
-    "",                                                               // 6
-    "See the README that comes with this program.",                   // 7
-    "",                                                               // 8
-    "A few pointers to this demo: ",                                  // 9
-    "",                                                               // 10
-    "1. Clicking on 'simulate' creates the founder individual, ",     // 11
-    "whose alleles are passed down through four successive",          // 12
-    "generations of daughter pairs.",                                 // 13
-    "",                                                               // 14
-    "2. The 'Clear values' box, if unchecked means that the ",        // 15
-    "linkage and LD statistics will not be reset at zero after ",     // 16
-    "each simulation. This simulates the situation in which ",        // 17
-    "multiple pedigrees of this structure are collected and ",        // 18
-    "analysed. ",                                                     // 19
-    "",                                                               // 20
-    "3. To reach significant levels of LD, one must typically",       // 21
-    "have the 'Clear values' box unchecked and simulate ",            // 22
-    "a substantial number of pedigrees.",                             // 23
-    "",                                                               // 24
-    "4. The RF in the linkage box refers to the estimated",           // 25
-    "recombination fraction.",                                        // 26
-    "",                                                               // 27
-    "5. The 'Hide ancestors' button merely blanks out all ",          // 28
-    "but the last generation, purely to illustrate that it is only",  // 29
-    "these individuals who contribute to the linkage ",               // 30
-    "disequilibrium test, in this instance.",                         // 31
-    "",                                                               // 32
-    "6. Siblings are treated as unrelated individuals in ",           // 33
-    "the linkage disequilibrium test - this would not ",              // 34
-    "be the case in proper analysis. ",                               // 35
-    "",                                                               // 36
-    "7. Valid ranges for theta are 0 to 0.5",                         // 37
-    "",                                                               // 38
-    "8. The module tracks all transmissions as recombinant, ",        // 39
-    "or nonrecombinant and these are marked as such - not",           // 40
-    "just recombinations that could in practice be inferred from ",   // 41
-    "the available maker information.",                               // 42
-    "",                                                               // 43
-    "",                                                               // 44
-    "linkage-demo, 2026",                                             // 45
-    "",                                                               // 46
-};
-
-QString InstructionText() {
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(kInstructionLines.size()));
-    for (const char* line : kInstructionLines) lines << QString::fromUtf8(line);
-    return lines.join(QLatin1Char('\n'));
-}
+constexpr QRect kCloseGeometry{344, 240, 75, 25};
+// The least air kept below and right of "Close" when a frame leaves less.
+constexpr int kCloseMargin = 5;
 
 }  // namespace
+
+QStringList InstructionLines() {
+    QFile file(QStringLiteral(":/linkage/instructions.txt"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    lines.removeLast();  // what follows the last line's newline
+    return lines;
+}
 
 TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Window), errors_(errors) {
     setObjectName(QStringLiteral("Form2"));
@@ -80,13 +34,14 @@ TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Windo
     setFont(DesignFont(11));
     // Only the main window ends the program; closing this one hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
+    ShowFocusMarkFromStart(*this);
     move(kDesignedPosition);
     resize(kDesignedOuterSize);
+    setMinimumSize(kCloseGeometry.right() + 1 + kCloseMargin, kCloseGeometry.bottom() + 1 + kCloseMargin);
 
-    Button1 = new QPushButton(QStringLiteral("Close"), this);
+    Button1 = new PushButton(QStringLiteral("Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(344, 240, 75, 25);
-    Button1->setAutoDefault(false);
+    Button1->setGeometry(kCloseGeometry);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -96,7 +51,7 @@ TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Windo
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WordWrap);
     Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(InstructionText());
+    Memo1->setPlainText(InstructionLines().join(QLatin1Char('\n')));
 
     QWidget::setTabOrder(Button1, Memo1);
     Button1->setFocus();
@@ -108,15 +63,32 @@ void TForm2::Button1Click() {
     if (Form2) Form2->hide();
 }
 
-void TForm2::ShowInFront(QSize frameExtra) {
-    if (!shownBefore_) {
-        const QSize client = kDesignedOuterSize - frameExtra;
-        if (client.isValid() && !client.isEmpty()) resize(client);
-        shownBefore_ = true;
-    }
+void TForm2::ShowInFront() {
+    // A minimised window would otherwise stay an icon however often
+    // "Instructions" is pressed.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+}
+
+void TForm2::FitOuterSize(QSize frameExtra) { resize((kDesignedOuterSize - frameExtra).expandedTo(minimumSize())); }
+
+bool TForm2::event(QEvent* event) {
+    const bool result = QWidget::event(event);
+    // The frame is known once the window is shown where the window system
+    // frames at once, or else once the window manager has framed and placed
+    // it, which the window hears as a move. Without a window manager there is
+    // no frame and the inside is the outer size already.
+    const QEvent::Type type = event->type();
+    if (!outerSizeFitted_ && isVisible() && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
+        const QSize frameExtra = frameGeometry().size() - size();
+        if (!frameExtra.isNull()) {
+            outerSizeFitted_ = true;
+            FitOuterSize(frameExtra);
+        }
+    }
+    return result;
 }
 
 }  // namespace linkage::ui

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -12,6 +13,10 @@ class QPushButton;
 namespace linkage::ui {
 
 class ErrorReport;
+
+/// The instruction text's 46 lines, trailing blanks included, as the program
+/// carries them. Cannot fail (the text is compiled in).
+QStringList InstructionLines();
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -27,15 +32,24 @@ public:
     /// Hides the window; it keeps its text, edits and caret.
     void Button1Click();
 
-    /// Shows the window and brings it in front of the other windows. The
-    /// first time, `frameExtra` (what the window system's frame adds to a
-    /// window's width and height) is taken off the client area so that the
-    /// framed window has the designed outer size.
-    void ShowInFront(QSize frameExtra = {});
+    /// Shows the window, restored if it was minimised, and brings it in
+    /// front of the other windows.
+    void ShowInFront();
+
+    /// Sizes the inside so that the window with a frame adding `frameExtra`
+    /// to its width and height has the designed outer size, but never below
+    /// the inside that keeps "Close" whole (a tall title bar then makes the
+    /// window taller instead of cutting the button off).
+    void FitOuterSize(QSize frameExtra);
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     ErrorReport& errors_;
-    bool shownBefore_ = false;
+    // The window manager tells the frame's size only after the window is
+    // first shown; until it has, the outer size is still to be fitted.
+    bool outerSizeFitted_ = false;
 };
 
 /// The instructions window of the run; set once at start-up.

@@ -40,36 +40,18 @@ for file in "$program" "$reference"; do
     [ -x "$file" ] || { echo "measure.sh: no program at $file" >&2; exit 2; }
 done
 [ -f "$probe_dir/generic/startup_probe.so" ] || { echo "measure.sh: no probe at $probe_dir/generic/startup_probe.so" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "measure.sh: Xvfb is not installed" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/startup-bench.XXXXXX")
-xvfb_pid=''
+source "$(dirname "$0")/../../scripts/xvfb-session.sh"
 cleanup() {
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "measure.sh: Xvfb reported no display" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+xvfb_start "$work" 1280x1024 2>"$work/start.log" || { echo "measure.sh: $(cat "$work/start.log")" >&2; exit 1; }
 
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
-      QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 # EPOCHREALTIME must be written with a full stop for the probe to read it.
 export LC_NUMERIC=C
 

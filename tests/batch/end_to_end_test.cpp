@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "failing_press.h"
 #include "program_run.h"
 #include "simulate_command.h"
+#include "worked_examples.h"
 
 namespace linkage::batch::test_support {
 namespace {
@@ -32,9 +34,9 @@ ProgramResult RunBatchProgram(std::vector<std::string> args, std::string input =
 }
 
 // The window's texts after the first presses from start-up with theta "0.2".
-const std::string kFirst = "10\t52\tRF = 0.16\t10\t2\t11\t9\tChi = 2.67";
-const std::string kSecondPooled = "22\t102\tRF = 0.18\t26\t6\t15\t17\tChi = 8.21";
-const std::string kSecondCleared = "12\t50\tRF = 0.19\t16\t4\t4\t8\tChi = 6.97";
+const std::string kFirst = reference::JoinTexts(reference::kFirstTexts);
+const std::string kSecondPooled = reference::JoinTexts(reference::kSecondPooledTexts);
+const std::string kSecondCleared = reference::JoinTexts(reference::kSecondClearedTexts);
 const std::string kThirdPooled = "29\t157\tRF = 0.16\t35\t12\t26\t23\tChi = 4.75";
 // The first press with theta 0, and with any theta that never recombines.
 const std::string kNeverRecombinant = "0\t62\tRF = 0.00\t11\t1\t13\t7\tChi = 2.84";
@@ -125,18 +127,11 @@ TEST(EndToEnd, ScriptFileAndSubcommandNames) {
 // The LD failure: the first press from start-up whose own table (ticked)
 // has an empty row or column, found with the core.
 TEST(EndToEnd, LdFailurePrintsSevenTextsThenTheError) {
-    DemoState state;
-    FormCreate(state);
-    CommandOutcome failed;
-    int failing = 0;
-    for (int press = 1; press <= 200000 && failing == 0; ++press) {
-        CommandOutcome outcome = RunSimulateCommand(state, "0.7", true);
-        if (outcome.error) {
-            failed = outcome;
-            failing = press;
-        }
-    }
-    ASSERT_GT(failing, 0) << "no press with an empty row or column";
+    const auto found = reference::FirstFailingPress("0.7");
+    ASSERT_TRUE(found) << "no press with an empty row or column";
+    const auto failing = static_cast<int>(found->number);
+    DemoState state = found->before;
+    const CommandOutcome failed = RunSimulateCommand(state, "0.7", true);
 
     std::string script;
     for (int press = 1; press <= failing; ++press) script += "1\t0.7\n";

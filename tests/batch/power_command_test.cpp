@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "hand_computations.h"
 #include "power_command.h"
 #include "program_run.h"
 #include "progress_bar.h"
@@ -17,15 +18,8 @@ using test_support::ReadFile;
 using test_support::ScratchDir;
 using test_support::Split;
 
-// LOD at RF = r / n against 1/2, phase known, written out here rather than
-// taken from the statistics library.
-double HandLod(std::int64_t r, std::int64_t n) {
-    const double rf = static_cast<double>(r) / static_cast<double>(n);
-    double lod = static_cast<double>(n) * std::log10(2.0);
-    if (r > 0) lod += static_cast<double>(r) * std::log10(rf);
-    if (r < n) lod += static_cast<double>(n - r) * std::log10(1.0 - rf);
-    return lod;
-}
+// LOD written out by hand rather than taken from the statistics library.
+using reference::HandLod;
 
 struct Shares {
     std::vector<double> ld, linkage;
@@ -45,7 +39,7 @@ Shares PowerFromPresses(const std::string& theta, int pedigrees, int replicates)
             const CommandOutcome outcome = RunSimulateCommand(state, theta, n == 0);
             const auto& c = state.counters;
             if (!outcome.error && state.ld.chiSquare > 3.841f) shares.ld[static_cast<std::size_t>(n)] += 1;
-            if (HandLod(c.recombinants, c.recombinants + c.nonrecombinants) > 3) {
+            if (HandLod(c.recombinants, c.nonrecombinants) > 3) {
                 shares.linkage[static_cast<std::size_t>(n)] += 1;
             }
         }

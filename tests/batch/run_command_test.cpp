@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "batch_error.h"
+#include "failing_press.h"
 #include "number_text.h"
 #include "program_run.h"
 #include "progress_bar.h"
@@ -128,12 +129,9 @@ TEST(RunCommand, EveryKeepsEveryKthPressAndTheLast) {
 
 // A press whose table has an empty row or column is a row that says so.
 TEST(RunCommand, UndefinedChiSquareIsARowNotAFailure) {
-    DemoState state;
-    std::int64_t failing = 0;
-    for (std::int64_t press = 1; press <= 200000 && failing == 0; ++press) {
-        if (RunSimulateCommand(state, "0.7", true).error) failing = press;
-    }
-    ASSERT_GT(failing, 0);
+    const auto found = reference::FirstFailingPress("0.7");
+    ASSERT_TRUE(found);
+    const std::int64_t failing = found->number;
     RunArgs args;
     args.theta = "0.7";
     args.clearValues = true;

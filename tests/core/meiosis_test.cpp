@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "hand_computations.h"
 #include "meiosis.h"
+#include "worked_examples.h"
 
 namespace linkage {
 namespace {
@@ -85,20 +87,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, SimulatePedigreeOnPath, testing::Values(MeiosisP
 TEST_P(SimulatePedigreeOnPath, FirstPedigreeFromStart) {
     Sim run = NewSim();
     run.Simulate(kTheta02);
-    const char* expected[] = {
-        "DM/dm",
-        "Dm/dM DM/DM",
-        "Dm/DM Dm/DM DM/dM DM/dM",
-        "Dm/DM DM/DM DM/dm Dm/dM DM/dM dM/dm dM/dM dM/dm",
-        "DM/dM Dm/Dm DM/dm DM/dm dm/DM dm/dm dM/Dm Dm/DM dM/DM DM/dM dm/dm dM/DM dM/dM dM/dM dM/dM dm/DM",
-        "dM/dM DM/DM Dm/dM Dm/dm dm/Dm dm/dM DM/DM dm/Dm DM/dM DM/Dm dm/dM dm/DM dM/dm dM/DM DM/DM DM/DM "
-        "dM/dM DM/Dm DM/dm DM/dm dm/DM dm/dm DM/dM dM/dM dM/DM dM/DM dM/dM dM/dM dM/dm dM/dm dm/dm dm/dm",
-    };
-    for (int g = 0; g < kGenerations; ++g) EXPECT_EQ(GenerationText(run.pedigree, g), expected[g]) << "generation " << g;
-
-    const std::vector<GenPos> recombinant = {{1, 1}, {3, 5},  {3, 6},  {4, 4},  {4, 10},
-                                             {4, 11}, {4, 12}, {4, 16}, {5, 23}, {5, 25}};
-    EXPECT_EQ(SetFlags(run.flags), recombinant);
+    for (int g = 0; g < kGenerations; ++g) {
+        EXPECT_EQ(GenerationText(run.pedigree, g), reference::kFirstPedigree[static_cast<std::size_t>(g)])
+            << "generation " << g;
+    }
+    const auto& recombinant = reference::kFirstRecombinants;
+    EXPECT_EQ(SetFlags(run.flags), std::vector<GenPos>(recombinant.begin(), recombinant.end()));
     EXPECT_EQ(run.random.state, 3595883144u);
 }
 
@@ -107,9 +101,8 @@ TEST_P(SimulatePedigreeOnPath, SecondPedigreeFromStart) {
     run.Simulate(kTheta02);
     run.Simulate(kTheta02);
     EXPECT_EQ(GenotypeText(run.pedigree[1]), "dm/Dm");
-    const std::vector<GenPos> recombinant = {{2, 1}, {3, 1},  {3, 5},  {3, 6},  {4, 1},  {4, 4},
-                                             {4, 15}, {5, 5}, {5, 10}, {5, 25}, {5, 28}, {5, 31}};
-    EXPECT_EQ(SetFlags(run.flags), recombinant);
+    const auto& recombinant = reference::kSecondRecombinants;
+    EXPECT_EQ(SetFlags(run.flags), std::vector<GenPos>(recombinant.begin(), recombinant.end()));
     EXPECT_EQ(run.random.state, 167265808u);
 }
 
@@ -168,13 +161,7 @@ TEST_P(SimulatePedigreeOnPath, KeepsSetFlagsAndUnusedColumns) {
         for (int i = 1; i <= 32; ++i) ASSERT_EQ(run.flags.flag(g, i), (i > (1 << g)) ? 7 : 1) << g << "," << i;
 }
 
-// The state one step before s, so a test can make a chosen draw land on a
-// chosen state.
-std::uint32_t PreviousState(std::uint32_t s) {
-    std::uint32_t inverse = 1;  // Newton iteration: inverse of the odd multiplier mod 2^32
-    for (int n = 0; n < 5; ++n) inverse *= 2u - RandomSource::kMultiplier * inverse;
-    return (s - RandomSource::kIncrement) * inverse;
-}
+using reference::PreviousState;
 
 TEST_P(SimulatePedigreeOnPath, TinyThetaRecombinesOnlyOnStateZero) {
     Sim run = NewSim();

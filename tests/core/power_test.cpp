@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "hand_computations.h"
 #include "power.h"
 #include "simulate_command.h"
 #include "statistics.h"
@@ -12,14 +13,7 @@ namespace linkage {
 namespace {
 
 // The LOD score written out as the textbook has it, independently of LodScore.
-double PlainLod(std::int64_t r, std::int64_t n) {
-    const double total = static_cast<double>(r + n);
-    const double rf = static_cast<double>(r) / total;
-    double lod = total * std::log10(2.0);
-    if (r > 0) lod += static_cast<double>(r) * std::log10(rf);
-    if (n > 0) lod += static_cast<double>(n) * std::log10(1.0 - rf);
-    return lod;
-}
+using reference::HandLod;
 
 struct Recount {
     std::vector<double> ld, linkage;
@@ -39,7 +33,7 @@ Recount PressByPress(const std::string& thetaText, int pedigrees, int replicates
             const CommandOutcome outcome = RunSimulateCommand(state, thetaText, false);
             const auto i = static_cast<std::size_t>(n);
             if (!outcome.error && state.ld.chiSquare > 3.841) recount.ld[i] += 1.0 / replicates;
-            if (PlainLod(state.counters.recombinants, state.counters.nonrecombinants) > 3) {
+            if (HandLod(state.counters.recombinants, state.counters.nonrecombinants) > 3) {
                 recount.linkage[i] += 1.0 / replicates;
             }
         }

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "failing_press.h"
 #include "number_text.h"
 #include "simulate_command.h"
+#include "worked_examples.h"
 
 namespace linkage {
 namespace {
@@ -32,9 +34,10 @@ std::vector<Texts> RunPresses(std::initializer_list<Press> presses, char separat
     return out;
 }
 
-const Texts kFirst = {"10", "52", "RF = 0.16", "10", "2", "11", "9", "Chi = 2.67"};
-const Texts kSecondPooled = {"22", "102", "RF = 0.18", "26", "6", "15", "17", "Chi = 8.21"};
-const Texts kSecondCleared = {"12", "50", "RF = 0.19", "16", "4", "4", "8", "Chi = 6.97"};
+Texts Of(const reference::ResultTexts& texts) { return Texts(texts.begin(), texts.end()); }
+const Texts kFirst = Of(reference::kFirstTexts);
+const Texts kSecondPooled = Of(reference::kSecondPooledTexts);
+const Texts kSecondCleared = Of(reference::kSecondClearedTexts);
 
 TEST(SimulateCommand, WorkedSequences) {
     struct Case {
@@ -105,28 +108,26 @@ TEST(SimulateCommand, ThetaFailureLeavesStateUntouched) {
     EXPECT_EQ(state.ld.chiSquare, before.ld.chiSquare);
 }
 
-// Finds the first press from start-up whose own table (cleared) has an empty
-// row or column, and checks what the failure keeps and what it changes.
+// The first press from start-up whose own table (cleared) has an empty row
+// or column: what the failure keeps and what it changes.
 TEST(SimulateCommand, LdFailureDeliversSevenTextsAndKeepsChiSquare) {
-    DemoState state;
-    for (int press = 1; press <= 200000; ++press) {
-        const float previousChi = state.ld.chiSquare;
-        const std::uint32_t entry = state.random.state;
-        const CommandOutcome outcome = RunSimulateCommand(state, "0.5", true);
-        if (!outcome.error) continue;
-        EXPECT_EQ(*outcome.error, "Invalid floating point operation");
-        EXPECT_EQ(outcome.delivered, 7);
-        EXPECT_EQ(state.ld.chiSquare, previousChi);
-        EXPECT_NE(state.random.state, entry);
-        EXPECT_EQ(state.ld.total, 32);
-        const auto& c = state.counters;
-        EXPECT_TRUE(c.countDM + c.countDm == 0 || c.countdM + c.countdm == 0 || c.countDM + c.countdM == 0 ||
-                    c.countDm + c.countdm == 0);
-        // The next press works normally.
-        EXPECT_FALSE(RunSimulateCommand(state, "0.2", false).error.has_value());
-        return;
-    }
-    FAIL() << "no press with an empty row or column found";
+    const auto failing = reference::FirstFailingPress("0.5");
+    ASSERT_TRUE(failing) << "no press with an empty row or column found";
+    DemoState state = failing->before;
+    const float previousChi = state.ld.chiSquare;
+    const std::uint32_t entry = state.random.state;
+    const CommandOutcome outcome = RunSimulateCommand(state, "0.5", true);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(*outcome.error, "Invalid floating point operation");
+    EXPECT_EQ(outcome.delivered, 7);
+    EXPECT_EQ(state.ld.chiSquare, previousChi);
+    EXPECT_NE(state.random.state, entry);
+    EXPECT_EQ(state.ld.total, 32);
+    const auto& c = state.counters;
+    EXPECT_TRUE(c.countDM + c.countDm == 0 || c.countdM + c.countdm == 0 || c.countDM + c.countdM == 0 ||
+                c.countDm + c.countdm == 0);
+    // The next press works normally.
+    EXPECT_FALSE(RunSimulateCommand(state, "0.2", false).error.has_value());
 }
 
 TEST(SimulateCommand, ObserverSeesTheSequence) {

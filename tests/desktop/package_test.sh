@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree and installs it into a
 # scratch root with its own dpkg database, leaving the system untouched; then
-# checks the control fields, the installed files and that the desktop entry,
-# icon and metainfo point at each other.
+# checks the control fields, the installed files, that the desktop entry,
+# icon and metainfo point at each other, and that the README the
+# instructions window names is installed with its plots.
 #
-# usage: package_test.sh BUILD-DIR VERSION APP-ID
+# usage: package_test.sh BUILD-DIR VERSION APP-ID INSTRUCTIONS-TEXT
 set -uo pipefail
 
-build_dir=${1:?usage: package_test.sh BUILD-DIR VERSION APP-ID}
-version=${2:?usage: package_test.sh BUILD-DIR VERSION APP-ID}
-app_id=${3:?usage: package_test.sh BUILD-DIR VERSION APP-ID}
+usage='usage: package_test.sh BUILD-DIR VERSION APP-ID INSTRUCTIONS-TEXT'
+build_dir=${1:?$usage}
+version=${2:?$usage}
+app_id=${3:?$usage}
+instructions=${4:?$usage}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/package-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -115,6 +118,21 @@ if [ -f "$root/$metainfo" ]; then
     grep -q "<id>$app_id</id>" "$root/$metainfo" || problem "metainfo does not carry the ID $app_id"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$root/$metainfo" ||
         problem "metainfo does not launch $app_id.desktop"
+fi
+
+# Line 7 of the instructions window points to the README; the package puts
+# it there, and the plots it shows where its links find them.
+readme=$(sed -n '7p' "$instructions" | grep -o '/usr/share/doc/[^ ]*')
+if [ -z "$readme" ]; then
+    problem "line 7 of the instructions names no path under /usr/share/doc: '$(sed -n '7p' "$instructions")'"
+elif ! grep -Fqx "$readme" <<<"$installed" || [ ! -f "$root$readme" ]; then
+    problem "line 7 of the instructions names $readme, which the package does not install"
+else
+    links=$(grep -o '](docs/[^)]*)' "$root$readme" | sed 's/^](//; s/)$//')
+    [ -n "$links" ] || problem "the installed README shows no plots"
+    for link in $links; do
+        [ -f "$(dirname "$root$readme")/$link" ] || problem "the installed README shows $link, which is not installed beside it"
+    done
 fi
 
 [ "$errors" -eq 0 ] || { echo "$errors problem(s) with the package" >&2; exit 1; }

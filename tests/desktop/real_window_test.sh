@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Drives the built desktop program on a private Xvfb display the way a student
-# would: waits for the main window, clicks "Simulate", reads the pedigree off
-# a screenshot, opens and closes the instructions window, then closes the main
-# window with a real close request and expects exit code 0.
+# Drives the built desktop program on a private Xvfb display under openbox the
+# way a student would: waits for the main window, presses "Simulate" with the
+# keyboard, reads the pedigree off a screenshot, opens, minimises, restores
+# and closes the instructions window, then closes the main window with a real
+# close request and expects exit code 0; last, under an openbox theme with a
+# tall title bar, checks that "Close" stays whole.
 #
 # usage: real_window_test.sh LINKAGE-DEMO SEND-CLOSE-REQUEST
 #
@@ -18,8 +20,8 @@ readonly caption='Linkage & Linkage Disequilibrium'
 readonly client_width=801 client_height=397
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/real-window-test.XXXXXX")
-xvfb_pid=''
 app_pid=''
+source "$(dirname "$0")/../../scripts/xvfb-session.sh"
 
 # Every exit path, failures and signals included, stops what this script
 # started and removes its scratch files.
@@ -28,10 +30,7 @@ cleanup() {
         kill "$app_pid" 2>/dev/null
         wait "$app_pid" 2>/dev/null
     fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,32 +45,16 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool import convert; do
+for tool in xdotool xprop xwininfo import convert; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps.sh installs it)"
 done
 [ -x "$program" ] || fail "no program at $program"
 [ -x "$close_request" ] || fail "no close-request helper at $close_request"
 
-# Xvfb picks a free display number itself and reports it once it accepts
-# connections, so parallel test runs never collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb reported no display within 10 s"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-# Pixel positions hold at 96 dpi and scale 1, and "0.2" must parse, whatever
-# the calling environment says.
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
-      QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+xvfb_start "$work" 1024x768 2>"$work/start.log" || fail "$(cat "$work/start.log")"
+# A real window manager frames, places, minimises and activates the windows
+# as a student's desktop does.
+window_manager_start 2>"$work/start.log" || fail "$(cat "$work/start.log")"
 
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -103,8 +86,8 @@ if ! main_window=$(find_window "$caption" 20); then
     fail "no window captioned \"$caption\" appeared within 20 s"
 fi
 
-# Without a window manager there is no frame, so the X window is the client
-# area and its geometry must be the designed one.
+# The window manager frames the window; inside the frame the client area
+# keeps the designed size.
 eval "$(xdotool getwindowgeometry --shell "$main_window")"
 [ "$WIDTH" = "$client_width" ] && [ "$HEIGHT" = "$client_height" ] ||
     fail "client area is ${WIDTH}x${HEIGHT}, designed ${client_width}x${client_height}"
@@ -222,12 +205,23 @@ check_glyphs "$work/white.txt" "$work/before.txt" >"$work/report" ||
     fail "glyphs not all white before the first press:
 $(cat "$work/report")"
 
-# "Simulate" is the 75 x 25 button at (8, 8) on the panel at the client
-# origin; click its middle.
-xdotool mousemove --window "$main_window" $((8 + 75 / 2)) $((8 + 25 / 2)) click 1 ||
-    fail "xdotool could not click Simulate"
+# The focused control shows its mark from the start, before any Tab: the
+# highlight-coloured outline round "Simulate" (75 x 25 at (8, 8)), and none
+# round "Hide ancestors" (97 x 25 at (406, 8)).
+readonly focus_colour=26709E
+count_colour() {
+    awk -v c="$2" -v l="$3" -v t="$4" -v r="$5" -v b="$6" \
+        '$3 == c && $1 >= l && $1 <= r && $2 >= t && $2 <= b { ++n } END { print n + 0 }' "$1"
+}
+marked=$(count_colour "$work/before.txt" "$focus_colour" 8 8 82 32)
+unmarked=$(count_colour "$work/before.txt" "$focus_colour" 406 8 502 32)
+[ "$marked" -ge 100 ] && [ "$unmarked" -eq 0 ] ||
+    fail "no focus mark on Simulate at start: $marked marked pixels on it, $unmarked on Hide ancestors"
+
+# Return presses the focused button, here "Simulate", as Space would.
+xdotool windowactivate --sync "$main_window" key Return || fail "xdotool could not press Return"
 got=$(wait_for_pixel "$work/after.txt" "$founder_x" "$founder_y" FF0000 10) ||
-    fail "founder's g0_d1 still '$got' 10 s after clicking Simulate, expected red"
+    fail "founder's g0_d1 still '$got' 10 s after Return on Simulate, expected red"
 
 glyph_expectations >"$work/first.txt"
 check_glyphs "$work/first.txt" "$work/after.txt" >"$work/report" ||
@@ -238,10 +232,82 @@ check_rings "$work/before.txt" "$work/after.txt" >"$work/report" ||
 $(cat "$work/report")"
 echo "first pedigree: 252 glyphs and 62 rings as expected"
 
-# Closing the instructions window only hides it; the program runs on.
-xdotool mousemove --window "$main_window" $((710 + 73 / 2)) $((8 + 25 / 2)) click 1 ||
-    fail "xdotool could not click Instructions"
+press_instructions() {
+    xdotool mousemove --window "$main_window" $((710 + 73 / 2)) $((8 + 25 / 2)) click 1 ||
+        fail "xdotool could not click Instructions"
+}
+
+# outer_geometry WINDOW: "left top width height" of the window with the
+# frame the window manager put round it.
+outer_geometry() {
+    local extents left right top bottom x y w h
+    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                                                 /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }')
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
+# wait_for_outer WINDOW GEOMETRY SECONDS: the window manager frames a window
+# shortly after it is mapped.
+wait_for_outer() {
+    local deadline=$((SECONDS + $3)) got
+    while :; do
+        got=$(outer_geometry "$1")
+        [ "$got" = "$2" ] && return 0
+        [ "$SECONDS" -ge "$deadline" ] && { echo "$got"; return 1; }
+        sleep 0.1
+    done
+}
+
+# wm_state WINDOW: Normal, Iconic or Withdrawn, as the window manager keeps it.
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p'; }
+
+wait_for_state() {
+    local deadline=$((SECONDS + $3))
+    until [ "$(wm_state "$1")" = "$2" ]; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+
+press_instructions
 instructions=$(find_window Instructions 10) || fail "\"Instructions\" opened no window within 10 s"
+
+# The framed window has the designed outer size at the designed place,
+# whatever the frame (openbox's is 1 pixel at the sides and 20 on top).
+got=$(wait_for_outer "$instructions" "284 244 432 297" 5) ||
+    fail "instructions window's outer geometry is '$got' (left top width height), expected '284 244 432 297'"
+echo "instructions window framed at 284,244, outer size 432 x 297"
+
+# Both windows carry the program's icon (its light blue ground, ffdde7f0),
+# not the toolkit's.
+for window in "$main_window" "$instructions"; do
+    icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON | tr ', ' '\n\n')
+    grep -qx "$((0xffdde7f0))" <<<"$icon" || fail "window $window does not carry the program's icon"
+done
+
+# Enter on the keypad presses the focused "Close", as Space would.
+[ "$(xdotool getactivewindow)" = "$instructions" ] || fail "the instructions window is not in front after Instructions"
+xdotool key KP_Enter || fail "xdotool could not press Enter"
+window_gone Instructions 10 || fail "Enter on Close left the instructions window open"
+
+# Minimised, it comes back, in front, at the next press of Instructions.
+press_instructions
+find_window Instructions 10 >/dev/null || fail "\"Instructions\" did not show its window again"
+xdotool windowminimize "$instructions" || fail "xdotool could not minimise the instructions window"
+wait_for_state "$instructions" Iconic 10 || fail "openbox did not minimise the instructions window"
+xdotool windowactivate --sync "$main_window" || fail "xdotool could not activate the main window"
+press_instructions
+wait_for_state "$instructions" Normal 10 || fail "\"Instructions\" left the minimised window $(wm_state "$instructions")"
+for _ in $(seq 50); do
+    [ "$(xdotool getactivewindow)" = "$instructions" ] && break
+    sleep 0.1
+done
+[ "$(xdotool getactivewindow)" = "$instructions" ] || fail "the restored instructions window is not in front"
+echo "instructions window restored from minimised and brought to the front"
+
+# Closing the instructions window only hides it; the program runs on.
 "$close_request" "$instructions" || fail "could not ask the instructions window to close"
 window_gone Instructions 10 || fail "the instructions window stayed open after a close request"
 sleep 0.5
@@ -249,18 +315,42 @@ kill -0 "$app_pid" 2>/dev/null || fail "closing the instructions window ended th
 
 # Closing the main window ends the program with code 0, also while the
 # instructions window shows.
-xdotool mousemove --window "$main_window" $((710 + 73 / 2)) $((8 + 25 / 2)) click 1 ||
-    fail "xdotool could not click Instructions"
+close_main_window() {
+    "$close_request" "$main_window" || fail "could not ask the main window to close"
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "linkage-demo still running 10 s after its main window was asked to close"
+    wait "$app_pid"
+    status=$?
+    app_pid=''
+    [ "$status" -eq 0 ] || fail "linkage-demo exited with code $status after closing its main window, expected 0"
+}
+press_instructions
 find_window Instructions 10 >/dev/null || fail "\"Instructions\" did not show its window again"
-"$close_request" "$main_window" || fail "could not ask the main window to close"
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
+close_main_window
+echo "closed with exit code 0"
+
+# Under a title bar far taller than the designed frame, the inside keeps the
+# least size that shows "Close" whole (75 x 25 at (344, 240), 5 pixels of
+# air) and the window grows instead.
+window_manager_stop
+window_manager_start "$(dirname "$0")/tall_title_openbox.xml" 2>"$work/start.log" || fail "$(cat "$work/start.log")"
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+main_window=$(find_window "$caption" 20) || fail "no main window under the tall title bar"
+press_instructions
+instructions=$(find_window Instructions 10) || fail "\"Instructions\" opened no window under the tall title bar"
+inside=''
+for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$instructions")"
+    inside="${WIDTH}x${HEIGHT}"
+    [ "$inside" = 430x270 ] && break
     sleep 0.1
 done
-kill -0 "$app_pid" 2>/dev/null && fail "linkage-demo still running 10 s after its main window was asked to close"
-wait "$app_pid"
-status=$?
-app_pid=''
-[ "$status" -eq 0 ] || fail "linkage-demo exited with code $status after closing its main window, expected 0"
-echo "closed with exit code 0"
+[ "$inside" = 430x270 ] || fail "under a tall title bar the instructions window's inside is $inside, expected 430x270"
+read -r _ _ outer_width outer_height < <(outer_geometry "$instructions")
+echo "tall title bar: inside 430 x 270, outer ${outer_width} x ${outer_height}, Close whole"
+close_main_window
 echo "PASS"

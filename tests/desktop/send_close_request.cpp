@@ -1,10 +1,11 @@
 // send_close_request WINDOW-ID
 //
 // Asks an X11 top-level window to close the way a window manager does when
-// the user clicks the close box: a WM_DELETE_WINDOW client message. The test
-// display runs without a window manager, so Alt+F4 would reach nobody, and
-// destroying the window or killing its client would bypass the program's own
-// close handling, which is exactly what the test wants to exercise.
+// the user clicks the close box: a WM_DELETE_WINDOW client message, sent
+// straight to the window so that the test does not hang on any window
+// manager's key bindings. Destroying the window or killing its client would
+// bypass the program's own close handling, which is exactly what the test
+// wants to exercise.
 //
 // Exit codes: 0 request sent, 1 the window does not take close requests or
 // does not exist, 2 usage or display error.

@@ -8,6 +8,7 @@
 
 #include "Forms.h"
 #include "Look.h"
+#include "decimal_separator.h"
 
 using linkage::ui::testing::Forms;
 
@@ -57,7 +58,7 @@ void EnvironmentTest::doubleScaleIsTheSameDesignTwiceAsLarge() {
 }
 
 void EnvironmentTest::commaLocaleIsReadAtStartUp() {
-    if (QLocale::system().decimalPoint() != QLatin1String(",")) QSKIP("needs a system locale with a decimal comma");
+    if (linkage::LocaleDecimalSeparator() != ',') QSKIP("needs a system locale with a decimal comma");
     Forms forms;
     auto& form = forms.form1;
     form.thetabox->setText(QStringLiteral("0.2"));

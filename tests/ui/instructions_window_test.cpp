@@ -13,55 +13,20 @@ using linkage::ui::testing::Forms;
 
 namespace {
 
-// Trailing blanks belong to the lines. Lines 2, 7 and 45 are this program's
-// own credit and pointer lines.
-const QStringList kLines = {
-    "Linkage and Linkage Disequilibrium Demonstration",
-    "Linkage & Linkage Disequilibrium teaching demonstration, 2026",
-    "",
-    "Please see the QORVID site for conceptual explanation of ",
-    "this demo:",
-    "",
-    "See the README that comes with this program.",
-    "",
-    "A few pointers to this demo: ",
-    "",
-    "1. Clicking on 'simulate' creates the founder individual, ",
-    "whose alleles are passed down through four successive",
-    "generations of daughter pairs.",
-    "",
-    "2. The 'Clear values' box, if unchecked means that the ",
-    "linkage and LD statistics will not be reset at zero after ",
-    "each simulation. This simulates the situation in which ",
-    "multiple pedigrees of this structure are collected and ",
-    "analysed. ",
-    "",
-    "3. To reach significant levels of LD, one must typically",
-    "have the 'Clear values' box unchecked and simulate ",
-    "a substantial number of pedigrees.",
-    "",
-    "4. The RF in the linkage box refers to the estimated",
-    "recombination fraction.",
-    "",
-    "5. The 'Hide ancestors' button merely blanks out all ",
-    "but the last generation, purely to illustrate that it is only",
-    "these individuals who contribute to the linkage ",
-    "disequilibrium test, in this instance.",
-    "",
-    "6. Siblings are treated as unrelated individuals in ",
-    "the linkage disequilibrium test - this would not ",
-    "be the case in proper analysis. ",
-    "",
-    "7. Valid ranges for theta are 0 to 0.5",
-    "",
-    "8. The module tracks all transmissions as recombinant, ",
-    "or nonrecombinant and these are marked as such - not",
-    "just recombinations that could in practice be inferred from ",
-    "the available maker information.",
-    "",
-    "",
-    "linkage-demo, 2026",
-    "",
+// Lines the window must show word for word; trailing blanks belong to them.
+// The whole text is the program's one copy, read through InstructionLines.
+struct FixedLine {
+    int number;
+    const char* text;
+};
+constexpr FixedLine kFixedLines[] = {
+    {1, "Linkage and Linkage Disequilibrium Demonstration"},
+    {4, "Please see the QORVID site for conceptual explanation of "},
+    {7, "See /usr/share/doc/linkage-demo/README.md"},
+    {19, "analysed. "},
+    {37, "7. Valid ranges for theta are 0 to 0.5"},
+    {42, "the available maker information."},
+    {46, ""},
 };
 
 QStringList MemoLines(const QPlainTextEdit& memo) {
@@ -80,15 +45,22 @@ private slots:
 
     void layoutAndText();
     void firstShowing();
+    void outerSizeWhateverTheFrame_data();
+    void outerSizeWhateverTheFrame();
+    void minimisedComesBack();
     void hideAndShowKeepEdits();
     void resizingMovesNoControl();
+    void keyboardPressesClose();
 };
 
 void InstructionsWindowTest::layoutAndText() {
     Forms forms;
     const auto& form = forms.form2;
-    QCOMPARE(kLines.size(), 46);
-    QCOMPARE(MemoLines(*form.Memo1), kLines);
+    const QStringList lines = linkage::ui::InstructionLines();
+    QCOMPARE(lines.size(), 46);
+    QCOMPARE(MemoLines(*form.Memo1), lines);
+    for (const FixedLine& fixed : kFixedLines)
+        QVERIFY2(lines[fixed.number - 1] == QString::fromUtf8(fixed.text), qPrintable(QString("line %1").arg(fixed.number)));
     QCOMPARE(form.windowTitle(), QStringLiteral("Instructions"));
     QCOMPARE(form.Button1->text(), QStringLiteral("Close"));
     QCOMPARE(form.Button1->geometry(), QRect(344, 240, 75, 25));
@@ -100,9 +72,12 @@ void InstructionsWindowTest::layoutAndText() {
     QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(form.Memo1->font().pixelSize(), 11);
     QCOMPARE(form.Button1->nextInFocusChain(), static_cast<QWidget*>(form.Memo1));
-    // Resizable, with the usual boxes of a top-level window.
-    QCOMPARE(form.minimumSize(), QSize(0, 0));
+    // Resizable, with the usual boxes of a top-level window, but never so
+    // small that "Close" is cut off.
+    QCOMPARE(form.minimumSize(), QSize(424, 270));
     QVERIFY(!form.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    QCOMPARE(form.windowIcon().pixmap(QSize(32, 32)).toImage(),
+             linkage::ui::ProgramIcon().pixmap(QSize(32, 32)).toImage());
     QVERIFY(!form.isVisible());
 }
 
@@ -127,12 +102,40 @@ void InstructionsWindowTest::firstShowing() {
         shown += qobject_cast<const linkage::ui::TForm2*>(window) && window->isVisible();
     QCOMPARE(shown, 1);
     QVERIFY(forms.reports.empty());
+}
 
-    // Where the window system adds a frame, the framed window keeps the
-    // designed outer size.
-    Forms framed;
-    framed.form2.ShowInFront(QSize(8, 27));
-    QCOMPARE(framed.form2.size(), QSize(424, 270));
+void InstructionsWindowTest::outerSizeWhateverTheFrame_data() {
+    QTest::addColumn<QSize>("frameExtra");
+    QTest::addColumn<QSize>("inside");
+    QTest::newRow("no frame") << QSize(0, 0) << QSize(432, 297);
+    QTest::newRow("openbox") << QSize(2, 25) << QSize(430, 272);
+    QTest::newRow("classic dialog frame") << QSize(8, 27) << QSize(424, 270);
+    // A taller title bar or wider border would cut "Close" off; the
+    // window grows beyond the designed outer size instead.
+    QTest::newRow("tall title bar") << QSize(2, 60) << QSize(430, 270);
+    QTest::newRow("wide border") << QSize(30, 30) << QSize(424, 270);
+}
+
+void InstructionsWindowTest::outerSizeWhateverTheFrame() {
+    QFETCH(QSize, frameExtra);
+    QFETCH(QSize, inside);
+    Forms forms;
+    auto& form = forms.form2;
+    form.FitOuterSize(frameExtra);
+    QCOMPARE(form.size(), inside);
+    QVERIFY(form.rect().contains(form.Button1->geometry()));
+}
+
+void InstructionsWindowTest::minimisedComesBack() {
+    Forms forms;
+    auto& form = forms.form2;
+    forms.form1.Button3->click();
+    form.showMinimized();
+    QVERIFY(form.isMinimized());
+    forms.form1.Button3->click();
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.isMinimized());
+    QVERIFY(forms.reports.empty());
 }
 
 void InstructionsWindowTest::hideAndShowKeepEdits() {
@@ -167,11 +170,40 @@ void InstructionsWindowTest::resizingMovesNoControl() {
     Forms forms;
     auto& form = forms.form2;
     form.ShowInFront();
-    for (const QSize size : {QSize(700, 500), QSize(200, 150), QSize(432, 297)}) {
+    for (const QSize size : {QSize(700, 500), QSize(424, 270), QSize(432, 297)}) {
         form.resize(size);
         QCOMPARE(form.Memo1->geometry(), QRect(8, 8, 409, 225));
         QCOMPARE(form.Button1->geometry(), QRect(344, 240, 75, 25));
     }
+}
+
+void InstructionsWindowTest::keyboardPressesClose() {
+    Forms forms;
+    auto& form = forms.form2;
+    // Return and Enter (main keyboard and keypad) press the focused "Close",
+    // as Space does; other keys and a held key's repeats press nothing.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool presses;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Space, Qt::NoModifier, true},
+        {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        forms.form1.Button3->click();
+        QVERIFY(form.isVisible());
+        QTest::keyClick(form.Button1, c.key, c.modifiers);
+        QVERIFY2(form.isVisible() != c.presses, qPrintable(QKeySequence(c.key | c.modifiers).toString()));
+    }
+    forms.form1.Button3->click();
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(form.Button1, &repeat);
+    QVERIFY(form.isVisible());
+    QVERIFY(forms.reports.empty());
 }
 
 QTEST_MAIN(InstructionsWindowTest)

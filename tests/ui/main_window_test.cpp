@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -14,7 +15,9 @@
 
 #include "Forms.h"
 #include "Look.h"
+#include "decimal_separator.h"
 #include "simulate_command.h"
+#include "worked_examples.h"
 
 using linkage::ui::GlyphCode;
 using linkage::ui::Shape;
@@ -83,34 +86,37 @@ QString ExpectedRingName(int g, int i) { return QStringLiteral("r%1_%2").arg(g).
 // ---------------------------------------------------------------------------
 // Worked pedigrees.
 
-// First press from start-up with theta 0.2: chromosome 1 / chromosome 2 of
-// each individual, disease allele first, upper case for D and M.
-const char* const kFirstPedigree[6] = {
-    "DM/dm",
-    "Dm/dM DM/DM",
-    "Dm/DM Dm/DM DM/dM DM/dM",
-    "Dm/DM DM/DM DM/dm Dm/dM DM/dM dM/dm dM/dM dM/dm",
-    "DM/dM Dm/Dm DM/dm DM/dm dm/DM dm/dm dM/Dm Dm/DM dM/DM DM/dM dm/dm dM/DM dM/dM dM/dM dM/dM dm/DM",
-    "dM/dM DM/DM Dm/dM Dm/dm dm/Dm dm/dM DM/DM dm/Dm DM/dM DM/Dm dm/dM dm/DM dM/dm dM/DM DM/DM DM/DM "
-    "dM/dM DM/Dm DM/dm DM/dm dm/DM dm/dm DM/dM dM/dM dM/DM dM/DM dM/dM dM/dM dM/dm dM/dm dm/dm dm/dm",
-};
+// The worked first presses from start-up with theta 0.2 (tests/support).
+using linkage::reference::kFirstPedigree;
 
 using GenPosSet = std::set<std::pair<int, int>>;
-const GenPosSet kFirstRings = {{1, 1}, {3, 5}, {3, 6}, {4, 4}, {4, 10}, {4, 11}, {4, 12}, {4, 16}, {5, 23}, {5, 25}};
-const GenPosSet kSecondRings = {{2, 1},  {3, 1}, {3, 5},  {3, 6},  {4, 1},  {4, 4},
-                                {4, 15}, {5, 5}, {5, 10}, {5, 25}, {5, 28}, {5, 31}};
+template <std::size_t N>
+GenPosSet RingSet(const std::array<linkage::GenPos, N>& daughters) {
+    GenPosSet set;
+    for (const linkage::GenPos& d : daughters) set.insert({d.g, d.i});
+    return set;
+}
+const GenPosSet kFirstRings = RingSet(linkage::reference::kFirstRecombinants);
+const GenPosSet kSecondRings = RingSet(linkage::reference::kSecondRecombinants);
 
-const QStringList kFirstTexts = {"10", "52", "RF = 0.16", "10", "2", "11", "9", "Chi = 2.67"};
-const QStringList kSecondPooledTexts = {"22", "102", "RF = 0.18", "26", "6", "15", "17", "Chi = 8.21"};
-const QStringList kSecondClearedTexts = {"12", "50", "RF = 0.19", "16", "4", "4", "8", "Chi = 6.97"};
+QStringList TextList(const linkage::reference::ResultTexts& texts) {
+    QStringList list;
+    for (std::string_view text : texts) list << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return list;
+}
+const QStringList kFirstTexts = TextList(linkage::reference::kFirstTexts);
+const QStringList kSecondPooledTexts = TextList(linkage::reference::kSecondPooledTexts);
+const QStringList kSecondClearedTexts = TextList(linkage::reference::kSecondClearedTexts);
 
 /// Four alleles per individual in glyph order d1, m1, d2, m2.
 using Alleles = std::array<std::array<int, 4>, 63>;
 
-Alleles FromTable(const char* const (&table)[6]) {
+Alleles AllelesFromTable(const std::array<std::string_view, 6>& table) {
     Alleles alleles{};
     for (int g = 0; g < 6; ++g) {
-        const QStringList entries = QString::fromLatin1(table[g]).split(QLatin1Char(' '));
+        const std::string_view line = table[static_cast<std::size_t>(g)];
+        const QStringList entries =
+            QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())).split(QLatin1Char(' '));
         for (int i = 1; i <= (1 << g); ++i) {
             const QString e = entries.at(i - 1);  // "Dm/dM"
             const int k = (1 << g) - 2 + i;
@@ -120,7 +126,7 @@ Alleles FromTable(const char* const (&table)[6]) {
     return alleles;
 }
 
-Alleles FromPedigree(const linkage::Pedigree& pedigree) {
+Alleles AllelesOf(const linkage::Pedigree& pedigree) {
     Alleles alleles{};
     for (int k = 0; k < 63; ++k) {
         const auto& c = pedigree[k].chromosome;
@@ -177,10 +183,9 @@ void Press(Forms& forms, const QString& theta, bool clear = false) {
     forms.form1.Button1->click();
 }
 
-QLocale OtherSeparatorLocale() {
-    return QLocale::system().decimalPoint() == QStringLiteral(",") ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                                   : QLocale(QLocale::German, QLocale::Germany);
-}
+/// The separator of the locale the test runs in, and one it does not use.
+char SystemSeparator() { return linkage::LocaleDecimalSeparator(); }
+char OtherSeparator() { return SystemSeparator() == ',' ? '.' : ','; }
 
 }  // namespace
 
@@ -204,6 +209,8 @@ private slots:
     void decimalSeparatorFollowsLocale();
     void coverOverSimulate();
     void tabOrder();
+    void keyboardPressesTheFocusedButton();
+    void focusMarkFromTheStart();
     void textsFitTheirPlaces();
 };
 
@@ -334,6 +341,13 @@ void MainWindowTest::windowFrame() {
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    // The program's icon, for window managers that do not read the desktop
+    // entry: the compiled-in drawing, its light blue ground at the centre
+    // of the top band.
+    const QImage icon = form.windowIcon().pixmap(QSize(64, 64)).toImage();
+    QCOMPARE(icon.size(), QSize(64, 64));
+    QCOMPARE(icon.pixelColor(32, 5), QColor(0xdd, 0xe7, 0xf0));
 }
 
 void MainWindowTest::shapesArePixelExact() {
@@ -451,7 +465,7 @@ void MainWindowTest::simulatedPedigreeOnScreen() {
     QCOMPARE(ResultTexts(forms.form1), texts);
 
     if (presses == 1) {
-        CheckDiagram(forms, FromTable(kFirstPedigree), kFirstRings, false);
+        CheckDiagram(forms, AllelesFromTable(kFirstPedigree), kFirstRings, false);
         return;
     }
     // The second pedigree is only sketched in the worked examples: daughter
@@ -460,20 +474,20 @@ void MainWindowTest::simulatedPedigreeOnScreen() {
     linkage::DemoState reference;
     linkage::RunSimulateCommand(reference, "0.2", false);
     linkage::RunSimulateCommand(reference, "0.2", false);
-    const Alleles alleles = FromPedigree(reference.pedigree);
+    const Alleles alleles = AllelesOf(reference.pedigree);
     QCOMPARE(alleles[1], (std::array<int, 4>{0, 0, 1, 0}));
     CheckDiagram(forms, alleles, kSecondRings, false);
 }
 
 void MainWindowTest::thetaErrorsChangeNothing_data() {
     QTest::addColumn<QString>("theta");
-    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<char>("separator");
     QTest::addColumn<int>("pressesBefore");
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("goodTheta");
     QTest::addColumn<QStringList>("nextTexts");
 
-    const QLocale point(QLocale::English, QLocale::UnitedStates), comma(QLocale::German, QLocale::Germany);
+    const char point = '.', comma = ',';
     QTest::newRow("abc") << "abc" << point << 0 << "'abc' is not a valid floating point value."
                          << "0.2" << kFirstTexts;
     QTest::newRow("empty") << "" << point << 0 << "'' is not a valid floating point value."
@@ -492,14 +506,14 @@ void MainWindowTest::thetaErrorsChangeNothing_data() {
 
 void MainWindowTest::thetaErrorsChangeNothing() {
     QFETCH(QString, theta);
-    QFETCH(QLocale, locale);
+    QFETCH(char, separator);
     QFETCH(int, pressesBefore);
     QFETCH(QString, report);
     QFETCH(QString, goodTheta);
     QFETCH(QStringList, nextTexts);
 
     Forms forms;
-    forms.form1.ReadNumberSettings(locale);
+    forms.form1.UseDecimalSeparator(separator);
     for (int n = 0; n < pressesBefore; ++n) Press(forms, goodTheta);
     forms.form1.thetabox->setText(theta);
     const QImage before = forms.Grab();
@@ -526,16 +540,15 @@ void MainWindowTest::thetaErrorsChangeNothing() {
 
 void MainWindowTest::decimalSeparatorFollowsLocale() {
     Forms forms;
-    const QLocale other = OtherSeparatorLocale();
-    const QString otherPoint = other.decimalPoint();
-    forms.form1.ReadNumberSettings(other);
+    const QString otherPoint{QLatin1Char(OtherSeparator())};
+    forms.form1.UseDecimalSeparator(OtherSeparator());
     Press(forms, "0" + otherPoint + "2");
     QCOMPARE(forms.form1.RF->text(), "RF = 0" + otherPoint + "16");
 
     // A change of the system's settings brings the system's separator back.
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(&forms.form1, &change);
-    const QString systemPoint = QLocale::system().decimalPoint();
+    const QString systemPoint{QLatin1Char(SystemSeparator())};
     Press(forms, "0" + systemPoint + "2");
     QVERIFY(forms.reports.empty());
     QCOMPARE(forms.form1.RF->text(), "RF = 0" + systemPoint + "18");
@@ -565,7 +578,7 @@ void MainWindowTest::coverOverSimulate() {
     Press(forms, "0.2");
     const QImage covered = forms.Grab();
     checkCover(covered);
-    CheckDiagram(forms, FromTable(kFirstPedigree), kFirstRings, true);
+    CheckDiagram(forms, AllelesFromTable(kFirstPedigree), kFirstRings, true);
     QCOMPARE(ResultTexts(form), kFirstTexts);
     // Generation 4's boxes still frame the pairs below the cover.
     QVERIFY(IsBlack(covered.pixelColor(16, 240)));
@@ -575,7 +588,7 @@ void MainWindowTest::coverOverSimulate() {
     form.Button2->click();
     QVERIFY(!form.hideped->isVisible());
     QCOMPARE(form.Button2->text(), QStringLiteral("Hide ancestors"));
-    CheckDiagram(forms, FromTable(kFirstPedigree), kFirstRings, false);
+    CheckDiagram(forms, AllelesFromTable(kFirstPedigree), kFirstRings, false);
 
     // Two presses give back the picture before them.
     Forms fresh;
@@ -599,6 +612,61 @@ void MainWindowTest::tabOrder() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY2(QApplication::focusWidget() == order[n], qPrintable(order[n]->objectName()));
     }
+}
+
+void MainWindowTest::keyboardPressesTheFocusedButton() {
+    Forms forms;
+    auto& form = forms.form1;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Return on the focused "Simulate" runs a press, as Space does.
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+    QTest::keyClick(form.Button1, Qt::Key_Return);
+    QCOMPARE(ResultTexts(form), kFirstTexts);
+    // Enter on the keypad presses "Hide ancestors" and "Instructions".
+    QTest::keyClick(form.Button2, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(form.hideped->isVisible());
+    QTest::keyClick(form.Button3, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(forms.form2.isVisible());
+
+    // No default button: Return in the theta box or on a result box presses
+    // nothing.
+    const QStringList before = ResultTexts(form);
+    for (QWidget* control : {static_cast<QWidget*>(form.thetabox), static_cast<QWidget*>(form.rbox),
+                             static_cast<QWidget*>(form.clval)})
+        QTest::keyClick(control, Qt::Key_Return);
+    QCOMPARE(ResultTexts(form), before);
+    for (const QPushButton* button : {form.Button1, form.Button2, form.Button3}) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    QVERIFY(forms.reports.empty());
+}
+
+void MainWindowTest::focusMarkFromTheStart() {
+    // The focused button wears a mark before any Tab, in both windows, and
+    // still after the window was hidden and shown again.
+    Forms forms;
+    const auto markShows = [](QWidget& window, QPushButton* focused, QWidget* other) -> bool {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) return false;
+        if (!QTest::qWaitFor([focused] { return QApplication::focusWidget() == focused; })) return false;
+        const QImage marked = focused->grab().toImage();
+        other->setFocus(Qt::OtherFocusReason);
+        const QImage plain = focused->grab().toImage();
+        focused->setFocus(Qt::OtherFocusReason);
+        return marked != plain;
+    };
+    QVERIFY(markShows(forms.form1, forms.form1.Button1, forms.form1.thetabox));
+    QVERIFY(markShows(forms.form2, forms.form2.Button1, forms.form2.Memo1));
+    // Qt forgets the keyboard's part in a window each time it is shown.
+    forms.form2.Button1->click();  // "Close"
+    forms.form1.Button3->click();
+    QVERIFY(forms.form2.isVisible());
+    QVERIFY(forms.form2.testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
 void MainWindowTest::textsFitTheirPlaces() {

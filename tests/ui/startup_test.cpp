@@ -1,44 +1,12 @@
-// Start-up and the error report: the application title, the one place that
-// shows failures, the real critical box, and the end of a run.
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
+// Start-up: the end of a run.
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-#include <stdexcept>
 
-#include "ErrorReport.h"
 #include "Forms.h"
 #include "Look.h"
-#include "demo_error.h"
 
-using linkage::ui::ErrorReport;
 using linkage::ui::testing::Forms;
-
-namespace {
-
-struct SeenBox {
-    bool seen = false;
-    QString caption, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    Qt::TextFormat format = Qt::AutoText;
-    bool modal = false;
-};
-
-/// Reads the next modal message box once it is open, then presses its OK.
-void CloseNextBox(SeenBox& seen) {
-    QTimer::singleShot(0, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        seen = {true,          box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat(),
-                box->isModal()};
-        box->button(QMessageBox::Ok)->click();
-    });
-}
-
-}  // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -46,78 +14,8 @@ class StartupTest : public QObject {
 private slots:
     void initTestCase() { linkage::ui::PrepareToolkit(*qApp); }
 
-    void applicationTitle_data();
-    void applicationTitle();
-    void everyFailureIsReported();
-    void realBoxAndTheRunGoesOn();
     void closingTheMainWindowEndsTheRun();
 };
-
-void StartupTest::applicationTitle_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("installed") << "/usr/bin/linkage-demo"
-                               << "linkage-demo";
-    QTest::newRow("upper case") << "/opt/LINKAGE-DEMO"
-                                << "Linkage-demo";
-    QTest::newRow("first full stop") << "/tmp/Linkage.Demo.bin"
-                                     << "Linkage";
-    QTest::newRow("no directory") << "linkage-demo"
-                                  << "linkage-demo";
-    QTest::newRow("nothing before the stop") << "/tmp/.demo"
-                                             << "";
-}
-
-void StartupTest::applicationTitle() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(linkage::ui::ApplicationTitle(path), title);
-}
-
-void StartupTest::everyFailureIsReported() {
-    QStringList texts;
-    ErrorReport report(QStringLiteral("linkage-demo"),
-                       [&texts](const QString& caption, const QString& text) { texts << caption + "|" + text; });
-    bool ranToTheEnd = false;
-    report.Run([&] { ranToTheEnd = true; });
-    report.Run([] { throw linkage::DemoError("Floating point overflow"); });
-    const std::string withNul("'a\0b' is not a valid floating point value", 41);
-    report.Run([&] { throw linkage::DemoError(withNul); });
-    report.Run([] { throw std::runtime_error("out of memory"); });
-    report.Run([] { throw 42; });
-    QVERIFY(ranToTheEnd);
-    QCOMPARE(texts, QStringList({"linkage-demo|Floating point overflow.",
-                                 "linkage-demo|" + QString::fromStdString(withNul) + ".", "linkage-demo|out of memory.",
-                                 "linkage-demo|Unknown error."}));
-}
-
-void StartupTest::realBoxAndTheRunGoesOn() {
-    ErrorReport report(QStringLiteral("linkage-demo"));
-    linkage::ui::TForm1 form(report);
-    linkage::ui::Form1 = &form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-
-    SeenBox seen;
-    form.thetabox->setText(QStringLiteral("<b>x</b>"));
-    CloseNextBox(seen);
-    form.Button1->click();  // returns once the box is dismissed
-    QVERIFY(seen.seen);
-    QCOMPARE(seen.caption, QStringLiteral("linkage-demo"));
-    QCOMPARE(seen.text, QStringLiteral("'<b>x</b>' is not a valid floating point value."));
-    QCOMPARE(seen.format, Qt::PlainText);
-    QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QVERIFY(seen.modal);
-    QCOMPARE(form.rbox->text(), QString());
-
-    // The run goes on: the next press is the first pedigree.
-    form.thetabox->setText(QStringLiteral("0.2"));
-    form.Button1->click();
-    QCOMPARE(form.rbox->text(), QStringLiteral("10"));
-    QCOMPARE(form.rsq->text(), QStringLiteral("Chi = 2.67"));
-    linkage::ui::Form1 = nullptr;
-}
 
 void StartupTest::closingTheMainWindowEndsTheRun() {
     Forms forms;

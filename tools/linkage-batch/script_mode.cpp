@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "batch_error.h"
+#include "demo_error.h"
 #include "escaped_text.h"
 #include "output_stream.h"
 
@@ -31,8 +32,7 @@ std::string PressLine(const CommandOutcome& outcome) {
     if (outcome.error) {
         if (outcome.delivered > 0) line += '\t';
         line += "error: ";
-        line += EscapedText(*outcome.error);
-        line += '.';
+        line += ReportedMessage(EscapedText(*outcome.error));
     }
     return line;
 }

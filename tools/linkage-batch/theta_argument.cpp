@@ -10,7 +10,7 @@ float ThetaArgument(std::string_view text, char separator) {
     try {
         return ParseTheta(text, separator);
     } catch (const DemoError& error) {
-        throw BatchError(error.message() + ".");
+        throw BatchError(ReportedMessage(error.message()));
     }
 }
 

@@ -1,6 +1,5 @@
 #include "linkage_plot.h"
 
-#include <QApplication>
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QByteArray>
@@ -24,6 +23,8 @@
 #include <cmath>
 #include <limits>
 
+#include "offscreen_application.h"
+#include "series_thinning.h"
 #include "statistics.h"
 
 namespace linkage {
@@ -32,10 +33,8 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-// Buckets per series when thinning; each keeps up to four points.
-constexpr std::size_t kBuckets = 1000;
 
-const QString kFamily = QStringLiteral("Liberation Sans");
+const QString kFamily = QStringLiteral(LINKAGE_FONT_FAMILY);
 constexpr int kTitlePixels = 24;
 constexpr int kAxisTitlePixels = 19;
 constexpr int kLabelPixels = 17;
@@ -58,75 +57,14 @@ QFont Font(int pixels, bool bold = false) {
     return font;
 }
 
-// Qt's message handler is process-wide; this one is installed only while the
-// QApplication is being made.
-QtMessageHandler previousHandler = nullptr;
-
-void DropRuntimeDirectoryNote(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR"))) return;
-    if (previousHandler != nullptr) previousHandler(type, context, message);  // Qt's default one at least
-}
-
-// Charts are graphics widgets and need a QApplication. A tool that has none
-// gets one on the offscreen platform, kept for the rest of the process, so
-// that plotting works with no display at all.
-bool EnsureApplication(std::string* error) {
-    QCoreApplication* existing = QCoreApplication::instance();
-    if (existing != nullptr) {
-        if (qobject_cast<QApplication*>(existing) != nullptr) return true;
-        if (error != nullptr) *error = "plots need a QApplication, but another kind of Qt application is running";
-        return false;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "linkage-plot";
-    static char* argv[] = {name, nullptr};
-    // A command-line tool run without a desktop session has no runtime
-    // directory; Qt's note about it would only clutter the tool's output.
-    previousHandler = qInstallMessageHandler(DropRuntimeDirectoryNote);
-    new QApplication(argc, argv);  // deliberately never deleted
-    qInstallMessageHandler(previousHandler);
-    return true;
-}
-
 std::string Text(const QString& s) { return s.toStdString(); }
 
 QString Number(double value) { return QString::number(value, 'g', 6); }
 
-/// Points of (x[i], y[i]) with NaN y left out. Long series are cut into
-/// kBuckets stretches of which only the first, last, lowest and highest
-/// points are kept, in their order, so that spikes and the envelope survive.
+/// The series as the chart draws it (see ThinSeries).
 QList<QPointF> Thin(const std::vector<double>& x, const std::vector<double>& y) {
-    const std::size_t n = std::min(x.size(), y.size());
     QList<QPointF> points;
-    if (n <= 4 * kBuckets) {
-        points.reserve(static_cast<qsizetype>(n));
-        for (std::size_t i = 0; i < n; ++i) {
-            if (std::isfinite(y[i])) points.append(QPointF(x[i], y[i]));
-        }
-        return points;
-    }
-    points.reserve(static_cast<qsizetype>(4 * kBuckets));
-    for (std::size_t b = 0; b < kBuckets; ++b) {
-        const std::size_t begin = n * b / kBuckets;
-        const std::size_t end = n * (b + 1) / kBuckets;
-        constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-        std::size_t first = kNone, last = kNone, low = kNone, high = kNone;
-        for (std::size_t i = begin; i < end; ++i) {
-            if (!std::isfinite(y[i])) continue;
-            if (first == kNone) first = low = high = i;
-            last = i;
-            if (y[i] < y[low]) low = i;
-            if (y[i] > y[high]) high = i;
-        }
-        if (first == kNone) continue;
-        std::size_t keep[4] = {first, low, high, last};
-        std::sort(keep, keep + 4);
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (k > 0 && keep[k] == keep[k - 1]) continue;
-            points.append(QPointF(x[keep[k]], y[keep[k]]));
-        }
-    }
+    for (const SeriesPoint& point : ThinSeries(x, y)) points.append(QPointF(point.x, point.y));
     return points;
 }
 
@@ -354,7 +292,7 @@ std::optional<PlotFormat> PlotFormatFromPath(const std::string& path) {
 namespace {
 
 bool DrawRun(PlotFormat format, const RunPlotData& data, QByteArray& bytes, std::string* error) {
-    if (!EnsureApplication(error)) return false;
+    if (!EnsureOffscreenApplication(error)) return false;
     const QString theta = Number(data.theta);
     const auto [x0, x1] = XRange(data.press);
 
@@ -403,7 +341,7 @@ bool DrawRun(PlotFormat format, const RunPlotData& data, QByteArray& bytes, std:
 }
 
 bool DrawPower(PlotFormat format, const PowerPlotData& data, QByteArray& bytes, std::string* error) {
-    if (!EnsureApplication(error)) return false;
+    if (!EnsureOffscreenApplication(error)) return false;
     const QString theta = Number(data.theta);
     const auto [x0, x1] = XRange(data.pedigrees);
 

@@ -1,10 +1,14 @@
 #include "decimal_separator.h"
 
 #include <clocale>
-#include <cstring>
 #include <string>
 
-namespace linkage::batch {
+namespace linkage {
+
+char DecimalSeparatorFrom(std::string_view localePoint) {
+    const bool usable = localePoint.size() == 1 && static_cast<unsigned char>(localePoint.front()) < 0x80;
+    return usable ? localePoint.front() : '.';
+}
 
 char LocaleDecimalSeparator() {
     const char* current = std::setlocale(LC_ALL, nullptr);
@@ -12,10 +16,10 @@ char LocaleDecimalSeparator() {
     char separator = '.';
     if (std::setlocale(LC_ALL, "") != nullptr) {
         const char* point = std::localeconv()->decimal_point;
-        if (point != nullptr && std::strlen(point) == 1) separator = point[0];
+        if (point != nullptr) separator = DecimalSeparatorFrom(point);
     }
     std::setlocale(LC_ALL, previous.c_str());
     return separator;
 }
 
-}  // namespace linkage::batch
+}  // namespace linkage

@@ -1,0 +1,22 @@
+// The decimal separator of the machine's locale, read one way for the
+// desktop window and linkage-batch alike, so both read and write theta, RF
+// and the chi-square the same way on the same machine.
+#pragma once
+
+#include <string_view>
+
+namespace linkage {
+
+/// The separator a locale's decimal point gives: its one byte when it is a
+/// single ASCII character; '.' when it is empty, longer, or outside ASCII,
+/// which the one-byte texts of the core cannot carry. Cannot fail.
+char DecimalSeparatorFrom(std::string_view localePoint);
+
+/// The decimal separator of the locale that the environment selects
+/// (LC_ALL, LC_NUMERIC, LANG, as the C library reads them), by the rule of
+/// DecimalSeparatorFrom; '.' when the locale cannot be loaded. Leaves the
+/// program's own locale as it found it, so that every other number the
+/// program writes keeps the point. Cannot fail.
+char LocaleDecimalSeparator();
+
+}  // namespace linkage
