@@ -215,7 +215,7 @@ inline SoftExtended SoftExtended::RoundNormal(bool negative, UWide magnitude, st
 }
 
 inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
-    if (!(a.Normal() & b.Normal())) [[unlikely]] return SoftExtended::AddGeneral(a, b);
+    if (!(a.Normal() && b.Normal())) [[unlikely]] return SoftExtended::AddGeneral(a, b);
     const bool swap = a.lsbExponent_ < b.lsbExponent_ || (a.lsbExponent_ == b.lsbExponent_ && a.significand_ < b.significand_);
     const SoftExtended big = swap ? b : a;
     const SoftExtended small = swap ? a : b;
@@ -232,13 +232,13 @@ inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
 }
 
 inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    if (!(a.Normal() & b.Normal())) [[unlikely]] return SoftExtended::MultiplyGeneral(a, b);
+    if (!(a.Normal() && b.Normal())) [[unlikely]] return SoftExtended::MultiplyGeneral(a, b);
     const UWide product = static_cast<UWide>(a.significand_) * b.significand_;
     return SoftExtended::RoundNormal(a.negative_ != b.negative_, product, std::int64_t{a.lsbExponent_} + b.lsbExponent_);
 }
 
 inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
-    if (!(a.Normal() & b.Normal())) [[unlikely]] return SoftExtended::DivideGeneral(a, b);
+    if (!(a.Normal() && b.Normal())) [[unlikely]] return SoftExtended::DivideGeneral(a, b);
     // One 128-by-64 division whose quotient lies in [2^63, 2^64), then one
     // more quotient bit and whether anything remains after it.
     const std::uint64_t x = a.significand_;

@@ -1,36 +1,119 @@
 #include "meiosis.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "meiosis_kernels.h"
 
 namespace linkage {
 
 namespace {
 
-constexpr std::uint32_t kHalf = 0x80000000u;  // u < 0.5 exactly when state < 2^31
-
-// Every state of one call is an affine function of the entry state, so the
-// 248 states can be formed independently of each other (and vectorised)
-// instead of waiting on a chain of 248 dependent multiplications.
-// Multipliers and increments are kept in separate arrays so that the loop
-// over them is a plain vector multiply-add.
-constexpr auto kJumps = MakeJumpTable<kDrawsPerPedigree>();
-constexpr auto kJumpMul = [] {
-    std::array<std::uint32_t, kDrawsPerPedigree> m{};
-    for (std::size_t n = 0; n < m.size(); ++n) m[n] = kJumps[n].mul;
-    return m;
-}();
-constexpr auto kJumpAdd = [] {
-    std::array<std::uint32_t, kDrawsPerPedigree> a{};
-    for (std::size_t n = 0; n < a.size(); ++n) a[n] = kJumps[n].add;
-    return a;
-}();
+using meiosis_detail::kLanesPerDraw;
+using meiosis_detail::kPortableLanes;
 
 void SetFounder(Pedigree& pedigree) {
     pedigree[0].chromosome[1] = {1, 1};  // D M
     pedigree[0].chromosome[2] = {0, 0};  // d m
 }
 
+bool DetectAvx2() {
+#ifdef LINKAGE_MEIOSIS_AVX2
+    // Every processor with AVX2 has POPCNT; asked all the same, as both are used.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+#else
+    return false;
+#endif
+}
+
+bool HasAvx2() {
+    static const bool has = DetectAvx2();
+    return has;
+}
+
+// Four 32-bit lanes in the compiler's generic vector type: SSE2 on a plain
+// x86-64 build, NEON on aarch64, scalar code (or SIMD128) on WebAssembly.
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const std::uint32_t* from) {
+    Lanes lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
+}
+
+// A draw's mask from its four accumulators: lane L holds bits 16 L .. 16 L + 15.
+std::uint64_t JoinLanes(Lanes bits) {
+    return std::uint64_t{bits[0]} | std::uint64_t{bits[1]} << 16 | std::uint64_t{bits[2]} << 32 |
+           std::uint64_t{bits[3]} << 48;
+}
+
 }  // namespace
+
+namespace meiosis_detail {
+
+PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
+    // Vector i of a draw holds lanes 4 i .. 4 i + 3; each lane's bit is
+    // shifted to place i of its accumulator, with shifts and ors only, so no
+    // lane is ever moved across the vector. u1 and u3, u4 >= 1/2 are the
+    // sign bit; u2 < theta is a comparison, and a threshold of 2^32
+    // (theta >= 1) holds for every state and does not fit in a lane.
+    const Lanes start = Lanes{} + entry;
+    const Lanes limit = Lanes{} + static_cast<std::uint32_t>(threshold);
+    const std::uint64_t always = (threshold >> 32) != 0 ? ~std::uint64_t{0} : 0;
+    const auto state = [&start](int vector) {
+        const auto n = static_cast<std::size_t>(4 * vector);
+        return LoadLanes(&kPortableLanes.mul[n]) * start + LoadLanes(&kPortableLanes.add[n]);
+    };
+    constexpr int kVectorsPerDraw = kLanesPerDraw / 4;
+    Lanes choice{}, below{}, paternalD{}, paternalM{};
+    for (int i = 0; i < kVectorsPerDraw; ++i) {
+        const std::uint32_t place = 1u << i;
+        choice |= (state(i) >> 31) << i;
+        below |= reinterpret_cast<Lanes>(state(kVectorsPerDraw + i) < limit) & place;
+        paternalD |= (state(2 * kVectorsPerDraw + i) >> 31) << i;
+        paternalM |= (state(3 * kVectorsPerDraw + i) >> 31) << i;
+    }
+    return InheritAlleles(JoinLanes(choice), JoinLanes(below) | always, ~JoinLanes(paternalD),
+                          ~JoinLanes(paternalM));
+}
+
+void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
+    static_assert(sizeof(Individual) == sizeof(Lanes));
+    // One individual per store: her four alleles, one per lane, each shifted
+    // out of its mask's 32-bit half.
+    for (int half = 0; half < 2; ++half) {
+        const auto word = [half](std::uint64_t mask) { return static_cast<std::uint32_t>(mask >> (32 * half)); };
+        const Lanes alleles = {word(bits.maternalDisease), word(bits.maternalMarker), word(bits.paternalDisease),
+                               word(bits.paternalMarker)};
+        const int count = half == 0 ? 32 : kIndividuals - 32;
+        for (int j = 0; j < count; ++j) {
+            const Lanes individual = (alleles >> j) & 1u;
+            std::memcpy(static_cast<void*>(&pedigree[32 * half + j]), &individual, sizeof individual);
+        }
+    }
+    // Four flags per store; a recombinant lane becomes 1, the others keep
+    // what they hold (columns beyond 2^g get no bit and so keep theirs).
+    // Without branches: the bits are coin flips to a predictor.
+    for (int g = 1; g < kGenerations; ++g) {
+        const int width = 1 << g;
+        const auto row =
+            static_cast<std::uint32_t>((bits.recombinant >> (width - 1)) & ((std::uint64_t{1} << width) - 1));
+        std::int32_t* const flag = &flags.flag(g, 1);
+        for (int column = 0; column < std::max(4, width); column += 4) {
+            const Lanes place = Lanes{1u, 2u, 4u, 8u} << column;
+            const Lanes set = reinterpret_cast<Lanes>((place & row) != 0);  // all ones where recombinant
+            Lanes old = LoadLanes(reinterpret_cast<const std::uint32_t*>(flag + column));
+            old = (old & ~set) | (set & 1u);
+            std::memcpy(flag + column, &old, sizeof old);
+        }
+    }
+}
+
+}  // namespace meiosis_detail
 
 std::uint64_t RecombinationThreshold(float theta) {
     if (!(theta > 0.0f)) return 0;
@@ -41,34 +124,57 @@ std::uint64_t RecombinationThreshold(float theta) {
     return static_cast<std::uint64_t>(std::ceil(static_cast<double>(theta) * 0x1p32));
 }
 
-void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags, RandomSource& random) {
+bool MeiosisPathAvailable(MeiosisPath path) {
+    switch (path) {
+        case MeiosisPath::kPortable: return true;
+        case MeiosisPath::kAvx2: return HasAvx2();
+    }
+    return false;
+}
+
+MeiosisPath FastestMeiosisPath() { return HasAvx2() ? MeiosisPath::kAvx2 : MeiosisPath::kPortable; }
+
+PedigreeBits SimulatePedigreeBits(float theta, RandomSource& random, MeiosisPath path) {
     const std::uint64_t threshold = RecombinationThreshold(theta);
     const std::uint32_t entry = random.state;
+    random.state = meiosis_detail::FinalState(entry);
+#ifdef LINKAGE_MEIOSIS_AVX2
+    if (path == MeiosisPath::kAvx2 && HasAvx2()) return meiosis_detail::SimulateBitsAvx2(entry, threshold);
+#else
+    (void)path;
+#endif
+    return meiosis_detail::SimulateBitsPortable(entry, threshold);
+}
 
-    std::uint32_t states[kDrawsPerPedigree];
-    for (std::size_t n = 0; n < kJumpMul.size(); ++n) states[n] = kJumpMul[n] * entry + kJumpAdd[n];
+void CountPedigree(std::uint64_t threshold, RandomSource& random, DemoCounters& counters, MeiosisPath path) {
+    const std::uint32_t entry = random.state;
+    random.state = meiosis_detail::FinalState(entry);
+#ifdef LINKAGE_MEIOSIS_AVX2
+    if (path == MeiosisPath::kAvx2 && HasAvx2()) return meiosis_detail::CountPedigreeAvx2(entry, threshold, counters);
+#else
+    (void)path;
+#endif
+    const PedigreeBits bits = meiosis_detail::SimulateBitsPortable(entry, threshold);
+    AddTransmissions(bits, counters);
+    AddHaplotypes(bits, counters);
+}
 
-    SetFounder(pedigree);
-    const std::uint32_t* s = states;
-    for (int g = 1; g < kGenerations; ++g) {
-        for (int i = 1; i <= (1 << g); ++i, s += 4) {
-            const int k = HeapIndex(g, i);
-            const Individual& mother = pedigree[MotherOf(k)];
-            Individual& daughter = pedigree[k];
+void WritePedigree(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags, MeiosisPath path) {
+#ifdef LINKAGE_MEIOSIS_AVX2
+    if (path == MeiosisPath::kAvx2 && HasAvx2()) return meiosis_detail::WritePedigreeAvx2(bits, pedigree, flags);
+#else
+    (void)path;
+#endif
+    meiosis_detail::WritePedigreePortable(bits, pedigree, flags);
+}
 
-            // Chosen chromosome (index 0 or 1) and the recombination bit,
-            // without branches: the draws are coin flips, so branches on them
-            // would be mispredicted half of the time.
-            const unsigned chosen = s[0] >> 31;
-            const unsigned recombinant = static_cast<unsigned>(s[1] < threshold);
-            daughter.chromosome.byIndex[0].disease = mother.chromosome.byIndex[chosen].disease;
-            daughter.chromosome.byIndex[0].marker = mother.chromosome.byIndex[chosen ^ recombinant].marker;
-            daughter.chromosome.byIndex[1].disease = static_cast<std::int32_t>(s[2] < kHalf);
-            daughter.chromosome.byIndex[1].marker = static_cast<std::int32_t>(s[3] < kHalf);
-            flags.flag(g, i) |= static_cast<std::int32_t>(recombinant);
-        }
-    }
-    random.state = states[kDrawsPerPedigree - 1];
+void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags, RandomSource& random,
+                      MeiosisPath path) {
+    WritePedigree(SimulatePedigreeBits(theta, random, path), pedigree, flags, path);
+}
+
+void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags, RandomSource& random) {
+    SimulatePedigree(theta, pedigree, flags, random, FastestMeiosisPath());
 }
 
 void SimulatePedigreeReference(float theta, Pedigree& pedigree, RecombinationFlags& flags,

@@ -2,9 +2,7 @@
 
 #include "counters.h"
 #include "ld_test.h"
-#include "linkage_tally.h"
 #include "meiosis.h"
-#include "pedigree.h"
 #include "statistics.h"
 
 namespace linkage {
@@ -28,16 +26,15 @@ PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates
     std::int64_t done = 0;
     std::int64_t untilProgress = kProgressStride;
 
-    Pedigree pedigree;
-    RecombinationFlags flags;
+    // Only counts are needed, so the pedigrees stay as bits and are never
+    // written out.
+    const MeiosisPath path = FastestMeiosisPath();
+    const std::uint64_t threshold = RecombinationThreshold(theta);
     for (std::int64_t run = 0; run < replicates; ++run) {
         DemoCounters counters;
         LdStatistics ld;
         for (std::size_t n = 0; n < size; ++n) {
-            flags.Clear();
-            SimulatePedigree(theta, pedigree, flags, random);
-            CountTransmissions(false, flags, counters);
-            CountHaplotypes(false, pedigree, counters);
+            CountPedigree(threshold, random, counters, path);
 
             // Counts accumulate in the result itself (exact up to 2^53 runs)
             // and become shares at the end.

@@ -268,22 +268,24 @@ TEST(EndToEnd, UnwritableOutputLeavesNoFile) {
 // The progress bar is for a person at a terminal: a long run into files shows
 // nothing of it, the same run at a terminal shows it and clears it again.
 // "Long" is measured here, so that a slow (sanitized) build runs less work.
+// The run is `run`, a few rows printed: `power` counts its most pedigrees
+// allowed in less than the bar's one-second delay.
 TEST(EndToEnd, ProgressBarOnlyOnATerminal) {
-    const auto power = [](std::int64_t replicates) {
-        return std::vector<std::string>{"power", "--theta", "0.2", "--pedigrees", "1000", "--replicates",
-                                        std::to_string(replicates)};
+    const auto run = [](std::int64_t presses) {
+        return std::vector<std::string>{"run", "--theta", "0.2", "--pedigrees", std::to_string(presses), "--every",
+                                        "100000"};
     };
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunProgram(kProgram, Invocation(power(1000))).exitCode, 0);
-    const double secondsPerThousandRuns = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto replicates = std::clamp(static_cast<std::int64_t>(2.5 / secondsPerThousandRuns * 1000), std::int64_t{1000},
-                                       std::int64_t{10000});
+    EXPECT_EQ(RunProgram(kProgram, Invocation(run(100'000))).exitCode, 0);
+    const double secondsPerRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto presses = std::clamp(static_cast<std::int64_t>(2.5 / secondsPerRun * 100'000), std::int64_t{100'000},
+                                    std::int64_t{10'000'000});
 
-    const ProgramResult toFile = RunProgram(kProgram, Invocation(power(replicates)));
+    const ProgramResult toFile = RunProgram(kProgram, Invocation(run(presses)));
     EXPECT_EQ(toFile.exitCode, 0);
     EXPECT_EQ(toFile.err, "");
 
-    ProgramRun atTerminal = Invocation(power(replicates));
+    ProgramRun atTerminal = Invocation(run(presses));
     atTerminal.errOnTerminal = true;
     const ProgramResult shown = RunProgram(kProgram, atTerminal);
     EXPECT_EQ(shown.exitCode, 0);
