@@ -12,6 +12,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
+# Before the tests, so that the package they build carries the web page.
+bash scripts/build-web.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The sanitizer build also computes in software extended precision, so the
@@ -35,3 +37,7 @@ bash scripts/build-ports.sh
 ctest --test-dir build-wasm --output-on-failure -j"$jobs"
 ctest --test-dir build-aarch64 --output-on-failure -j"$jobs"
 bash tests/ports/compare_batch.sh build build-wasm build-aarch64
+
+# The web edition in headless Chromium, compared with the release build's
+# linkage-batch and desktop window.
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test ./*.test.mjs)

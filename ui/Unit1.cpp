@@ -123,7 +123,8 @@ void TForm1::BuildDiagram() {
 
     for (int g = 0; g <= 4; ++g) {
         for (int i = 1; i <= (1 << g); ++i) {
-            new Shape(Panel1, GenerationBoxName(g, i), Kind::Rectangle, GenerationBoxRect(g, i), Brush::Clear);
+            new Shape(Panel1, QString::fromStdString(diagram::GenerationBoxName(g, i)), Kind::Rectangle,
+                      ToQRect(diagram::GenerationBoxRect(g, i)), Brush::Clear);
         }
     }
 
@@ -132,21 +133,21 @@ void TForm1::BuildDiagram() {
         auto& block = glyphs_[static_cast<std::size_t>(k)];
         for (int c = 0; c < kGlyphsPerBlock; ++c) {
             const auto code = static_cast<GlyphCode>(c);
-            const Kind kind = code == GlyphCode::d1 || code == GlyphCode::d2 ? Kind::Circle : Kind::Square;
-            block[static_cast<std::size_t>(c)] = new Shape(
-                Panel1, GlyphName(g, i, code), kind, QRect(GlyphOrigin(g, i, code), QSize(kGlyphSize, kGlyphSize)));
+            const Kind kind = diagram::IsCircle(code) ? Kind::Circle : Kind::Square;
+            block[static_cast<std::size_t>(c)] = new Shape(Panel1, QString::fromStdString(diagram::GlyphName(g, i, code)),
+                                                           kind, ToQRect(diagram::GlyphRect(g, i, code)));
         }
     }
 
     for (int k = 1; k < kIndividuals; ++k) {
         const auto [g, i] = GenerationPosition(k);
         rings_[static_cast<std::size_t>(k - 1)] =
-            new Shape(Panel1, RingName(g, i), Kind::Circle, QRect(RingOrigin(g, i), QSize(kRingSize, kRingSize)),
-                      Brush::Clear, Qt::white, false);
+            new Shape(Panel1, QString::fromStdString(diagram::RingName(g, i)), Kind::Circle,
+                      ToQRect(diagram::RingRect(g, i)), Brush::Clear, Qt::white, false);
     }
 
     // Created last, so it is painted over every box, glyph and ring.
-    hideped = new Shape(Panel1, QStringLiteral("hideped"), Kind::Rectangle, kCoverRect, Brush::Solid,
+    hideped = new Shape(Panel1, QStringLiteral("hideped"), Kind::Rectangle, ToQRect(diagram::kCoverRect), Brush::Solid,
                         Panel1->palette().color(QPalette::Window), false);
 }
 
@@ -228,7 +229,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     hideped->setVisible(!hideped->isVisible());
-    Button2->setText(hideped->isVisible() ? QStringLiteral("Show ancestors") : QStringLiteral("Hide ancestors"));
+    Button2->setText(QLatin1String(diagram::CoverButtonCaption(hideped->isVisible())));
 }
 
 void TForm1::Button3Click() {

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "EtchedGroupBox.h"
-#include "PedigreeLayout.h"
+#include "pedigree_layout.h"
 #include "Shape.h"
 #include "simulate_command.h"
 
@@ -17,6 +17,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace linkage::ui {
+
+using diagram::GlyphCode;
+using diagram::kGlyphsPerBlock;
 
 class ErrorReport;
 

@@ -90,6 +90,7 @@ while read -r path; do
         /usr/bin/linkage-demo | /usr/bin/linkage-batch) ;;
         /usr/share/applications/* | /usr/share/icons/* | /usr/share/metainfo/*) ;;
         /usr/share/doc/linkage-demo/* | /usr/share/man/*) ;;
+        /usr/share/linkage-demo/linkage-demo.html) ;;  # the web edition, when it was built
         *) problem "unexpected file in the package: $path" ;;
     esac
 done <<<"$installed"

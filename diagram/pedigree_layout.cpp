@@ -1,8 +1,8 @@
-#include "PedigreeLayout.h"
+#include "pedigree_layout.h"
 
 #include <array>
 
-namespace linkage::ui {
+namespace linkage::diagram {
 
 namespace {
 
@@ -45,16 +45,16 @@ constexpr const char* CodeSuffix(GlyphCode code) {
 
 }  // namespace
 
-QRect GenerationBoxRect(int g, int i) {
+Rect GenerationBoxRect(int g, int i) {
     const int height = g == 4 ? 97 : 65;
     return {kDiagramLeft + CellWidth(g) * (i - 1), kDiagramTop + kRowHeight * g, CellWidth(g) + 1, height};
 }
 
-QString GenerationBoxName(int g, int i) {
-    return QStringLiteral("Shape%1").arg(kFirstBoxNumber[static_cast<std::size_t>(g)] + i - 1);
+std::string GenerationBoxName(int g, int i) {
+    return "Shape" + std::to_string(kFirstBoxNumber[static_cast<std::size_t>(g)] + i - 1);
 }
 
-QPoint BlockOrigin(int g, int i) {
+Point BlockOrigin(int g, int i) {
     if (g == 5) {
         // Sisters share a row inside their mother's box; successive pairs
         // alternate between an upper and a lower row.
@@ -62,31 +62,39 @@ QPoint BlockOrigin(int g, int i) {
         const int s = (i - 1) % 2;
         return {kDiagramLeft + 48 * p + 32 * s, p % 2 == 0 ? 216 : 248};
     }
-    const QRect box = GenerationBoxRect(g, i);
+    const Rect box = GenerationBoxRect(g, i);
     // Centred across the box, except generation 1, which sits 8 pixels left.
-    const int x = box.left() + CellWidth(g + 1) - 8 - (g == 1 ? 8 : 0);
-    return {x, box.top() + 8};
+    const int x = box.left + CellWidth(g + 1) - 8 - (g == 1 ? 8 : 0);
+    return {x, box.top + 8};
 }
 
-QPoint GlyphOrigin(int g, int i, GlyphCode code) {
-    const QPoint block = BlockOrigin(g, i);
+Rect GlyphRect(int g, int i, GlyphCode code) {
+    const Point block = BlockOrigin(g, i);
     const bool secondChromosome = code == GlyphCode::d2 || code == GlyphCode::m2;
     const bool markerLocus = code == GlyphCode::m1 || code == GlyphCode::m2;
-    return block + QPoint(secondChromosome ? kGlyphSize : 0, markerLocus ? kGlyphSize : 0);
+    return {block.x + (secondChromosome ? kGlyphSize : 0), block.y + (markerLocus ? kGlyphSize : 0), kGlyphSize,
+            kGlyphSize};
 }
 
-QString GlyphName(int g, int i, GlyphCode code) {
-    if (g == 0) return QStringLiteral("g0_%1").arg(QLatin1String(CodeSuffix(code)));
-    return QStringLiteral("g%1_%2_%3").arg(g).arg(i).arg(QLatin1String(CodeSuffix(code)));
+std::string GlyphName(int g, int i, GlyphCode code) {
+    if (g == 0) return std::string("g0_") + CodeSuffix(code);
+    std::string name = "g";
+    name.append(std::to_string(g)).append("_").append(std::to_string(i)).append("_").append(CodeSuffix(code));
+    return name;
 }
 
-QPoint RingOrigin(int g, int i) {
+Rect RingRect(int g, int i) {
     for (const RingPlacement& placed : kPlacedRings) {
-        if (placed.g == g && placed.i == i) return {placed.left, placed.top};
+        if (placed.g == g && placed.i == i) return {placed.left, placed.top, kRingSize, kRingSize};
     }
-    return BlockOrigin(g, i) - QPoint(5, 5);
+    const Point block = BlockOrigin(g, i);
+    return {block.x - 5, block.y - 5, kRingSize, kRingSize};
 }
 
-QString RingName(int g, int i) { return QStringLiteral("r%1_%2").arg(g).arg(i); }
+std::string RingName(int g, int i) {
+    std::string name = "r";
+    name.append(std::to_string(g)).append("_").append(std::to_string(i));
+    return name;
+}
 
-}  // namespace linkage::ui
+}  // namespace linkage::diagram

@@ -1,0 +1,58 @@
+// Speed of the web edition in headless Chromium (a benchmark, not a test):
+//   load    from navigation to the moment Simulate can be pressed
+//   press   one press of Simulate with its DOM and chart updates
+//   power   1,000,000 pedigrees in the page's worker against the native
+//           linkage-batch power on the same run
+//
+//   node bench/web_bench.mjs      (after scripts/build-web.sh and the native build,
+//                                  with tests/web's npm packages installed)
+import { execFileSync } from "node:child_process";
+import { launch, openPage, batchPath } from "../tests/web/harness.mjs";
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+const ms = (value) => `${value.toFixed(2)} ms`;
+
+const browser = await launch();
+try {
+  const loads = [];
+  for (let n = 0; n < 21; ++n) {
+    const { page } = await openPage(browser);
+    loads.push(Number(await page.$eval("body", (body) => body.dataset.ready)));
+    await page.close();
+  }
+  console.log(`load to first press possible: median ${ms(median(loads))} (min ${ms(Math.min(...loads))}, ${loads.length} loads)`);
+
+  const { page } = await openPage(browser);
+  const presses = await page.evaluate(async () => {
+    const button = document.getElementById("Button1");
+    const times = [];
+    for (let n = 0; n < 1000; ++n) {
+      const start = performance.now();
+      button.click();
+      await Promise.resolve();  // uPlot commits its redraw in a microtask
+      times.push(performance.now() - start);
+    }
+    return times;
+  });
+  console.log(`one press with DOM and chart update: median ${ms(median(presses))} over ${presses.length} presses ` +
+              `(first 100: ${ms(median(presses.slice(0, 100)))}, last 100: ${ms(median(presses.slice(-100)))})`);
+
+  const [theta, pedigrees, replicates] = ["0.05", 100, 10000];
+  await page.$eval("#powerTheta", (input, value) => { input.value = value; }, theta);
+  await page.$eval("#powerN", (input, value) => { input.value = String(value); }, pedigrees);
+  await page.$eval("#powerR", (input, value) => { input.value = String(value); }, replicates);
+  await page.click("#powerRun");
+  await page.waitForFunction(() => document.body.dataset.powerMs, { timeout: 600000, polling: 100 });
+  const worker = Number(await page.$eval("body", (body) => body.dataset.powerMs));
+  const started = process.hrtime.bigint();
+  execFileSync(batchPath, ["power", "--theta", theta, "--pedigrees", String(pedigrees), "--replicates", String(replicates)],
+               { stdio: "ignore" });
+  const native = Number(process.hrtime.bigint() - started) / 1e6;
+  console.log(`power, ${pedigrees} x ${replicates} pedigrees: worker ${ms(worker)}, native ${ms(native)}, ` +
+              `ratio ${(worker / native).toFixed(2)}`);
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing and builds the web edition: one self-contained
+# file, build-web/linkage-demo.html, that opens in a browser from a disk.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+# Debian's emscripten runs its JavaScript optimiser with Debian's acorn.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# The chart library, as pinned by web/package-lock.json.
+if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# Whole-program optimisation inlines the core into the power loop, which
+# makes the worker's power run about a quarter faster.
+emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-flto \
+  -DLINKAGE_BUILD_UI=OFF -DLINKAGE_BUILD_PLOTS=OFF -DLINKAGE_BUILD_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-web/cmake -j"$(nproc 2>/dev/null || echo 2)" --target linkage_web
+node web/assemble.mjs build-web/cmake/web/linkage-web.js build-web/linkage-demo.html

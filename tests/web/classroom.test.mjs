@@ -1,0 +1,108 @@
+// The classroom extras below the window: the pooled history's CSV and the
+// power run in its worker, against linkage-batch run and power.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { launch, openPage, press, resultTexts, batchPath } from "./harness.mjs";
+
+let browser;
+let dir;
+before(async () => {
+  browser = await launch();
+  dir = mkdtempSync(join(tmpdir(), "linkage-web-classroom-"));
+});
+after(async () => {
+  await browser.close();
+  rmSync(dir, { recursive: true, force: true });
+});
+
+async function waitFor(predicate, what, ms = 20000) {
+  const end = Date.now() + ms;
+  while (!(await predicate())) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+test("the history CSV is linkage-batch run --csv for the same presses", async () => {
+  const { page, problems } = await openPage(browser);
+  const downloads = join(dir, "downloads");
+  const session = await browser.target().createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await press(page, "0.2", false);
+  await page.evaluate(() => { for (let i = 1; i < 25; ++i) document.getElementById("Button1").click(); });
+  await press(page, "nonsense", false);  // not a press of the history
+  await page.click("#ErrorOK");
+  await page.click("#downloadCsv");
+  const file = join(downloads, "linkage-history.csv");
+  await waitFor(async () => existsSync(file) && readdirSync(downloads).every((f) => !f.endsWith(".crdownload")), "the download");
+
+  const expected = join(dir, "run.csv");
+  execFileSync(batchPath, ["run", "--theta", "0.2", "--pedigrees", "25", "--csv", expected], { stdio: "ignore" });
+  const page_ = readFileSync(file, "utf8").split("\n");
+  const batch = readFileSync(expected, "utf8").split("\n");
+  assert.equal(page_.length, batch.length);
+  assert.equal(page_[0], batch[0]);
+  const header = batch[0].split(",");
+  for (let n = 1; n < batch.length; ++n) {
+    const got = page_[n].split(",");
+    const want = batch[n].split(",");
+    header.forEach((column, c) => {
+      // The LOD and the p-value come from log10 and erfc, whose last bits
+      // differ between the browser's C library and the desktop's.
+      if ((column === "lod" || column === "p_value") && got[c] !== want[c]) {
+        assert.ok(Math.abs(Number(got[c]) - Number(want[c])) <= 1e-13 * Math.abs(Number(want[c])), `line ${n} ${column}`);
+      } else {
+        assert.equal(got[c], want[c], `line ${n} ${column}`);
+      }
+    });
+  }
+  assert.equal(await page.$$eval("#rfChart canvas, #chiChart canvas", (c) => c.length), 2);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("the power run in the worker draws linkage-batch power's curves", async () => {
+  const { page, problems } = await openPage(browser);
+  await page.$eval("#powerTheta", (input) => { input.value = "0.05"; });
+  await page.$eval("#powerN", (input) => { input.value = "12"; });
+  await page.$eval("#powerR", (input) => { input.value = "60"; });
+  await page.click("#powerRun");
+  await waitFor(() => page.evaluate(() => window.LinkagePower.chart !== null), "the power curves");
+  const [n, ld, linkage] = await page.evaluate(() => window.LinkagePower.chart.data.map((series) => Array.from(series)));
+
+  const csv = join(dir, "power.csv");
+  execFileSync(batchPath, ["power", "--theta", "0.05", "--pedigrees", "12", "--replicates", "60", "--csv", csv], { stdio: "ignore" });
+  const rows = readFileSync(csv, "utf8").trim().split("\n").slice(1).map((line) => line.split(",").map(Number));
+  assert.deepEqual(n, rows.map((r) => r[0]));
+  assert.deepEqual(ld, rows.map((r) => r[1]));
+  assert.deepEqual(linkage, rows.map((r) => r[2]));
+  assert.equal(await page.$eval("#powerProgress", (p) => p.value), 1);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a long power run shows progress, leaves the page working, and Cancel stops it", async () => {
+  const { page, problems } = await openPage(browser);
+  await page.$eval("#powerN", (input) => { input.value = "2000"; });
+  await page.$eval("#powerR", (input) => { input.value = "100000"; });
+  await page.click("#powerRun");
+  await waitFor(() => page.$eval("#powerProgress", (p) => p.value > 0), "progress");
+  await press(page, "0.2", false);  // the window answers meanwhile
+  assert.equal((await resultTexts(page))[2], "RF = 0.16");
+  assert.equal(await page.$eval("#powerRun", (b) => b.disabled), true);
+  await page.click("#powerCancel");
+  assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), "Cancelled.");
+  assert.equal(await page.$eval("#powerRun", (b) => b.disabled), false);
+  assert.equal(await page.evaluate(() => window.LinkagePower.chart), null);
+  await page.$eval("#powerTheta", (input) => { input.value = "x"; });
+  await page.$eval("#powerN", (input) => { input.value = "3"; });
+  await page.click("#powerRun");
+  await waitFor(() => page.$eval("#powerStatus", (s) => s.textContent.startsWith("'x'")), "the theta error");
+  assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), "'x' is not a valid floating point value.");
+  assert.deepEqual(problems, []);
+  await page.close();
+});

@@ -1,0 +1,100 @@
+#include "demo_page.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using linkage::web::DemoPage;
+using linkage::web::JsonString;
+
+/// Heap indices of daughters (g, i).
+int Heap(int g, int i) { return (1 << g) - 2 + i; }
+
+TEST(DemoPage, FirstPressRepliesTheTextsAllelesAndRingsOfTheFirstPedigree) {
+    DemoPage page('.');
+    page.Press("0.2", false);
+    const std::string reply = page.PressReply();
+    EXPECT_NE(reply.find(R"("texts":["10","52","RF = 0.16","10","2","11","9","Chi = 2.67"],"error":null)"),
+              std::string::npos)
+        << reply;
+    // The founder is D M / d m.
+    const std::size_t alleles = reply.find(R"("alleles":")") + 11;
+    EXPECT_EQ(reply.substr(alleles, 4), "1100") << reply;
+    const std::size_t ringsAt = reply.find(R"("rings":")") + 9;
+    const std::string rings = reply.substr(ringsAt, 62);
+    std::string expected(62, '0');
+    for (const auto& [g, i] : {std::pair{1, 1}, {3, 5}, {3, 6}, {4, 4}, {4, 10}, {4, 11}, {4, 12}, {4, 16}, {5, 23}, {5, 25}}) {
+        expected[static_cast<std::size_t>(Heap(g, i) - 1)] = '1';
+    }
+    EXPECT_EQ(rings, expected);
+    EXPECT_NE(reply.find(R"("history":{"press":1,"rf":0.16129032258064516)"), std::string::npos) << reply;
+}
+
+TEST(DemoPage, FailedThetaChangesNothingAndAddsNoHistory) {
+    struct Case {
+        const char* theta;
+        char separator;
+        const char* reply;
+    };
+    static constexpr Case kCases[] = {
+        {"abc", '.', R"({"texts":[],"error":"'abc' is not a valid floating point value.","alleles":null,"rings":null,"history":null})"},
+        {"0.2", ',', R"({"texts":[],"error":"'0.2' is not a valid floating point value.","alleles":null,"rings":null,"history":null})"},
+        {"1e39", '.', R"({"texts":[],"error":"Floating point overflow.","alleles":null,"rings":null,"history":null})"},
+        {"\"\\\t", '.', R"({"texts":[],"error":"'\"\\\t' is not a valid floating point value.","alleles":null,"rings":null,"history":null})"},
+    };
+    for (const Case& c : kCases) {
+        DemoPage page(c.separator);
+        page.Press(c.theta, false);
+        EXPECT_EQ(page.PressReply(), c.reply) << "theta " << c.theta;
+        EXPECT_EQ(page.presses(), 0);
+        EXPECT_EQ(page.state().counters.recombinants, 0);
+    }
+}
+
+TEST(DemoPage, CommaLocaleReadsAndWritesTheComma) {
+    DemoPage page(',');
+    page.Press("0,2", true);
+    EXPECT_NE(page.PressReply().find(R"("RF = 0,16")"), std::string::npos) << page.PressReply();
+}
+
+TEST(DemoPage, HistoryCsvHasRunColumnsAndOneLinePerSimulatedPress) {
+    DemoPage page('.');
+    page.Press("0.2", false);
+    page.Press("x", false);   // not a press of the history
+    page.Press("0", true);    // no recombinant, pedigree alone
+    page.Press("0.2", false);
+    EXPECT_EQ(page.presses(), 3);
+    std::istringstream csv(page.HistoryCsv());
+    std::string header, first, second, third, extra;
+    std::getline(csv, header);
+    std::getline(csv, first);
+    std::getline(csv, second);
+    std::getline(csv, third);
+    EXPECT_EQ(header, "press,recombinants,nonrecombinants,rf,rf_se,lod,count_DM,count_Dm,count_dM,count_dm,chi_square,"
+                      "p_value,r2,d_prime");
+    EXPECT_EQ(first.substr(0, 11), "1,10,52,0.1");
+    EXPECT_EQ(second.substr(0, 7), "2,0,62,");
+    EXPECT_EQ(third.substr(0, 2), "3,");
+    EXPECT_FALSE(std::getline(csv, extra));
+    const std::string series = page.HistorySeries();
+    EXPECT_NE(series.find(R"("chi":[2.6)"), std::string::npos) << series;
+    EXPECT_NE(series.find(R"("theta":[0.20000000298023224,0,0.20000000298023224])"), std::string::npos) << series;
+}
+
+TEST(DemoPage, PowerReplyGivesBothCurvesOrTheThetaError) {
+    int calls = 0;
+    const std::string reply =
+        linkage::web::PowerReply("0.05", '.', 3, 20, [&calls](std::int64_t, std::int64_t) { ++calls; });
+    EXPECT_EQ(reply.rfind(R"({"pedigrees":3,"ld":[)", 0), 0u) << reply;
+    EXPECT_NE(reply.find(R"(],"linkage":[)"), std::string::npos) << reply;
+    EXPECT_EQ(linkage::web::PowerReply("0.05x", '.', 3, 20, {}),
+              R"({"error":"'0.05x' is not a valid floating point value."})");
+}
+
+TEST(DemoPage, JsonStringEscapesWhatJsonMust) {
+    EXPECT_EQ(JsonString("a\"b\\c\n\x01\xc3\xa4"), "\"a\\\"b\\\\c\\n\\u0001\xc3\xa4\"");
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Shared by the browser tests: Chromium headless from Debian driven by
+// puppeteer-core, the one-file page, and the native programs the page is
+// compared with.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync, readFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import puppeteer from "puppeteer-core";
+import { PNG } from "pngjs";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
+export const pagePath = process.env.LINKAGE_WEB_HTML ?? join(root, "build-web", "linkage-demo.html");
+export const batchPath = process.env.LINKAGE_BATCH ?? join(root, "build", "tools", "linkage-batch", "linkage-batch");
+export const grabPath = process.env.LINKAGE_DESKTOP_GRAB ?? join(root, "build", "tests", "web", "desktop_grab");
+
+/** Every run gets its own profile, so nothing carries over between runs. */
+export async function launch(extraArgs = []) {
+  const profile = mkdtempSync(join(tmpdir(), "linkage-web-profile-"));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args: [
+      ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+      "--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+      "--disable-sync", "--force-device-scale-factor=1", `--user-data-dir=${profile}`, ...extraArgs,
+    ],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+/**
+ * Opens the page and records what must never happen: a request that is not
+ * for the file itself or data inside it, a console error, an uncaught error.
+ */
+export async function openPage(browser, { width = 1100, height = 900 } = {}) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on("request", (request) => {
+    const url = request.url();
+    if (!/^(file|data|blob):/.test(url)) problems.push(`request ${url}`);
+  });
+  page.on("console", (message) => {
+    if (message.type() === "error") problems.push(`console ${message.text()}`);
+  });
+  page.on("pageerror", (error) => problems.push(`page error ${error.message}`));
+  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  await page.goto(pathToFileURL(pagePath).href);
+  await page.waitForSelector("body[data-ready]", { timeout: 10000 });
+  return { page, problems };
+}
+
+/** The eight result texts as the window shows them. */
+export function resultTexts(page) {
+  return page.evaluate(() => ["rbox", "nrbox", "RF", "DaMab", "DaMbb", "DbMab", "DbMbb", "rsq"].map((id) => {
+    const element = document.getElementById(id);
+    return element.tagName === "INPUT" ? element.value : element.textContent;
+  }));
+}
+
+/** Glyph fills and ring visibility by element id. */
+export function diagramState(page) {
+  return page.evaluate(() => {
+    const state = {};
+    for (const element of document.querySelectorAll("#diagram use[id]")) {
+      state[element.id] = element.id.startsWith("g") ? element.getAttribute("fill") : element.getAttribute("visibility");
+    }
+    return state;
+  });
+}
+
+/** Types `theta` into the theta box (replacing its text), sets the tick and clicks Simulate. */
+export async function press(page, theta, tick) {
+  await page.click("#thetabox", { clickCount: 3 });
+  await page.keyboard.press("Backspace");
+  if (theta !== "") await page.keyboard.type(theta);
+  const ticked = await page.$eval("#clval", (box) => box.checked);
+  if (ticked !== tick) await page.click("#clval");
+  await page.click("#Button1");
+}
+
+/** The error dialog's text, or null when it is closed. */
+export function errorShown(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById("ErrorBox");
+    return box.open ? document.getElementById("ErrorText").textContent : null;
+  });
+}
+
+/** linkage-batch's script mode on these presses: one output line per press. */
+export function batchLines(presses, separator = ".") {
+  const dir = mkdtempSync(join(tmpdir(), "linkage-web-script-"));
+  try {
+    const script = join(dir, "presses.txt");
+    writeFileSync(script, presses.map(([theta, tick]) => `${tick ? 1 : 0}\t${theta}\n`).join(""));
+    const out = execFileSync(batchPath, ["--separator", separator, script], { encoding: "utf8" });
+    return out.split("\n").slice(0, -1);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/** The desktop window after the same actions: its pixels and its glyph and ring states. */
+export function desktopWindow(actions) {
+  const dir = mkdtempSync(join(tmpdir(), "linkage-web-grab-"));
+  try {
+    const file = join(dir, "grab.png");
+    const out = execFileSync(grabPath, [file, ...actions], {
+      encoding: "utf8", env: { ...process.env, QT_QPA_PLATFORM: "offscreen" }, stdio: ["ignore", "pipe", "ignore"],
+    });
+    const state = {};
+    for (const line of out.trim().split("\n")) {
+      const [name, value] = line.split(" ");
+      state[name] = value;
+    }
+    return { image: PNG.sync.read(readFileSync(file)), state };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/** Pixels of `rect` ({x, y, width, height}) of a decoded PNG that differ from another's. */
+export function differingPixels(a, b, rect) {
+  const differing = [];
+  for (let y = rect.y; y < rect.y + rect.height; ++y) {
+    for (let x = rect.x; x < rect.x + rect.width; ++x) {
+      const i = (a.width * y + x) * 4;
+      const j = (b.width * y + x) * 4;
+      if (a.data[i] !== b.data[j] || a.data[i + 1] !== b.data[j + 1] || a.data[i + 2] !== b.data[j + 2]) {
+        differing.push([x, y]);
+      }
+    }
+  }
+  return differing;
+}
+
+/** A small seeded generator (mulberry32), so the press list is the same on every run. */
+export function seeded(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}

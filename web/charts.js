@@ -1,0 +1,83 @@
+// The classroom charts, drawn with uPlot from the numbers the C++ program
+// replies: the pooled history press by press and the power curves.
+"use strict";
+
+window.LinkageCharts = (function () {
+  // Redrawn after every press: a legend that names the series without
+  // following the cursor, and point markers only on the pooled values (uPlot
+  // drops them once the points crowd), keep a redraw well under a frame.
+  const kLight = { legend: { live: false }, cursor: { points: { show: false } } };
+  function width(element) {
+    return Math.max(240, Math.min(540, element.parentElement.clientWidth - 2));
+  }
+
+  function create(chiCritical) {
+    const history = { press: [], rf: [], low: [], high: [], theta: [], chi: [], critical: [] };
+    const rfElement = document.getElementById("rfChart");
+    const chiElement = document.getElementById("chiChart");
+    const rfChart = new uPlot({
+      title: "Pooled RF", width: width(rfElement), height: 240,
+      scales: { x: { time: false }, y: { range: [0, 1] } },
+      axes: [{ label: "press" }, { label: "RF" }],
+      series: [
+        { label: "press" },
+        { label: "RF", stroke: "#c00000", width: 2 },
+        { label: "theta", stroke: "#2060c0", dash: [6, 4], points: { show: false } },
+        { label: "95% low", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
+        { label: "95% high", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
+      ],
+      bands: [{ series: [4, 3], fill: "rgba(192,0,0,0.12)" }],
+      ...kLight,
+    }, [[], [], [], [], []], rfElement);
+    const chiChart = new uPlot({
+      title: "Pooled chi-square", width: width(chiElement), height: 240,
+      scales: { x: { time: false } },
+      axes: [{ label: "press" }, { label: "chi-square" }],
+      series: [
+        { label: "press" },
+        { label: "chi-square", stroke: "#c00000", width: 2, spanGaps: false },
+        { label: "5% (" + chiCritical + ")", stroke: "#404040", dash: [6, 4], points: { show: false } },
+      ],
+      ...kLight,
+    }, [[], [], []], chiElement);
+
+    window.addEventListener("resize", () => {
+      rfChart.setSize({ width: width(rfElement), height: 240 });
+      chiChart.setSize({ width: width(chiElement), height: 240 });
+    });
+
+    return {
+      /** One press's history row: press, rf, rfLow, rfHigh, chi (null when undefined), theta. */
+      add(row) {
+        history.press.push(row.press);
+        history.rf.push(row.rf);
+        history.low.push(row.rfLow);
+        history.high.push(row.rfHigh);
+        history.theta.push(row.theta);
+        history.chi.push(row.chi);
+        history.critical.push(chiCritical);
+        rfChart.setData([history.press, history.rf, history.theta, history.low, history.high]);
+        chiChart.setData([history.press, history.chi, history.critical]);
+      },
+    };
+  }
+
+  /** Draws both power curves of a finished run into `element`, replacing what was there. */
+  function power(element, reply) {
+    element.textContent = "";
+    const n = reply.ld.map((_, i) => i + 1);
+    return new uPlot({
+      title: "Power after N pooled pedigrees", width: Math.max(320, Math.min(1080, element.parentElement.clientWidth - 2)),
+      height: 260,
+      scales: { x: { time: false }, y: { range: [0, 1] } },
+      axes: [{ label: "pedigrees" }, { label: "share of classes" }],
+      series: [
+        { label: "pedigrees" },
+        { label: "LD detected (chi-square > 3.841)", stroke: "#c00000", width: 2 },
+        { label: "linkage detected (LOD > 3)", stroke: "#2060c0", width: 2 },
+      ],
+    }, [n, reply.ld, reply.linkage], element);
+  }
+
+  return { create, power };
+})();

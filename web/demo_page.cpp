@@ -1,0 +1,176 @@
+#include "demo_page.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "demo_error.h"
+#include "diagram_svg.h"
+#include "instruction_lines.h"
+#include "number_text.h"
+#include "pedigree_layout.h"
+#include "plot_output.h"
+#include "power.h"
+#include "random_source.h"
+#include "run_command.h"
+#include "table_output.h"
+
+namespace linkage::web {
+
+namespace {
+
+/// Text that reads back as `value` (17 significant digits); "null" for NaN,
+/// which JSON lacks. The C locale's point: nothing here sets a locale.
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[32];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+std::string JsonArray(const std::vector<double>& values) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += ',';
+        out += JsonNumber(values[i]);
+    }
+    return out + ']';
+}
+
+template <class Strings>
+std::string JsonStrings(const Strings& values) {
+    std::string out = "[";
+    bool first = true;
+    for (const auto& value : values) {
+        if (!first) out += ',';
+        first = false;
+        out += JsonString(value);
+    }
+    return out + ']';
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (byte < 0x20) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 15];
+                } else {
+                    out += c;  // UTF-8 passes through whole
+                }
+        }
+    }
+    return out + '"';
+}
+
+DemoPage::DemoPage(char decimalSeparator) {
+    state_.decimalSeparator = decimalSeparator;
+    FormCreate(state_);
+    series_.theta = 0;
+}
+
+const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValues) {
+    last_ = RunSimulateCommand(state_, thetaText, clearValues);
+    simulated_ = last_.delivered > 0;
+    if (simulated_) {
+        ++presses_;
+        rows_.push_back(ComputePressStatistics(presses_, state_.counters, state_.ld, !last_.error));
+        batch::AddRunRow(series_, rows_.back());
+        thetas_.push_back(static_cast<double>(ParseTheta(thetaText, state_.decimalSeparator)));
+    }
+    return last_;
+}
+
+std::string DemoPage::PressReply() const {
+    std::string out = "{\"texts\":";
+    out += JsonStrings(std::vector<std::string>(last_.texts.begin(), last_.texts.begin() + last_.delivered));
+    out += ",\"error\":";
+    out += last_.error ? JsonString(*last_.error + ".") : std::string("null");
+    if (!simulated_) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
+
+    std::string alleles;
+    alleles.reserve(kIndividuals * diagram::kGlyphsPerBlock);
+    for (int k = 0; k < kIndividuals; ++k) {
+        const ChromosomePair& pair = state_.pedigree[k].chromosome;
+        for (const std::int32_t allele : {pair[1].disease, pair[1].marker, pair[2].disease, pair[2].marker}) {
+            alleles += allele != 0 ? '1' : '0';
+        }
+    }
+    std::string rings;
+    rings.reserve(kTransmissions);
+    for (int k = 1; k < kIndividuals; ++k) {
+        const GenPos at = GenerationPosition(k);
+        rings += state_.flags.flag(at.g, at.i) == 1 ? '1' : '0';
+    }
+    const std::size_t last = series_.press.size() - 1;
+    out += ",\"alleles\":\"" + alleles + "\",\"rings\":\"" + rings + "\",\"history\":{";
+    out += "\"press\":" + JsonNumber(series_.press[last]);
+    out += ",\"rf\":" + JsonNumber(series_.rf[last]);
+    out += ",\"rfLow\":" + JsonNumber(series_.rfLow[last]);
+    out += ",\"rfHigh\":" + JsonNumber(series_.rfHigh[last]);
+    out += ",\"chi\":" + JsonNumber(series_.chiSquare[last]);
+    out += ",\"theta\":" + JsonNumber(thetas_[last]);
+    return out + "}}";
+}
+
+std::string DemoPage::HistoryCsv() const {
+    std::string out = batch::CsvLine(batch::RunColumnNames()) + '\n';
+    for (const PressStatistics& row : rows_) out += batch::CsvLine(batch::RunCsvFields(row)) + '\n';
+    return out;
+}
+
+std::string DemoPage::HistorySeries() const {
+    return "{\"press\":" + JsonArray(series_.press) + ",\"rf\":" + JsonArray(series_.rf) +
+           ",\"rfLow\":" + JsonArray(series_.rfLow) + ",\"rfHigh\":" + JsonArray(series_.rfHigh) +
+           ",\"chi\":" + JsonArray(series_.chiSquare) + ",\"theta\":" + JsonArray(thetas_) + "}";
+}
+
+std::string PageDescription() {
+    std::vector<std::string> glyphs, rings;
+    for (int k = 0; k < kIndividuals; ++k) {
+        const GenPos at = GenerationPosition(k);
+        for (int c = 0; c < diagram::kGlyphsPerBlock; ++c) {
+            glyphs.push_back(diagram::GlyphName(at.g, at.i, static_cast<diagram::GlyphCode>(c)));
+        }
+        if (k > 0) rings.push_back(diagram::RingName(at.g, at.i));
+    }
+    std::string out = "{\"diagram\":" + JsonString(DiagramSvg());
+    out += ",\"bevel\":" + JsonString(PanelBevelSvg());
+    out += ",\"legend\":" + JsonString(LegendSvg());
+    out += ",\"glyphs\":" + JsonStrings(glyphs);
+    out += ",\"rings\":" + JsonStrings(rings);
+    out += ",\"instructions\":" + JsonStrings(diagram::InstructionLines());
+    out += ",\"coverCaption\":{\"shown\":" + JsonString(diagram::CoverButtonCaption(true)) +
+           ",\"hidden\":" + JsonString(diagram::CoverButtonCaption(false)) + "}";
+    out += ",\"alleleColour\":{\"upper\":" + JsonString(kAlleleUpperColour) +
+           ",\"lower\":" + JsonString(kAlleleLowerColour) + "}";
+    out += ",\"chiSquareCritical\":" + JsonNumber(kChiSquareCritical5);
+    return out + "}";
+}
+
+std::string PowerReply(std::string_view thetaText, char decimalSeparator, std::int64_t pedigrees,
+                       std::int64_t replicates, const std::function<void(std::int64_t, std::int64_t)>& progress) {
+    float theta = 0;
+    try {
+        theta = ParseTheta(thetaText, decimalSeparator);
+    } catch (const DemoError& error) {
+        return "{\"error\":" + JsonString(error.message() + ".") + "}";
+    }
+    RandomSource random;  // the window's random state at start-up, as linkage-batch power starts
+    const PowerCurve curve = RunPower(theta, pedigrees, replicates, random, progress);
+    return "{\"pedigrees\":" + std::to_string(pedigrees) + ",\"ld\":" + JsonArray(curve.ldDetected) +
+           ",\"linkage\":" + JsonArray(curve.linkageDetected) + "}";
+}
+
+}  // namespace linkage::web

@@ -1,0 +1,75 @@
+// One page's program: the state of the demonstration behind one web page and
+// the replies that its script renders. Everything the page shows is worked
+// out here, in C++, so that the page only draws and forwards input.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot_data.h"
+#include "simulate_command.h"
+#include "statistics.h"
+
+namespace linkage::web {
+
+/// The program behind one page: a fresh DemoState (FormCreate done) and the
+/// pooled history of its presses.
+class DemoPage {
+public:
+    /// `decimalSeparator` is the browser locale's, for theta, RF and chi.
+    explicit DemoPage(char decimalSeparator);
+
+    /// One press of "Simulate". A press whose theta parses adds a row to the
+    /// history (its chi-square undefined when the LD test failed); a press
+    /// whose theta does not parse changes nothing. Never throws DemoError.
+    const CommandOutcome& Press(std::string_view thetaText, bool clearValues);
+
+    /// The reply to the last press as JSON: {"texts":[...],"error":string or
+    /// null,"alleles":"0101...","rings":"0110...","history":row or null}.
+    /// alleles: 252 digits, heap index order, glyphs d1 m1 d2 m2 of each
+    /// individual; rings: 62 digits, heap index 1 to 62. `history` is the
+    /// row this press added.
+    std::string PressReply() const;
+
+    /// The pooled history as `linkage-batch run --csv` writes it: header and
+    /// one line per simulated press, each ending in '\n'.
+    std::string HistoryCsv() const;
+
+    /// The history's chart series as JSON (press, rf, rfLow, rfHigh, chi,
+    /// theta arrays; chi null where undefined).
+    std::string HistorySeries() const;
+
+    std::int64_t presses() const { return presses_; }
+    const DemoState& state() const { return state_; }
+
+private:
+    DemoState state_;
+    CommandOutcome last_;
+    bool simulated_ = false;  // whether the last press got past its theta
+    std::int64_t presses_ = 0;
+    std::vector<PressStatistics> rows_;
+    std::vector<double> thetas_;
+    RunPlotData series_;
+};
+
+/// The page's fixed description as JSON: the diagram's SVG markup (all 346
+/// shapes with their names as ids, in painting order), the glyph and ring
+/// ids in the order of PressReply's digits, the 46 instruction lines and
+/// the cover button's two captions.
+std::string PageDescription();
+
+/// `linkage-batch power` for the page's worker: R runs of N pedigrees from
+/// the start-up random state, theta read as the window reads its box with
+/// `decimalSeparator`. JSON {"error":...} for a theta that does not parse,
+/// else {"pedigrees":N,"ld":[...],"linkage":[...]}. `progress(done, total)`
+/// is called now and then.
+std::string PowerReply(std::string_view thetaText, char decimalSeparator, std::int64_t pedigrees,
+                       std::int64_t replicates, const std::function<void(std::int64_t, std::int64_t)>& progress);
+
+/// `text` as a JSON string literal, quotes included.
+std::string JsonString(std::string_view text);
+
+}  // namespace linkage::web

@@ -1,0 +1,35 @@
+// The pedigree diagram as SVG markup, drawn from the shared diagram library
+// pixel row by pixel row, so that at one CSS pixel per design pixel the page
+// shows exactly the desktop window's pixels.
+#pragma once
+
+#include <string>
+
+namespace linkage::web {
+
+inline constexpr const char* kAlleleUpperColour = "#ff0000";
+inline constexpr const char* kAlleleLowerColour = "#ffffff";
+/// The window's face colour, under the diagram and on the cover.
+inline constexpr const char* kFaceColour = "#efefef";
+inline constexpr const char* kBevelLightColour = "#ffffff";
+inline constexpr const char* kBevelDarkColour = "#9f9f9f";
+
+/// The 346 diagram shapes of Panel1 in painting order (generation boxes,
+/// glyphs, rings, cover), in Panel1's coordinates, after a <defs> with the
+/// three shapes that glyphs and rings place by <use>. Each shape is an
+/// element whose id is its name: a glyph's `fill` is its colour (white at
+/// start), a ring and the cover have `visibility` hidden at start. Outlines
+/// and fills are runs of whole pixels (crisp edges); no element relies on
+/// antialiasing.
+std::string DiagramSvg();
+
+/// Panel1's raised 1-pixel bevel around its 801 x 289 pixels: light along
+/// the top and left, dark along the bottom and right, the dark corners last.
+std::string PanelBevelSvg();
+
+/// The LD table's four legend glyphs (Shape32 to Shape35) in the group's
+/// coordinates: red square before "M", white square before "m", red circle
+/// before "D", white circle before "d".
+std::string LegendSvg();
+
+}  // namespace linkage::web
