@@ -278,16 +278,25 @@ TEST(EndToEnd, ProgressBarOnlyOnATerminal) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(RunProgram(kProgram, Invocation(run(100'000))).exitCode, 0);
     const double secondsPerRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto presses = std::clamp(static_cast<std::int64_t>(2.5 / secondsPerRun * 100'000), std::int64_t{100'000},
-                                    std::int64_t{10'000'000});
+    auto presses = std::clamp(static_cast<std::int64_t>(2.5 / secondsPerRun * 100'000), std::int64_t{100'000},
+                              std::int64_t{10'000'000});
+
+    // The measurement above can come from a moment when the machine was
+    // busier than now; a run that ended before the bar's delay is doubled
+    // rather than taken as a missing bar.
+    ProgramResult shown;
+    for (int attempt = 0;; ++attempt) {
+        ProgramRun atTerminal = Invocation(run(presses));
+        atTerminal.errOnTerminal = true;
+        shown = RunProgram(kProgram, atTerminal);
+        if (shown.err.find('%') != std::string::npos || attempt == 3 || presses >= 10'000'000) break;
+        presses = std::min(2 * presses, std::int64_t{10'000'000});
+    }
 
     const ProgramResult toFile = RunProgram(kProgram, Invocation(run(presses)));
     EXPECT_EQ(toFile.exitCode, 0);
     EXPECT_EQ(toFile.err, "");
 
-    ProgramRun atTerminal = Invocation(run(presses));
-    atTerminal.errOnTerminal = true;
-    const ProgramResult shown = RunProgram(kProgram, atTerminal);
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_EQ(shown.out, toFile.out);
     EXPECT_NE(shown.err.find("%"), std::string::npos) << "a run of over a second should show a bar";
