@@ -138,19 +138,7 @@ SoftExtended SoftExtended::DivideGeneral(SoftExtended a, SoftExtended b) {
     const int up = x < y ? 64 : 63;
     exponent2 -= up;
     const UWide dividend = static_cast<UWide>(x) << up;
-    std::uint64_t quotient;
-    std::uint64_t remainder;
-#if defined(__x86_64__) && !defined(LINKAGE_EXTENDED_PORTABLE_DIVISION)
-    // The quotient is known to fit in 64 bits, which is exactly what one
-    // divq does; the compiler's 128-bit division would call a helper.
-    __asm__("divq %4"
-            : "=a"(quotient), "=d"(remainder)
-            : "a"(static_cast<std::uint64_t>(dividend)), "d"(static_cast<std::uint64_t>(dividend >> 64)), "rm"(y)
-            : "cc");
-#else
-    quotient = static_cast<std::uint64_t>(dividend / y);
-    remainder = static_cast<std::uint64_t>(dividend - static_cast<UWide>(quotient) * y);
-#endif
+    const auto [quotient, remainder] = extended_detail::DivideWide(dividend, y);
     // One more quotient bit, and whether anything remains after it.
     const UWide twice = static_cast<UWide>(remainder) << 1;
     const bool bit = twice >= y;

@@ -154,6 +154,30 @@ inline int LeadingZeros(UWide x) {
     return hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<std::uint64_t>(x));
 }
 
+/// `dividend` / `divisor` and the remainder, for a quotient known to fit in
+/// 64 bits (the callers divide normalised significands).
+struct WideQuotient {
+    std::uint64_t quotient;
+    std::uint64_t remainder;
+};
+inline WideQuotient DivideWide(UWide dividend, std::uint64_t divisor) {
+    std::uint64_t quotient;
+    std::uint64_t remainder;
+#if defined(__x86_64__) && !defined(LINKAGE_EXTENDED_PORTABLE_DIVISION)
+    // One divq is exactly this division; the compiler's 128-bit division
+    // would call a helper.
+    __asm__("divq %4"
+            : "=a"(quotient), "=d"(remainder)
+            : "a"(static_cast<std::uint64_t>(dividend)), "d"(static_cast<std::uint64_t>(dividend >> 64)),
+              "rm"(divisor)
+            : "cc");
+#else
+    quotient = static_cast<std::uint64_t>(dividend / divisor);
+    remainder = static_cast<std::uint64_t>(dividend - static_cast<UWide>(quotient) * divisor);
+#endif
+    return {quotient, remainder};
+}
+
 }  // namespace extended_detail
 
 inline SoftExtended::SoftExtended(std::int64_t value) {
@@ -246,19 +270,8 @@ inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
     const int up = 63 + static_cast<int>(x < y);
     const std::int64_t exponent2 = std::int64_t{a.lsbExponent_} - b.lsbExponent_ - up;
     const UWide dividend = static_cast<UWide>(x) << up;
-    std::uint64_t quotient;
-    std::uint64_t remainder;
-#if defined(__x86_64__) && !defined(LINKAGE_EXTENDED_PORTABLE_DIVISION)
-    // The quotient is known to fit in 64 bits, which is exactly what one
-    // divq does; the compiler's 128-bit division would call a helper.
-    __asm__("divq %4"
-            : "=a"(quotient), "=d"(remainder)
-            : "a"(static_cast<std::uint64_t>(dividend)), "d"(static_cast<std::uint64_t>(dividend >> 64)), "rm"(y)
-            : "cc");
-#else
-    quotient = static_cast<std::uint64_t>(dividend / y);
-    remainder = static_cast<std::uint64_t>(dividend - static_cast<UWide>(quotient) * y);
-#endif
+    const auto [wideQuotient, remainder] = extended_detail::DivideWide(dividend, y);
+    std::uint64_t quotient = wideQuotient;
     const UWide twice = static_cast<UWide>(remainder) << 1;
     const bool bit = twice >= y;
     const bool rest = twice != (bit ? static_cast<UWide>(y) : 0);
