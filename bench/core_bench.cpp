@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "demo_error.h"
 #include "extended.h"
@@ -12,6 +13,7 @@
 #include "number_text.h"
 #include "power.h"
 #include "simulate_command.h"
+#include "statistics.h"
 
 namespace {
 
@@ -113,6 +115,36 @@ void BM_RunPower(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_RunPower)->Unit(benchmark::kMillisecond);
+
+// A power run's 5% decision per pedigree, on the pooled tables of a run of
+// 1,000 pedigrees: the extended statistic, then the double-precision
+// decision that RunPower takes (its ratio is what a port without x87 gains).
+template <bool kQuick>
+void BM_ChiSquareDecision(benchmark::State& bench) {
+    RandomSource random;
+    const MeiosisPath path = FastestMeiosisPath();
+    const std::uint64_t threshold = RecombinationThreshold(0.2f);
+    std::vector<DemoCounters> tables;
+    DemoCounters counters;
+    for (int n = 0; n < 1000; ++n) {
+        CountPedigree(threshold, random, counters, path);
+        tables.push_back(counters);
+    }
+    for (auto _ : bench) {
+        int above = 0;
+        for (const DemoCounters& table : tables) {
+            if constexpr (kQuick) {
+                above += ChiSquareExceeds(table, kChiSquareCritical5);
+            } else {
+                LdStatistics ld;
+                above += TryComputeChiSquare(table, ld) && static_cast<double>(ld.chiSquare) > kChiSquareCritical5;
+            }
+        }
+        benchmark::DoNotOptimize(above);
+    }
+}
+BENCHMARK(BM_ChiSquareDecision<false>)->Name("BM_ChiSquareDecision/Extended");
+BENCHMARK(BM_ChiSquareDecision<true>)->Name("BM_ChiSquareDecision/Double");
 
 // --- end of yardstick and paths ---
 

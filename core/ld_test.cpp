@@ -87,6 +87,48 @@ bool TryComputeChiSquare(const DemoCounters& counters, LdStatistics& stats) noex
     return true;
 }
 
+bool ChiSquareExceeds(const DemoCounters& counters, double critical) noexcept {
+    const std::int64_t o[4] = {counters.countDM, counters.countDm, counters.countdM, counters.countdm};
+    // Below 2^26 every row-by-column product is an exact double.
+    constexpr std::int64_t kExactLimit = std::int64_t{1} << 26;
+    bool small = true;
+    for (const std::int64_t count : o) small = small && count >= 0 && count < kExactLimit;
+    const std::int64_t total = o[0] + o[1] + o[2] + o[3];
+    if (small && total < kExactLimit) {
+        // An empty table or an empty row or column is a failed statistic
+        // (0/0 there gives NaN, which no critical value is below).
+        const std::int64_t rowD = o[0] + o[1];
+        const std::int64_t rowd = o[2] + o[3];
+        const std::int64_t columnM = o[0] + o[2];
+        const std::int64_t columnm = o[1] + o[3];
+        if (rowD == 0 || rowd == 0 || columnM == 0 || columnm == 0) return false;
+
+        // Each expected count here is the exact quotient rounded to double
+        // and then to single; the exact path rounds it to extended and then
+        // to single, so the two singles differ by at most one ulp, a
+        // relative d <= 2^-23. As (e - o)^2 / e = o^2/e - 2o + e, such a
+        // change moves a term by at most (term + 2o + e) |d| / (1 - |d|),
+        // and the sum by about 2^-23 (chi + 3 total), since the observed and
+        // the expected counts each add up to the total. The final rounding
+        // to single adds 2^-24 chi, the double arithmetic here a few 2^-53.
+        // Outside four times that margin the answer cannot differ.
+        const double t = static_cast<double>(total);
+        const std::int64_t rows[4] = {rowD, rowD, rowd, rowd};
+        const std::int64_t columns[4] = {columnM, columnm, columnM, columnm};
+        double chi = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            const double e = static_cast<float>(static_cast<double>(rows[i] * columns[i]) / t);
+            const double diff = e - static_cast<double>(o[i]);
+            chi += diff * diff / e;
+        }
+        const double margin = 0x1p-21 * (chi + 3.0 * t) + 1e-6;
+        if (chi > critical + margin) return true;
+        if (chi < critical - margin) return false;
+    }
+    LdStatistics stats;
+    return TryComputeChiSquare(counters, stats) && static_cast<double>(stats.chiSquare) > critical;
+}
+
 void ComputeChiSquare(const DemoCounters& counters, LdStatistics& stats) {
     if (!TryComputeChiSquare(counters, stats)) throw DemoError(std::string(kInvalidOperationMessage));
 }

@@ -42,6 +42,14 @@ HaplotypeTexts TallyHaplotypes(bool clearValues, const Pedigree& pedigree, DemoC
 /// `chiSquare` keeps its previous value. Cannot fail otherwise.
 bool TryComputeChiSquare(const DemoCounters& counters, LdStatistics& stats) noexcept;
 
+/// Whether TryComputeChiSquare would succeed on `counters` with
+/// double(chiSquare) > critical: the same answer, bit for bit, but usually
+/// decided in double precision without the extended arithmetic. Any table,
+/// including an empty row or column, negative counts or huge totals, is
+/// answered (the rare doubtful ones by TryComputeChiSquare itself). Cannot
+/// fail.
+bool ChiSquareExceeds(const DemoCounters& counters, double critical) noexcept;
+
 /// TryComputeChiSquare that throws DemoError(kInvalidOperationMessage) where
 /// it would return false, leaving `stats` the same way.
 void ComputeChiSquare(const DemoCounters& counters, LdStatistics& stats);

@@ -32,13 +32,12 @@ PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates
     const std::uint64_t threshold = RecombinationThreshold(theta);
     for (std::int64_t run = 0; run < replicates; ++run) {
         DemoCounters counters;
-        LdStatistics ld;
         for (std::size_t n = 0; n < size; ++n) {
             CountPedigree(threshold, random, counters, path);
 
             // Counts accumulate in the result itself (exact up to 2^53 runs)
             // and become shares at the end.
-            if (TryComputeChiSquare(counters, ld) && static_cast<double>(ld.chiSquare) > kChiSquareCritical5) {
+            if (ChiSquareExceeds(counters, kChiSquareCritical5)) {
                 curve.ldDetected[n] += 1.0;
             }
             if (LodScore(counters.recombinants, counters.nonrecombinants) > kLodThreshold) {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
 #include "demo_error.h"
 #include "ld_test.h"
+#include "statistics.h"
 
 namespace linkage {
 namespace {
@@ -73,6 +80,81 @@ TEST(ComputeLdStatistics, TablesBeyond32BitsStayRight) {
         LdStatistics stats;
         EXPECT_EQ(ComputeLdStatistics(CountersOf(c.table), stats, '.'), c.text) << c.table.a;
     }
+}
+
+bool ExactDecision(Table t, double critical) {
+    LdStatistics stats;
+    return TryComputeChiSquare(CountersOf(t), stats) && static_cast<double>(stats.chiSquare) > critical;
+}
+
+// Seeded tables of every kind: small pedigree-sized ones with empty rows and
+// columns, ones whose statistic lies within a hair of the 5% line, totals
+// where the quick estimate's margin is wide, and totals too large for it.
+std::vector<Table> DecisionTables() {
+    std::vector<Table> tables = {{0, 0, 0, 0},       {0, 0, 0, 32},      {0, 0, 20, 12}, {20, 0, 12, 0},
+                                 {16, 0, 0, 16},     {1, 0, 0, 0},       {8, 8, 8, 8},   {-3, 5, 7, 9},
+                                 {1LL << 26, 1, 1, 1}, {(1LL << 26) - 3, 1, 1, 1},
+                                 {4'000'000'000LL, 2'000'000'000LL, 2'000'000'000LL, 4'000'000'000LL}};
+    std::mt19937_64 random(20261215);
+    const auto below = [&](std::int64_t n) { return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(n)); };
+    for (int n = 0; n < 20000; ++n) tables.push_back({below(41), below(41), below(41), below(41)});
+    // For a table's row and column totals, the cell that puts the statistic
+    // nearest the 5% line, and its neighbours.
+    for (int n = 0; n < 6000; ++n) {
+        const std::int64_t limit = std::int64_t{32} << below(22);
+        const std::int64_t total = 32 + below(limit);
+        const std::int64_t row = 1 + below(total - 1);
+        const std::int64_t column = 1 + below(total - 1);
+        const std::int64_t low = std::max<std::int64_t>(0, row + column - total);
+        const std::int64_t high = std::min(row, column);
+        // The statistic falls, then rises in the cell: halve towards the
+        // crossing of the 5% line from each end, keeping both neighbours.
+        const auto table = [&](std::int64_t a) { return Table{a, row - a, column - a, total - row - column + a}; };
+        LdStatistics stats;
+        for (const bool fromLow : {true, false}) {
+            std::int64_t lo = fromLow ? low : (low + high) / 2;
+            std::int64_t hi = fromLow ? (low + high) / 2 : high;
+            while (hi - lo > 1) {
+                const std::int64_t mid = (lo + hi) / 2;
+                if (!TryComputeChiSquare(CountersOf(table(mid)), stats)) break;
+                if ((stats.chiSquare > kChiSquareCritical5) == fromLow) lo = mid; else hi = mid;
+            }
+            for (std::int64_t a = lo - 1; a <= hi + 1; ++a) {
+                if (a >= low && a <= high) tables.push_back(table(a));
+            }
+        }
+    }
+    for (int n = 0; n < 200; ++n) {
+        const std::int64_t big = (std::int64_t{1} << 24) + below(std::int64_t{1} << 26);
+        tables.push_back({big, big / 3 + below(1000), big / 3 + below(1000), big - below(1000)});
+    }
+    return tables;
+}
+
+TEST(ChiSquareExceeds, AgreesWithTheExactStatisticOnSeededTables) {
+    int agreed = 0;
+    for (const Table t : DecisionTables()) {
+        LdStatistics stats;
+        const bool defined = TryComputeChiSquare(CountersOf(t), stats);
+        const double chi = stats.chiSquare;
+        // The 5% line, then critical values on the table's own statistic and
+        // one double either side of it, where only the exact digits decide.
+        std::vector<double> criticals = {kChiSquareCritical5, 0.0, 100.0};
+        if (defined && std::isfinite(chi)) {
+            criticals.insert(criticals.end(), {chi, std::nextafter(chi, -1e300), std::nextafter(chi, 1e300),
+                                               chi * (1 - 0x1p-22), chi * (1 + 0x1p-22)});
+        }
+        for (const double critical : criticals) {
+            const bool exact = ExactDecision(t, critical);
+            if (ChiSquareExceeds(CountersOf(t), critical) != exact) {
+                ADD_FAILURE() << "table " << t.a << " " << t.b << " " << t.c << " " << t.d << " critical "
+                              << critical << ": exact says " << exact;
+            } else {
+                ++agreed;
+            }
+        }
+    }
+    EXPECT_GT(agreed, 50000);
 }
 
 TEST(TallyHaplotypes, CountsChromosomeOneOfGenerationFive) {
