@@ -43,8 +43,8 @@ void CountHaplotypes(bool clearValues, const Pedigree& pedigree, DemoCounters& c
         counters.countdM = 0;
         counters.countdm = 0;
     }
-    // Counted by cell index, without branches on the alleles: counting many
-    // pedigrees makes this hot. Index 0..3 is D M, D m, d M, d m.
+    // Counted by cell index, without branches on the alleles. Index 0..3 is
+    // D M, D m, d M, d m.
     std::int64_t cell[4] = {0, 0, 0, 0};
     for (int i = 1; i <= (1 << kLastGeneration); ++i) {
         const Chromosome& haplotype = pedigree[HeapIndex(kLastGeneration, i)].chromosome[1];

@@ -29,7 +29,7 @@ using HaplotypeTexts = std::array<std::string, 4>;
 /// Zeroes the four haplotype counters when clearValues is set, then adds
 /// chromosome 1 of each of the 32 individuals of generation 5 to exactly one
 /// of them. Reads nothing else of the pedigree. No text: for callers that
-/// count many pedigrees. Cannot fail.
+/// only need the counts. Cannot fail.
 void CountHaplotypes(bool clearValues, const Pedigree& pedigree, DemoCounters& counters);
 
 /// CountHaplotypes, then the decimal texts of the four counters. Cannot fail.

@@ -1,5 +1,5 @@
 // The instructions window's text: the lines of ui/instructions.txt, which
-// the desktop window compiles in as a resource and the web page shows too.
+// both the desktop window and the web page show.
 #pragma once
 
 #include <string_view>

@@ -18,6 +18,12 @@ namespace {
 constexpr double kTextShareOfScreen = 0.7;
 const QString kElision = QStringLiteral("...");
 
+/// How many characters are worth measuring for `width` pixels: four times
+/// as many as average ones fill it, so no text that fits is ever cut.
+qsizetype MeasurableLength(const QFontMetrics& metrics, int width) {
+    return std::max(1, width / std::max(1, metrics.averageCharWidth())) * 4;
+}
+
 /// The longest start (or end) of `text` no wider than `width` in `metrics`,
 /// never splitting a surrogate pair. Measures only texts short enough to be
 /// shown, so a megabyte costs no more than a line.
@@ -30,7 +36,7 @@ QString FittingEnd(const QString& text, const QFontMetrics& metrics, int width, 
         if (length > 0 && length < text.size() && text.at(text.size() - length).isLowSurrogate()) --length;
         return text.right(length);
     };
-    const qsizetype most = std::max(1, width / std::max(1, metrics.averageCharWidth())) * 4;
+    const qsizetype most = MeasurableLength(metrics, width);
     qsizetype low = 0, high = std::min(text.size(), most);  // the longest that fits lies in [low, high]
     while (low < high) {
         const qsizetype length = (low + high + 1) / 2;
@@ -44,7 +50,7 @@ QString FittingEnd(const QString& text, const QFontMetrics& metrics, int width, 
 /// `metrics`; otherwise its start and its end, each half as wide, with
 /// "..." between them in place of the middle.
 QString ElideMiddle(const QString& text, const QFontMetrics& metrics, int width) {
-    const qsizetype most = std::max(1, width / std::max(1, metrics.averageCharWidth())) * 4;
+    const qsizetype most = MeasurableLength(metrics, width);
     if (text.size() <= most && metrics.horizontalAdvance(text) <= width) return text;
     const int half = (width - metrics.horizontalAdvance(kElision)) / 2;
     return FittingEnd(text, metrics, half, true) + kElision + FittingEnd(text, metrics, half, false);

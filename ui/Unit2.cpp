@@ -1,12 +1,12 @@
 #include "Unit2.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QPlainTextEdit>
 
 #include "ErrorReport.h"
 #include "Look.h"
 #include "PushButton.h"
+#include "instruction_lines.h"
 
 namespace linkage::ui {
 
@@ -21,10 +21,10 @@ constexpr int kCloseMargin = 5;
 }  // namespace
 
 QStringList InstructionLines() {
-    QFile file(QStringLiteral(":/linkage/instructions.txt"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    lines.removeLast();  // what follows the last line's newline
+    QStringList lines;
+    for (const std::string_view line : diagram::InstructionLines()) {
+        lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    }
     return lines;
 }
 

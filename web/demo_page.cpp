@@ -1,7 +1,6 @@
 #include "demo_page.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "demo_error.h"
 #include "diagram_svg.h"
@@ -18,14 +17,9 @@ namespace linkage::web {
 
 namespace {
 
-/// Text that reads back as `value` (17 significant digits); "null" for NaN,
-/// which JSON lacks. The C locale's point: nothing here sets a locale.
-std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "null";
-    char buffer[32];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return std::string(buffer, static_cast<std::size_t>(length));
-}
+/// Text that reads back as `value`, as the CSV writes it; "null" for NaN,
+/// which JSON lacks.
+std::string JsonNumber(double value) { return std::isfinite(value) ? batch::FullPrecision(value) : "null"; }
 
 std::string JsonArray(const std::vector<double>& values) {
     std::string out = "[";
@@ -77,18 +71,24 @@ std::string JsonString(std::string_view text) {
 DemoPage::DemoPage(char decimalSeparator) {
     state_.decimalSeparator = decimalSeparator;
     FormCreate(state_);
-    series_.theta = 0;
 }
 
 const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValues) {
-    last_ = RunSimulateCommand(state_, thetaText, clearValues);
-    simulated_ = last_.delivered > 0;
-    if (simulated_) {
-        ++presses_;
-        rows_.push_back(ComputePressStatistics(presses_, state_.counters, state_.ld, !last_.error));
-        batch::AddRunRow(series_, rows_.back());
-        thetas_.push_back(static_cast<double>(ParseTheta(thetaText, state_.decimalSeparator)));
+    // Theta is read once, here, and the chart keeps the value the press used.
+    float theta = 0.0f;
+    try {
+        theta = ParseTheta(thetaText, state_.decimalSeparator);
+    } catch (const DemoError& error) {
+        last_ = CommandOutcome{};
+        last_.error = error.message();
+        simulated_ = false;
+        return last_;
     }
+    last_ = RunSimulateCommand(state_, theta, clearValues);
+    simulated_ = true;
+    rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, !last_.error));
+    batch::AddRunRow(series_, rows_.back());
+    thetas_.push_back(static_cast<double>(theta));
     return last_;
 }
 
@@ -96,7 +96,7 @@ std::string DemoPage::PressReply() const {
     std::string out = "{\"texts\":";
     out += JsonStrings(std::vector<std::string>(last_.texts.begin(), last_.texts.begin() + last_.delivered));
     out += ",\"error\":";
-    out += last_.error ? JsonString(*last_.error + ".") : std::string("null");
+    out += last_.error ? JsonString(ReportedMessage(*last_.error)) : std::string("null");
     if (!simulated_) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
 
     std::string alleles;

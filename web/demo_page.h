@@ -42,14 +42,13 @@ public:
     /// theta arrays; chi null where undefined).
     std::string HistorySeries() const;
 
-    std::int64_t presses() const { return presses_; }
+    std::int64_t presses() const { return static_cast<std::int64_t>(rows_.size()); }
     const DemoState& state() const { return state_; }
 
 private:
     DemoState state_;
     CommandOutcome last_;
     bool simulated_ = false;  // whether the last press got past its theta
-    std::int64_t presses_ = 0;
     std::vector<PressStatistics> rows_;
     std::vector<double> thetas_;
     RunPlotData series_;

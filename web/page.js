@@ -151,7 +151,7 @@
       }
     });
     $("downloadCsv").addEventListener("click", downloadCsv);
-    window.LinkagePower.attach(separator, description.chiSquareCritical);
+    window.LinkagePower.attach(separator);
 
     $("Button1").disabled = false;
     document.body.dataset.ready = String(performance.now());

@@ -39,10 +39,6 @@ EMSCRIPTEN_KEEPALIVE char* page_press(linkage::web::DemoPage* page, const char* 
 
 EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return Reply(page->HistoryCsv()); }
 
-EMSCRIPTEN_KEEPALIVE char* page_history_series(linkage::web::DemoPage* page) {
-    return Reply(page->HistorySeries());
-}
-
 EMSCRIPTEN_KEEPALIVE char* page_description() { return Reply(linkage::web::PageDescription()); }
 
 EMSCRIPTEN_KEEPALIVE char* power_run(const char* theta, int length, int decimalSeparator, double pedigrees,

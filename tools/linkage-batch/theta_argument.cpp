@@ -14,9 +14,6 @@ float ThetaArgument(std::string_view text, char separator) {
     }
 }
 
-}  // namespace linkage::batch
-
-namespace linkage::batch {
 
 float ProbabilityArgument(std::string_view text, char separator) {
     const float theta = ThetaArgument(text, separator);

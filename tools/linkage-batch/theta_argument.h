@@ -10,9 +10,6 @@ namespace linkage::batch {
 /// "'abc' is not a valid floating point value." or "Floating point overflow.".
 float ThetaArgument(std::string_view text, char separator);
 
-}  // namespace linkage::batch
-
-namespace linkage::batch {
 
 /// The --theta of `run` and `power`, which simulate a probability: as
 /// ThetaArgument, and throws BatchError ("--theta '<text>' is not a
