@@ -40,7 +40,7 @@ PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates
             if (ChiSquareExceeds(counters, kChiSquareCritical5)) {
                 curve.ldDetected[n] += 1.0;
             }
-            if (LodScore(counters.recombinants, counters.nonrecombinants) > kLodThreshold) {
+            if (LodExceeds(counters.recombinants, counters.nonrecombinants, kLodThreshold)) {
                 curve.linkageDetected[n] += 1.0;
             }
             ++done;

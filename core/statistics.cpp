@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace linkage {
 
@@ -25,6 +26,30 @@ double LodScore(std::int64_t recombinants, std::int64_t nonrecombinants) {
     // n log10(2) apart, so that no large terms cancel; rounding can still
     // leave a hair below zero at RF = 1/2, where the score is exactly 0.
     return std::max(0.0, LodTerm(recombinants, n) + LodTerm(nonrecombinants, n));
+}
+
+bool LodExceeds(std::int64_t recombinants, std::int64_t nonrecombinants, double threshold) {
+    const std::int64_t n = recombinants + nonrecombinants;
+    constexpr std::int64_t kBoundLimit = std::int64_t{1} << 50;
+    if (recombinants >= 0 && nonrecombinants >= 0 && n > 0 && n < kBoundLimit && threshold > 0.0) {
+        // LOD = n KL(RF || 1/2) / ln 10, and the divergence (in nats) lies
+        // between 2 (RF - 1/2)^2 (Pinsker) and 4 (RF - 1/2)^2 (the
+        // chi-square bound); with x = r - (n - r) = 2 n (RF - 1/2):
+        //   x^2 / (2 n ln 10) <= LOD <= x^2 / (n ln 10).
+        // LodScore's rounding stays below n 2^-50: each term's logarithm
+        // is off by a few ulps of a value at most log10(2) n / count in size,
+        // and of its argument's rounding, 2^-53 / ln 10. The margin doubles
+        // that and covers the bounds' own rounding; inside it, and for the
+        // few counts between the bounds, the score is computed.
+        const double x = static_cast<double>(recombinants - nonrecombinants);  // exact below 2^53
+        const double nLn10 = static_cast<double>(n) * std::numbers::ln10;
+        const double lower = x * x / (2.0 * nLn10);
+        const double upper = x * x / nLn10;
+        const double margin = static_cast<double>(n) * 0x1p-49 + 0x1p-40;
+        if (lower > threshold + margin) return true;
+        if (upper < threshold - margin) return false;
+    }
+    return LodScore(recombinants, nonrecombinants) > threshold;
 }
 
 double ChiSquarePValue1(double chiSquare) {

@@ -41,6 +41,11 @@ PressStatistics ComputePressStatistics(std::int64_t press, const DemoCounters& c
 /// Cannot fail.
 double LodScore(std::int64_t recombinants, std::int64_t nonrecombinants);
 
+/// Whether LodScore(recombinants, nonrecombinants) > threshold: the same
+/// answer, for any counts and threshold, mostly found without a logarithm
+/// (the power curve asks it once per pedigree). Cannot fail.
+bool LodExceeds(std::int64_t recombinants, std::int64_t nonrecombinants, double threshold);
+
 /// P(X > chiSquare) for X ~ chi-square with 1 degree of freedom,
 /// erfc(sqrt(chiSquare / 2)). 1 for chiSquare <= 0; NaN for NaN.
 double ChiSquarePValue1(double chiSquare);

@@ -38,6 +38,32 @@ TEST(LodScore, HandWorkedValues) {
     EXPECT_DOUBLE_EQ(LodScore(22, 102), LodScore(102, 22));
 }
 
+// The quick decision must give exactly the computed score's answer, above
+// all where the score crosses the threshold: every count for small totals,
+// and a fine sweep across both crossings for totals up to and beyond where
+// the bounds are used (2^50).
+TEST(LodExceeds, SameAnswerAsComparingTheScore) {
+    const auto check = [](std::int64_t r, std::int64_t n, double threshold) {
+        ASSERT_EQ(LodExceeds(r, n - r, threshold), LodScore(r, n - r) > threshold)
+            << r << " recombinants of " << n << ", threshold " << threshold;
+    };
+    for (const double threshold : {0.5, 3.0, 10.0}) {
+        for (std::int64_t n = 0; n <= 400; ++n)
+            for (std::int64_t r = 0; r <= n; ++r) check(r, n, threshold);
+        const std::int64_t totals[] = {62 * 7,           62 * 100,         62 * 1000 + 62,       62 * 1000000,
+                                       std::int64_t{1} << 40, (std::int64_t{1} << 50) - 2, std::int64_t{1} << 50,
+                                       std::int64_t{1} << 52};
+        for (const std::int64_t n : totals) {
+            const double root = std::sqrt(static_cast<double>(n));
+            for (double z = 0.0; z < 8.0; z += 0.0005) {
+                const auto offset = static_cast<std::int64_t>(z * root / 2.0);
+                for (const std::int64_t r : {n / 2 - offset, n / 2 + offset, n / 2 - offset - 1, n / 2 + offset + 1})
+                    if (r >= 0 && r <= n) check(r, n, threshold);
+            }
+        }
+    }
+}
+
 TEST(ChiSquarePValue1, KnownQuantiles) {
     struct Case {
         double chiSquare, p;
