@@ -35,6 +35,13 @@ bool HasAvx2() {
     return has;
 }
 
+// A module built with SIMD loads only where the engine has it.
+#ifdef LINKAGE_MEIOSIS_SIMD128
+constexpr bool kHasSimd128 = true;
+#else
+constexpr bool kHasSimd128 = false;
+#endif
+
 // Four 32-bit lanes in the compiler's generic vector type: SSE2 on a plain
 // x86-64 build, NEON on aarch64, scalar code (or SIMD128) on WebAssembly.
 using Lanes = std::uint32_t __attribute__((vector_size(16)));
@@ -128,11 +135,15 @@ bool MeiosisPathAvailable(MeiosisPath path) {
     switch (path) {
         case MeiosisPath::kPortable: return true;
         case MeiosisPath::kAvx2: return HasAvx2();
+        case MeiosisPath::kSimd128: return kHasSimd128;
     }
     return false;
 }
 
-MeiosisPath FastestMeiosisPath() { return HasAvx2() ? MeiosisPath::kAvx2 : MeiosisPath::kPortable; }
+MeiosisPath FastestMeiosisPath() {
+    if (kHasSimd128) return MeiosisPath::kSimd128;
+    return HasAvx2() ? MeiosisPath::kAvx2 : MeiosisPath::kPortable;
+}
 
 PedigreeBits SimulatePedigreeBits(float theta, RandomSource& random, MeiosisPath path) {
     const std::uint64_t threshold = RecombinationThreshold(theta);
@@ -140,9 +151,11 @@ PedigreeBits SimulatePedigreeBits(float theta, RandomSource& random, MeiosisPath
     random.state = meiosis_detail::FinalState(entry);
 #ifdef LINKAGE_MEIOSIS_AVX2
     if (path == MeiosisPath::kAvx2 && HasAvx2()) return meiosis_detail::SimulateBitsAvx2(entry, threshold);
-#else
-    (void)path;
 #endif
+#ifdef LINKAGE_MEIOSIS_SIMD128
+    if (path == MeiosisPath::kSimd128) return meiosis_detail::SimulateBitsSimd128(entry, threshold);
+#endif
+    (void)path;
     return meiosis_detail::SimulateBitsPortable(entry, threshold);
 }
 
@@ -151,10 +164,15 @@ void CountPedigree(std::uint64_t threshold, RandomSource& random, DemoCounters& 
     random.state = meiosis_detail::FinalState(entry);
 #ifdef LINKAGE_MEIOSIS_AVX2
     if (path == MeiosisPath::kAvx2 && HasAvx2()) return meiosis_detail::CountPedigreeAvx2(entry, threshold, counters);
+#endif
+#ifdef LINKAGE_MEIOSIS_SIMD128
+    const PedigreeBits bits = path == MeiosisPath::kSimd128
+                                  ? meiosis_detail::SimulateCountedBitsSimd128(entry, threshold)
+                                  : meiosis_detail::SimulateBitsPortable(entry, threshold);
 #else
     (void)path;
-#endif
     const PedigreeBits bits = meiosis_detail::SimulateBitsPortable(entry, threshold);
+#endif
     AddTransmissions(bits, counters);
     AddHaplotypes(bits, counters);
 }

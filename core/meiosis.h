@@ -21,11 +21,16 @@ std::uint64_t RecombinationThreshold(float theta);
 
 /// Instruction sets the simulation can run on. Every path gives bit for bit
 /// the same pedigrees, flags and random states; they differ only in speed.
-/// A function given a path that is not available runs kPortable instead.
+/// A function given a path that is not available runs kPortable instead, as
+/// WritePedigree does for kSimd128.
 enum class MeiosisPath {
     kPortable,  // the compiler's generic vectors, for every processor and port
     kAvx2,      // 256-bit integer instructions, on x86-64 processors that have them
+    kSimd128,   // WebAssembly's 128-bit SIMD, in builds made with LINKAGE_WASM_SIMD
 };
+
+/// Every path, for callers (tests, benchmarks) that try each one available.
+inline constexpr MeiosisPath kMeiosisPaths[] = {MeiosisPath::kPortable, MeiosisPath::kAvx2, MeiosisPath::kSimd128};
 
 /// Whether `path` can run on this build and this processor. kPortable always
 /// can.

@@ -38,6 +38,10 @@ constexpr int Avx2HeapIndexOfLane(int j) {
 /// vector i to bit 16 L + i, with shifts inside each lane only.
 constexpr int PortableHeapIndexOfLane(int j) { return 16 * (j % 4) + j / 4; }
 
+/// The WebAssembly SIMD path narrows 128-bit vectors, which keeps lanes in
+/// order: lane j is heap index j.
+constexpr int Simd128HeapIndexOfLane(int j) { return j; }
+
 /// Jump coefficients per lane: state = mul * entry + add.
 struct LaneJumps {
     alignas(64) std::array<std::uint32_t, kLanes> mul;
@@ -75,6 +79,7 @@ constexpr bool CoversEveryIndexOnce(HeapIndexOfLane heapIndexOfLane) {
 }
 static_assert(CoversEveryIndexOnce(Avx2HeapIndexOfLane));
 static_assert(CoversEveryIndexOnce(PortableHeapIndexOfLane));
+static_assert(CoversEveryIndexOnce(Simd128HeapIndexOfLane));
 
 inline constexpr LaneJumps kAvx2Lanes = MakeLaneJumps(Avx2HeapIndexOfLane);
 inline constexpr LaneJumps kPortableLanes = MakeLaneJumps(PortableHeapIndexOfLane);
@@ -164,6 +169,16 @@ PedigreeBits SimulateBitsAvx2(std::uint32_t entry, std::uint64_t threshold);
 void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags);
 /// SimulateBitsAvx2 counted with the popcount instruction.
 void CountPedigreeAvx2(std::uint32_t entry, std::uint64_t threshold, DemoCounters& counters);
+#endif
+
+#if defined(__wasm__) && defined(LINKAGE_WASM_SIMD)
+#define LINKAGE_MEIOSIS_SIMD128 1
+/// The same with WebAssembly's 128-bit SIMD; only in modules built for it.
+PedigreeBits SimulateBitsSimd128(std::uint32_t entry, std::uint64_t threshold);
+/// The same, except generation 5's paternal alleles, which no count reads:
+/// they are not drawn and left 0. Enough for AddTransmissions and
+/// AddHaplotypes, a quarter fewer draws.
+PedigreeBits SimulateCountedBitsSimd128(std::uint32_t entry, std::uint64_t threshold);
 #endif
 
 }  // namespace linkage::meiosis_detail

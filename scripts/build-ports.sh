@@ -16,7 +16,9 @@ common=(-DCMAKE_BUILD_TYPE=Release -DLINKAGE_BUILD_UI=OFF -DLINKAGE_BUILD_PLOTS=
 # emcc looks for its helper modules with node's own module path, which a
 # node that is not Debian's does not search.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B build-wasm "${common[@]}"
+# With SIMD, as the page's power worker draws pedigrees; the core's tests
+# try the plain path in the same build.
+emcmake cmake -S . -B build-wasm "${common[@]}" -DLINKAGE_WASM_SIMD=ON
 # emcmake names node with a flag that node 18 and later refuse; the tests
 # and linkage-batch are single files that node runs as they are.
 cmake -B build-wasm -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)"

@@ -63,6 +63,7 @@ std::string PathName(const testing::TestParamInfo<MeiosisPath>& info) {
     switch (info.param) {
         case MeiosisPath::kPortable: return "Portable";
         case MeiosisPath::kAvx2: return "Avx2";
+        case MeiosisPath::kSimd128: return "Simd128";
     }
     return "Unknown";
 }
@@ -72,7 +73,7 @@ std::string PathName(const testing::TestParamInfo<MeiosisPath>& info) {
 class SimulatePedigreeOnPath : public testing::TestWithParam<MeiosisPath> {
 protected:
     void SetUp() override {
-        if (!MeiosisPathAvailable(GetParam())) GTEST_SKIP() << "path not available on this processor";
+        if (!MeiosisPathAvailable(GetParam())) GTEST_SKIP() << "path not available in this build or on this processor";
     }
     Sim NewSim() const {
         Sim sim;
@@ -81,8 +82,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, SimulatePedigreeOnPath, testing::Values(MeiosisPath::kPortable, MeiosisPath::kAvx2),
-                         PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, SimulatePedigreeOnPath, testing::ValuesIn(kMeiosisPaths), PathName);
 
 TEST_P(SimulatePedigreeOnPath, FirstPedigreeFromStart) {
     Sim run = NewSim();

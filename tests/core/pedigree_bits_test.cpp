@@ -48,7 +48,7 @@ TEST(PedigreeBitsCounts, OnlyDaughtersAndTheLastGenerationCount) {
 // path, pedigree after pedigree.
 TEST(PedigreeBitsCounts, MatchTheTalliesOfTheWrittenPedigree) {
     std::mt19937 rng(7);
-    for (MeiosisPath path : {MeiosisPath::kPortable, MeiosisPath::kAvx2}) {
+    for (MeiosisPath path : kMeiosisPaths) {
         if (!MeiosisPathAvailable(path)) continue;
         for (float theta : {0.0f, 0.05f, 0.2f, 0.5f, 1.0f}) {
             RandomSource counted{static_cast<std::uint32_t>(rng())};
