@@ -14,8 +14,16 @@ if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt w
 fi
 
 # Whole-program optimisation inlines the core into the power loop, which
-# makes the worker's power run about a quarter faster.
-emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-flto \
-  -DLINKAGE_BUILD_UI=OFF -DLINKAGE_BUILD_PLOTS=OFF -DLINKAGE_BUILD_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-web/cmake -j"$(nproc 2>/dev/null || echo 2)" --target linkage_web
-node web/assemble.mjs build-web/cmake/web/linkage-web.js build-web/linkage-demo.html
+# makes the worker's power run about a quarter faster. The power worker's
+# module is built a second time with SIMD in a folder of its own; the page's
+# module stays without, so the page runs everywhere and the worker falls
+# back on it where SIMD is missing.
+jobs=$(nproc 2>/dev/null || echo 2)
+configure=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-flto -DLINKAGE_BUILD_UI=OFF -DLINKAGE_BUILD_PLOTS=OFF
+           -DLINKAGE_BUILD_BENCH=OFF -DBUILD_TESTING=OFF)
+emcmake cmake -S . -B build-web/cmake "${configure[@]}" >/dev/null
+cmake --build build-web/cmake -j"$jobs" --target linkage_web
+emcmake cmake -S . -B build-web/cmake-simd "${configure[@]}" -DLINKAGE_WASM_SIMD=ON >/dev/null
+cmake --build build-web/cmake-simd -j"$jobs" --target linkage_web_power
+node web/assemble.mjs build-web/cmake/web/linkage-web.js build-web/cmake-simd/web/linkage-power.js \
+  build-web/linkage-demo.html

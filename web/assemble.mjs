@@ -3,16 +3,16 @@
 // all inline, so that the file opens from a disk with no server and asks the
 // network for nothing.
 //
-//   node web/assemble.mjs MODULE_JS OUT_HTML
+//   node web/assemble.mjs MODULE_JS POWER_MODULE_JS OUT_HTML
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, join, resolve as resolvePath } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [moduleJs, outHtml] = process.argv.slice(2);
-if (!moduleJs || !outHtml) {
-  console.error("usage: node web/assemble.mjs MODULE_JS OUT_HTML");
+const [moduleJs, powerModuleJs, outHtml] = process.argv.slice(2);
+if (!moduleJs || !powerModuleJs || !outHtml) {
+  console.error("usage: node web/assemble.mjs MODULE_JS POWER_MODULE_JS OUT_HTML");
   process.exit(2);
 }
 
@@ -48,6 +48,7 @@ const parts = {
   UPLOT_CSS: read(join(uplot, "uPlot.min.css")),
   PAGE_CSS: read(join(here, "page.css")),
   MODULE_JS: scriptText(read(moduleJs), "the module"),
+  POWER_MODULE_JS: scriptText(read(powerModuleJs), "the power module"),
   WORKER_JS: scriptText(read(join(here, "power_worker.js")), "the worker"),
   UPLOT_JS: scriptText(read(join(uplot, "uPlot.iife.min.js")), "uPlot"),
   CHARTS_JS: scriptText(read(join(here, "charts.js")), "the charts"),

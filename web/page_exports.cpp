@@ -1,27 +1,12 @@
-// The page's script reaches its DemoPage through these C functions. Every
-// reply is a JSON text in memory that the caller frees with free().
+// The page's script reaches its DemoPage through these C functions (and the
+// power run through power_exports.cpp). Every reply is a JSON text in memory
+// that the caller frees with free().
 #include <emscripten.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
+#include "c_reply.h"
 #include "demo_page.h"
 
-namespace {
-
-char* Reply(const std::string& text) {
-    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
-}  // namespace
-
-// The worker's progress bar; a no-op where no handler is set.
-EM_JS(void, ReportPowerProgress, (double done, double total), {
-    if (Module["onPowerProgress"]) Module["onPowerProgress"](done, total);
-});
+using linkage::web::CReply;
 
 extern "C" {
 
@@ -34,22 +19,11 @@ EMSCRIPTEN_KEEPALIVE void page_delete(linkage::web::DemoPage* page) { delete pag
 /// `theta` holds `length` bytes of UTF-8, not necessarily NUL-free.
 EMSCRIPTEN_KEEPALIVE char* page_press(linkage::web::DemoPage* page, const char* theta, int length, int clearValues) {
     page->Press(std::string_view(theta, static_cast<std::size_t>(length)), clearValues != 0);
-    return Reply(page->PressReply());
+    return CReply(page->PressReply());
 }
 
-EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return Reply(page->HistoryCsv()); }
+EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return CReply(page->HistoryCsv()); }
 
-EMSCRIPTEN_KEEPALIVE char* page_description() { return Reply(linkage::web::PageDescription()); }
-
-EMSCRIPTEN_KEEPALIVE char* power_run(const char* theta, int length, int decimalSeparator, double pedigrees,
-                                     double replicates) {
-    return Reply(linkage::web::PowerReply(std::string_view(theta, static_cast<std::size_t>(length)),
-                                          static_cast<char>(decimalSeparator), static_cast<std::int64_t>(pedigrees),
-                                          static_cast<std::int64_t>(replicates),
-                                          [](std::int64_t done, std::int64_t total) {
-                                              ReportPowerProgress(static_cast<double>(done),
-                                                                  static_cast<double>(total));
-                                          }));
-}
+EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }
 
 }  // extern "C"

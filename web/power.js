@@ -1,18 +1,67 @@
 // "How many pedigrees?": runs the power computation of the C++ program in a
-// Web Worker made from the page's own module, so the page stays responsive.
+// Web Worker, so the page stays responsive. The worker runs the power
+// module, built with WebAssembly SIMD, where the engine has SIMD, and the
+// page's own module elsewhere.
 "use strict";
 
 window.LinkagePower = (function () {
   const $ = (id) => document.getElementById(id);
-  let worker = null;
+  let worker = null;  // the running one
+  let spare = null;   // started ahead, its module loading or loaded: { worker, url }
   let source = null;
 
-  function workerSource() {
-    if (!source) {
-      const code = $("linkage-module").textContent + "\n" + $("power-worker").textContent;
-      source = URL.createObjectURL(new Blob([code], { type: "text/javascript" }));
+  // (func (param v128) (result i32) (i8x16.bitmask (i8x16.narrow_i16x8_s
+  //   (i16x8.narrow_i32x4_s (i32x4.mul x x) x) x))): the instructions the
+  // power module draws with.
+  const simdProbe = new Uint8Array([
+    0, 97, 115, 109, 1, 0, 0, 0, 1, 6, 1, 96, 1, 123, 1, 127, 3, 2, 1, 0, 10, 22, 1, 20, 0, 32, 0, 32, 0,
+    253, 181, 1, 32, 0, 253, 133, 1, 32, 0, 253, 101, 253, 100, 11]);
+
+  function hasSimd() {
+    try {
+      return WebAssembly.validate(simdProbe);
+    } catch (error) {
+      return false;
     }
-    return source;
+  }
+
+  function workerSource() {
+    const simd = api.useSimd && hasSimd();
+    if (!source || source.simd !== simd) {
+      if (source) URL.revokeObjectURL(source.url);
+      const code = $(simd ? "linkage-power-module" : "linkage-module").textContent + "\n" +
+        $("power-worker").textContent;
+      source = { simd, url: URL.createObjectURL(new Blob([code], { type: "text/javascript" })) };
+    }
+    return source.url;
+  }
+
+  // A worker takes tens of milliseconds to start and load its module; the
+  // page starts the next one while it idles, so Run computes at once.
+  function prepare() {
+    if (spare) return;
+    const start = () => {
+      if (spare) return;
+      const url = workerSource();
+      spare = { worker: new Worker(url), url };
+    };
+    if (window.requestIdleCallback) window.requestIdleCallback(start, { timeout: 1000 });
+    else window.setTimeout(start, 0);
+  }
+
+  function takeWorker() {
+    const url = workerSource();
+    api.ranWithSimd = source.simd;
+    const ready = spare && spare.url === url ? spare.worker : null;
+    if (spare && !ready) spare.worker.terminate();
+    spare = null;
+    return ready || new Worker(url);
+  }
+
+  function stop() {
+    worker.terminate();
+    worker = null;
+    prepare();
   }
 
   function finish(status) {
@@ -36,15 +85,14 @@ window.LinkagePower = (function () {
       $("powerProgress").value = 0;
       $("powerStatus").textContent = "Running…";
       const started = performance.now();
-      worker = new Worker(workerSource());
+      worker = takeWorker();
       worker.onmessage = (message) => {
         const data = message.data;
         if (data.type === "progress") {
           $("powerProgress").value = data.total > 0 ? data.done / data.total : 0;
           return;
         }
-        worker.terminate();
-        worker = null;
+        stop();
         if (data.reply.error) {
           finish(data.reply.error);
           return;
@@ -55,20 +103,21 @@ window.LinkagePower = (function () {
         finish(`Done: ${replicates} classes of up to ${pedigrees} pedigrees.`);
       };
       worker.onerror = (error) => {
-        worker.terminate();
-        worker = null;
+        stop();
         finish("The power run failed: " + error.message);
       };
       worker.postMessage({ theta: $("powerTheta").value, separator, pedigrees, replicates });
     });
     $("powerCancel").addEventListener("click", () => {
       if (!worker) return;
-      worker.terminate();
-      worker = null;
+      stop();
       finish("Cancelled.");
     });
+    prepare();
   }
 
-  const api = { attach, chart: null };
+  // useSimd: false makes the workers started from then on run the page's
+  // module (for tests of the fallback).
+  const api = { attach, chart: null, useSimd: true, ranWithSimd: null };
   return api;
 })();

@@ -65,25 +65,32 @@ test("the history CSV is linkage-batch run --csv for the same presses", async ()
   await page.close();
 });
 
-test("the power run in the worker draws linkage-batch power's curves", async () => {
-  const { page, problems } = await openPage(browser);
-  await page.$eval("#powerTheta", (input) => { input.value = "0.05"; });
-  await page.$eval("#powerN", (input) => { input.value = "12"; });
-  await page.$eval("#powerR", (input) => { input.value = "60"; });
-  await page.click("#powerRun");
-  await waitFor(() => page.evaluate(() => window.LinkagePower.chart !== null), "the power curves");
-  const [n, ld, linkage] = await page.evaluate(() => window.LinkagePower.chart.data.map((series) => Array.from(series)));
+// Both modules the worker may run: the power module built with SIMD, and
+// the page's own module where an engine lacks SIMD.
+for (const simd of [true, false]) {
+  test(`the power run in the worker draws linkage-batch power's curves (${simd ? "SIMD" : "page's"} module)`, async () => {
+    const { page, problems } = await openPage(browser);
+    await page.evaluate((simd) => { window.LinkagePower.useSimd = simd; }, simd);
+    await page.$eval("#powerTheta", (input) => { input.value = "0.3"; });
+    await page.$eval("#powerN", (input) => { input.value = "40"; });
+    await page.$eval("#powerR", (input) => { input.value = "150"; });
+    await page.click("#powerRun");
+    await waitFor(() => page.evaluate(() => window.LinkagePower.chart !== null), "the power curves");
+    assert.equal(await page.evaluate(() => window.LinkagePower.ranWithSimd), simd);
+    const [n, ld, linkage] = await page.evaluate(() => window.LinkagePower.chart.data.map((series) => Array.from(series)));
 
-  const csv = join(dir, "power.csv");
-  execFileSync(batchPath, ["power", "--theta", "0.05", "--pedigrees", "12", "--replicates", "60", "--csv", csv], { stdio: "ignore" });
-  const rows = readFileSync(csv, "utf8").trim().split("\n").slice(1).map((line) => line.split(",").map(Number));
-  assert.deepEqual(n, rows.map((r) => r[0]));
-  assert.deepEqual(ld, rows.map((r) => r[1]));
-  assert.deepEqual(linkage, rows.map((r) => r[2]));
-  assert.equal(await page.$eval("#powerProgress", (p) => p.value), 1);
-  assert.deepEqual(problems, []);
-  await page.close();
-});
+    const csv = join(dir, "power.csv");
+    execFileSync(batchPath, ["power", "--theta", "0.3", "--pedigrees", "40", "--replicates", "150", "--csv", csv],
+                 { stdio: "ignore" });
+    const rows = readFileSync(csv, "utf8").trim().split("\n").slice(1).map((line) => line.split(",").map(Number));
+    assert.deepEqual(n, rows.map((r) => r[0]));
+    assert.deepEqual(ld, rows.map((r) => r[1]));
+    assert.deepEqual(linkage, rows.map((r) => r[2]));
+    assert.equal(await page.$eval("#powerProgress", (p) => p.value), 1);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
 
 test("a long power run shows progress, leaves the page working, and Cancel stops it", async () => {
   const { page, problems } = await openPage(browser);
