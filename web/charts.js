@@ -7,6 +7,12 @@ window.LinkageCharts = (function () {
   // following the cursor, and point markers only on the pooled values (uPlot
   // drops them once the points crowd), keep a redraw well under a frame.
   const kLight = { legend: { live: false }, cursor: { points: { show: false } } };
+  // The page's own font for the axes: uPlot's default lists a dozen
+  // families, and the canvas resolves the whole list each time an axis sets
+  // its font, which took most of a press.
+  const kFont = '12px "Liberation Sans", Arial, sans-serif';
+  const kLabelFont = "bold " + kFont;
+  const axis = (label) => ({ label, font: kFont, labelFont: kLabelFont });
   function width(element) {
     return Math.max(240, Math.min(540, element.parentElement.clientWidth - 2));
   }
@@ -18,7 +24,7 @@ window.LinkageCharts = (function () {
     const rfChart = new uPlot({
       title: "Pooled RF", width: width(rfElement), height: 240,
       scales: { x: { time: false }, y: { range: [0, 1] } },
-      axes: [{ label: "press" }, { label: "RF" }],
+      axes: [axis("press"), axis("RF")],
       series: [
         { label: "press" },
         { label: "RF", stroke: "#c00000", width: 2 },
@@ -32,7 +38,7 @@ window.LinkageCharts = (function () {
     const chiChart = new uPlot({
       title: "Pooled chi-square", width: width(chiElement), height: 240,
       scales: { x: { time: false } },
-      axes: [{ label: "press" }, { label: "chi-square" }],
+      axes: [axis("press"), axis("chi-square")],
       series: [
         { label: "press" },
         { label: "chi-square", stroke: "#c00000", width: 2, spanGaps: false },
@@ -70,7 +76,7 @@ window.LinkageCharts = (function () {
       title: "Power after N pooled pedigrees", width: Math.max(320, Math.min(1080, element.parentElement.clientWidth - 2)),
       height: 260,
       scales: { x: { time: false }, y: { range: [0, 1] } },
-      axes: [{ label: "pedigrees" }, { label: "share of classes" }],
+      axes: [axis("pedigrees"), axis("share of classes")],
       series: [
         { label: "pedigrees" },
         { label: "LD detected (chi-square > 3.841)", stroke: "#c00000", width: 2 },

@@ -1,5 +1,8 @@
 #include "diagram_svg.h"
 
+#include <string>
+#include <vector>
+
 #include "pedigree.h"
 #include "pedigree_layout.h"
 #include "shape_rows.h"
@@ -10,15 +13,37 @@ namespace {
 
 using diagram::Rect;
 
-/// A run of whole pixels as a closed path.
-void AddRun(std::string& path, int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    path += 'M' + std::to_string(x) + ' ' + std::to_string(y) + 'h' + std::to_string(width) + 'v' +
-            std::to_string(height) + 'h' + std::to_string(-width) + 'z';
+/// A run of whole pixels.
+struct Run {
+    int x, y, width, height;
+};
+
+void AddRun(std::vector<Run>& runs, int x, int y, int width, int height) {
+    if (width > 0 && height > 0) runs.push_back({x, y, width, height});
+}
+
+/// Path data for `runs` moved by (dx, dy), each run a closed subpath: the
+/// first corner absolute, every later one relative to the one before (a
+/// closed subpath leaves the pen at its start), which keeps the page short.
+std::string PathData(const std::vector<Run>& runs, int dx = 0, int dy = 0) {
+    std::string d;
+    int x = 0, y = 0;
+    for (std::size_t n = 0; n < runs.size(); ++n) {
+        const Run& r = runs[n];
+        if (n == 0) {
+            d += 'M' + std::to_string(r.x + dx) + ' ' + std::to_string(r.y + dy);
+        } else {
+            d += 'm' + std::to_string(r.x - x) + ' ' + std::to_string(r.y - y);
+        }
+        d += 'h' + std::to_string(r.width) + 'v' + std::to_string(r.height) + 'h' + std::to_string(-r.width) + 'z';
+        x = r.x;
+        y = r.y;
+    }
+    return d;
 }
 
 struct Paths {
-    std::string pen, fill;
+    std::vector<Run> pen, fill;
 };
 
 /// The black 1-pixel outline of a rectangle and the area inside it.
@@ -56,32 +81,39 @@ Paths CirclePaths(const Rect& r) {
 void AddFilled(std::string& svg, const std::string& id, const Paths& p, const char* colour, bool visible) {
     svg += "<g id=\"" + id + "\" fill=\"" + colour + "\"";
     if (!visible) svg += " visibility=\"hidden\"";
-    svg += "><path d=\"" + p.fill + "\"/><path fill=\"#000\" d=\"" + p.pen + "\"/></g>";
+    svg += "><path d=\"" + PathData(p.fill) + "\"/><path fill=\"#000\" d=\"" + PathData(p.pen) + "\"/></g>";
 }
 
 /// An outline alone; `fill` on the group would colour nothing.
 void AddOutline(std::string& svg, const std::string& id, const Paths& p, bool visible) {
     svg += "<g id=\"" + id + "\" fill=\"#000\"";
     if (!visible) svg += " visibility=\"hidden\"";
-    svg += "><path d=\"" + p.pen + "\"/></g>";
+    svg += "><path d=\"" + PathData(p.pen) + "\"/></g>";
 }
 
-/// A shape drawn once at the origin, for <use> to place: the fill path takes
-/// the colour of the <use> that shows it, the pen stays black.
-void AddDefinition(std::string& svg, const char* id, const Paths& p) {
-    svg += std::string("<g id=\"") + id + "\">";
-    if (!p.fill.empty()) svg += "<path d=\"" + p.fill + "\"/>";
-    svg += "<path fill=\"#000\" d=\"" + p.pen + "\"/></g>";
+/// An outline drawn once at the origin, in black, for <use> to place.
+void AddPenDefinition(std::string& svg, const char* id, const Paths& p) {
+    svg += std::string("<path id=\"") + id + "\" fill=\"#000\" d=\"" + PathData(p.pen) + "\"/>";
 }
 
-/// One placed copy of a definition, named, with its colour or visibility.
-void AddUse(std::string& svg, const std::string& id, const char* definition, const Rect& r, const char* fill,
-            bool visible) {
-    svg += "<use id=\"" + id + "\" href=\"#" + definition + "\" x=\"" + std::to_string(r.left) + "\" y=\"" +
+/// One placed copy of an outline definition; named where something changes it.
+void AddUse(std::string& svg, const std::string& id, const char* definition, const Rect& r, bool visible) {
+    svg += "<use";
+    if (!id.empty()) svg += " id=\"" + id + "\"";
+    svg += std::string(" href=\"#") + definition + "\" x=\"" + std::to_string(r.left) + "\" y=\"" +
            std::to_string(r.top) + "\"";
-    if (fill) svg += std::string(" fill=\"") + fill + "\"";
     if (!visible) svg += " visibility=\"hidden\"";
     svg += "/>";
+}
+
+/// A glyph: its inside as a path of its own, named, whose `fill` is the
+/// allele's colour, then its outline placed from a definition. A press
+/// recolours about half the glyphs, and a plain path is restyled several
+/// times faster than a <use> with its copy of the shape.
+void AddGlyph(std::string& svg, const std::string& id, const char* outline, const Paths& origin, const Rect& r) {
+    svg += "<path id=\"" + id + "\" fill=\"" + kAlleleLowerColour + "\" d=\"" + PathData(origin.fill, r.left, r.top) +
+           "\"/>";
+    AddUse(svg, "", outline, r, true);
 }
 
 }  // namespace
@@ -91,13 +123,13 @@ std::string DiagramSvg() {
     using diagram::kRingSize;
     std::string svg;
     svg.reserve(1 << 16);
-    // Every glyph and ring is one of three shapes; each is drawn once.
+    // Every glyph and ring outline is one of three shapes; each is drawn once.
+    const Paths circle = CirclePaths({0, 0, kGlyphSize, kGlyphSize});
+    const Paths square = RectanglePaths({0, 0, kGlyphSize, kGlyphSize});
     svg += "<defs>";
-    AddDefinition(svg, "shape-circle8", CirclePaths({0, 0, kGlyphSize, kGlyphSize}));
-    AddDefinition(svg, "shape-square8", RectanglePaths({0, 0, kGlyphSize, kGlyphSize}));
-    Paths ring = CirclePaths({0, 0, kRingSize, kRingSize});
-    ring.fill.clear();  // outline alone
-    AddDefinition(svg, "shape-ring25", ring);
+    AddPenDefinition(svg, "pen-circle8", circle);
+    AddPenDefinition(svg, "pen-square8", square);
+    AddPenDefinition(svg, "pen-ring25", CirclePaths({0, 0, kRingSize, kRingSize}));
     svg += "</defs>";
 
     for (int g = 0; g <= 4; ++g) {
@@ -109,13 +141,14 @@ std::string DiagramSvg() {
         const GenPos at = GenerationPosition(k);
         for (int c = 0; c < diagram::kGlyphsPerBlock; ++c) {
             const auto code = static_cast<diagram::GlyphCode>(c);
-            AddUse(svg, diagram::GlyphName(at.g, at.i, code), diagram::IsCircle(code) ? "shape-circle8" : "shape-square8",
-                   diagram::GlyphRect(at.g, at.i, code), kAlleleLowerColour, true);
+            const bool round = diagram::IsCircle(code);
+            AddGlyph(svg, diagram::GlyphName(at.g, at.i, code), round ? "pen-circle8" : "pen-square8",
+                     round ? circle : square, diagram::GlyphRect(at.g, at.i, code));
         }
     }
     for (int k = 1; k < kIndividuals; ++k) {
         const GenPos at = GenerationPosition(k);
-        AddUse(svg, diagram::RingName(at.g, at.i), "shape-ring25", diagram::RingRect(at.g, at.i), nullptr, false);
+        AddUse(svg, diagram::RingName(at.g, at.i), "pen-ring25", diagram::RingRect(at.g, at.i), false);
     }
     // Last, so that it covers every box, glyph and ring.
     AddFilled(svg, "hideped", RectanglePaths(diagram::kCoverRect), kFaceColour, false);
@@ -124,13 +157,13 @@ std::string DiagramSvg() {
 
 std::string PanelBevelSvg() {
     constexpr int kWidth = 801, kHeight = 289;
-    std::string light, dark;
+    std::vector<Run> light, dark;
     AddRun(light, 0, 0, kWidth, 1);
     AddRun(light, 0, 1, 1, kHeight - 1);
     AddRun(dark, 0, kHeight - 1, kWidth, 1);
     AddRun(dark, kWidth - 1, 0, 1, kHeight - 1);
-    return std::string("<path fill=\"") + kBevelLightColour + "\" d=\"" + light + "\"/><path fill=\"" +
-           kBevelDarkColour + "\" d=\"" + dark + "\"/>";
+    return std::string("<path fill=\"") + kBevelLightColour + "\" d=\"" + PathData(light) + "\"/><path fill=\"" +
+           kBevelDarkColour + "\" d=\"" + PathData(dark) + "\"/>";
 }
 
 std::string LegendSvg() {

@@ -16,10 +16,11 @@ inline constexpr const char* kBevelDarkColour = "#9f9f9f";
 
 /// The 346 diagram shapes of Panel1 in painting order (generation boxes,
 /// glyphs, rings, cover), in Panel1's coordinates, after a <defs> with the
-/// three shapes that glyphs and rings place by <use>. Each shape is an
-/// element whose id is its name: a glyph's `fill` is its colour (white at
-/// start), a ring and the cover have `visibility` hidden at start. Outlines
-/// and fills are runs of whole pixels (crisp edges); no element relies on
+/// three outlines that glyphs and rings place by <use>. Each shape is an
+/// element whose id is its name: a glyph is the path of its inside, whose
+/// `fill` is its colour (white at start), followed by its unnamed outline; a
+/// ring and the cover have `visibility` hidden at start. Outlines and fills
+/// are runs of whole pixels (crisp edges); no element relies on
 /// antialiasing.
 std::string DiagramSvg();
 

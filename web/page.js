@@ -82,13 +82,26 @@
     const chartsNow = () => charts ?? (charts = window.LinkageCharts.create(description.chiSquareCritical));
     setTimeout(chartsNow, 0);
 
+    // What the diagram shows: one character per glyph ("1" upper-case) and per
+    // ring ("1" shown), as the replies give them; unknown before the first press.
+    let shownAlleles = "";
+    let shownRings = "";
+
     function simulate() {
       const [theta, bytes] = toModule(module, $("thetabox").value);
       const reply = replyOf(module, module._page_press(page, theta, bytes, $("clval").checked ? 1 : 0));
       module._free(theta);
       if (reply.alleles) {
-        for (let n = 0; n < glyphs.length; ++n) glyphs[n].setAttribute("fill", reply.alleles[n] === "1" ? upper : lower);
-        for (let n = 0; n < rings.length; ++n) rings[n].setAttribute("visibility", reply.rings[n] === "1" ? "visible" : "hidden");
+        // Only what changed: each attribute set makes the browser restyle
+        // that glyph and its shape's copy, most of a press's time.
+        for (let n = 0; n < glyphs.length; ++n) {
+          if (reply.alleles[n] !== shownAlleles[n]) glyphs[n].setAttribute("fill", reply.alleles[n] === "1" ? upper : lower);
+        }
+        for (let n = 0; n < rings.length; ++n) {
+          if (reply.rings[n] !== shownRings[n]) rings[n].setAttribute("visibility", reply.rings[n] === "1" ? "visible" : "hidden");
+        }
+        shownAlleles = reply.alleles;
+        shownRings = reply.rings;
       }
       reply.texts.forEach((text, n) => textTargets[n](text));
       if (reply.history) {

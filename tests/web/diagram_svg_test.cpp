@@ -11,13 +11,13 @@ namespace {
 
 TEST(DiagramSvg, EveryShapeIsOneElementNamedAfterItInPaintingOrder) {
     const std::string svg = linkage::web::DiagramSvg();
-    const std::regex id(R"re(<(?:g|use) id="([A-Za-z0-9_-]+)")re");
+    const std::regex id(R"re(<(?:g|use|path) id="([A-Za-z0-9_-]+)")re");
     std::vector<std::string> ids;
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), id); it != std::sregex_iterator(); ++it) {
         ids.push_back((*it)[1]);
     }
     ASSERT_EQ(ids.size(), 3u + 346u);
-    EXPECT_EQ(ids[0], "shape-circle8");  // the definitions come first
+    EXPECT_EQ(ids[0], "pen-circle8");  // the definitions come first
     ids.erase(ids.begin(), ids.begin() + 3);
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 346u);
     EXPECT_EQ(ids[0], "Shape15");
@@ -29,9 +29,12 @@ TEST(DiagramSvg, EveryShapeIsOneElementNamedAfterItInPaintingOrder) {
 
 TEST(DiagramSvg, GlyphsStartWhiteRingsAndCoverHiddenAndPixelsAreWhole) {
     const std::string svg = linkage::web::DiagramSvg();
-    EXPECT_NE(svg.find(R"(<g id="shape-circle8"><path d="M2 1h4v1h-4z)"), std::string::npos);
-    EXPECT_NE(svg.find(R"(<use id="g0_d1" href="#shape-circle8" x="392" y="56" fill="#ffffff"/>)"), std::string::npos);
-    EXPECT_NE(svg.find(R"(<use id="r1_1" href="#shape-ring25" x="187" y="83" visibility="hidden"/>)"), std::string::npos);
+    // Runs after the first are relative to the run before.
+    EXPECT_NE(svg.find(R"(<path id="pen-circle8" fill="#000" d="M2 0h4v1h-4zm-1 1h1v1h-1zm5 0h1v1h-1z)"),
+              std::string::npos);
+    EXPECT_NE(svg.find(R"(<path id="g0_d1" fill="#ffffff" d="M394 57h4v1h-4zm-1 1h6v1h-6z)"), std::string::npos);
+    EXPECT_NE(svg.find(R"(<use href="#pen-circle8" x="392" y="56"/>)"), std::string::npos);
+    EXPECT_NE(svg.find(R"(<use id="r1_1" href="#pen-ring25" x="187" y="83" visibility="hidden"/>)"), std::string::npos);
     EXPECT_NE(svg.find(R"(<g id="hideped" fill="#efefef" visibility="hidden">)"), std::string::npos);
     EXPECT_EQ(svg.find('.'), std::string::npos) << "every coordinate is a whole pixel";
 }

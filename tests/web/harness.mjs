@@ -67,7 +67,8 @@ export function resultTexts(page) {
 export function diagramState(page) {
   return page.evaluate(() => {
     const state = {};
-    for (const element of document.querySelectorAll("#diagram use[id]")) {
+    for (const element of document.querySelectorAll("#diagram [id]")) {
+      if (!/^[gr]\d/.test(element.id)) continue;
       state[element.id] = element.id.startsWith("g") ? element.getAttribute("fill") : element.getAttribute("visibility");
     }
     return state;
