@@ -7,9 +7,8 @@ window.LinkageCharts = (function () {
   // following the cursor, and point markers only on the pooled values (uPlot
   // drops them once the points crowd), keep a redraw well under a frame.
   const kLight = { legend: { live: false }, cursor: { points: { show: false } } };
-  // The page's own font for the axes: uPlot's default lists a dozen
-  // families, and the canvas resolves the whole list each time an axis sets
-  // its font, which took most of a press.
+  // The page's own font for the axes, rather than uPlot's default list of
+  // system fonts, which differs from one computer to the next.
   const kFont = '12px "Liberation Sans", Arial, sans-serif';
   const kLabelFont = "bold " + kFont;
   const axis = (label) => ({ label, font: kFont, labelFont: kLabelFont });
