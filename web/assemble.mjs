@@ -35,14 +35,14 @@ const escapeHtml = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").r
 // them, drawn into the file so that the page shows them before its module runs.
 const createLinkageModule = createRequire(import.meta.url)(resolvePath(moduleJs));
 const module = await createLinkageModule();
-const pointer = module._page_description();
-const description = JSON.parse(module.UTF8ToString(pointer));
+const pointer = module._page_markup();
+const markup = JSON.parse(module.UTF8ToString(pointer));
 module._free(pointer);
 
 const parts = {
-  DIAGRAM_SVG: description.bevel + description.diagram,
-  LEGEND_SVG: description.legend,
-  INSTRUCTIONS: escapeHtml(description.instructions.join("\n")),
+  DIAGRAM_SVG: markup.bevel + markup.diagram,
+  LEGEND_SVG: markup.legend,
+  INSTRUCTIONS: escapeHtml(markup.instructions.join("\n")),
   ICON: "data:image/svg+xml;base64," +
     readFileSync(join(here, "..", "packaging", "org.linkagedemo.LinkageDemo.svg")).toString("base64"),
   UPLOT_CSS: read(join(uplot, "uPlot.min.css")),

@@ -16,7 +16,17 @@ window.LinkageCharts = (function () {
     return Math.max(240, Math.min(540, element.parentElement.clientWidth - 2));
   }
 
+  // The chart library is run when the first chart is made, after the page
+  // can be used: run while the page loads, it took a sixth of the loading.
+  function loadLibrary() {
+    if (window.uPlot) return;
+    const script = document.createElement("script");
+    script.textContent = document.getElementById("uplot-js").textContent;
+    document.head.appendChild(script);  // an inline script runs as it is inserted
+  }
+
   function create(chiCritical) {
+    loadLibrary();
     const history = { press: [], rf: [], low: [], high: [], theta: [], chi: [], critical: [] };
     const rfElement = document.getElementById("rfChart");
     const chiElement = document.getElementById("chiChart");
@@ -69,6 +79,7 @@ window.LinkageCharts = (function () {
 
   /** Draws both power curves of a finished run into `element`, replacing what was there. */
   function power(element, reply) {
+    loadLibrary();
     element.textContent = "";
     const n = reply.ld.map((_, i) => i + 1);
     return new uPlot({

@@ -145,17 +145,21 @@ std::string PageDescription() {
         }
         if (k > 0) rings.push_back(diagram::RingName(at.g, at.i));
     }
-    std::string out = "{\"diagram\":" + JsonString(DiagramSvg());
-    out += ",\"bevel\":" + JsonString(PanelBevelSvg());
-    out += ",\"legend\":" + JsonString(LegendSvg());
-    out += ",\"glyphs\":" + JsonStrings(glyphs);
+    std::string out = "{\"glyphs\":" + JsonStrings(glyphs);
     out += ",\"rings\":" + JsonStrings(rings);
-    out += ",\"instructions\":" + JsonStrings(diagram::InstructionLines());
     out += ",\"coverCaption\":{\"shown\":" + JsonString(diagram::CoverButtonCaption(true)) +
            ",\"hidden\":" + JsonString(diagram::CoverButtonCaption(false)) + "}";
     out += ",\"alleleColour\":{\"upper\":" + JsonString(kAlleleUpperColour) +
            ",\"lower\":" + JsonString(kAlleleLowerColour) + "}";
     out += ",\"chiSquareCritical\":" + JsonNumber(kChiSquareCritical5);
+    return out + "}";
+}
+
+std::string PageMarkup() {
+    std::string out = "{\"diagram\":" + JsonString(DiagramSvg());
+    out += ",\"bevel\":" + JsonString(PanelBevelSvg());
+    out += ",\"legend\":" + JsonString(LegendSvg());
+    out += ",\"instructions\":" + JsonStrings(diagram::InstructionLines());
     return out + "}";
 }
 

@@ -54,11 +54,16 @@ private:
     RunPlotData series_;
 };
 
-/// The page's fixed description as JSON: the diagram's SVG markup (all 346
-/// shapes with their names as ids, in painting order), the glyph and ring
-/// ids in the order of PressReply's digits, the 46 instruction lines and
-/// the cover button's two captions.
+/// What the page's script needs to know as JSON: the glyph and ring ids in
+/// the order of PressReply's digits, the cover button's two captions, the
+/// allele colours and the chi-square's 5% point.
 std::string PageDescription();
+
+/// The page's fixed markup as JSON, drawn into the HTML file when it is
+/// built: the diagram's SVG (all 346 shapes with their names as ids, in
+/// painting order), Panel1's bevel, the legend's glyphs and the 46
+/// instruction lines.
+std::string PageMarkup();
 
 /// `linkage-batch power` for the page's worker: R runs of N pedigrees from
 /// the start-up random state, theta read as the window reads its box with

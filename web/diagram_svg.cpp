@@ -96,24 +96,25 @@ void AddPenDefinition(std::string& svg, const char* id, const Paths& p) {
     svg += std::string("<path id=\"") + id + "\" fill=\"#000\" d=\"" + PathData(p.pen) + "\"/>";
 }
 
-/// One placed copy of an outline definition; named where something changes it.
+/// One placed copy of an outline definition, named.
 void AddUse(std::string& svg, const std::string& id, const char* definition, const Rect& r, bool visible) {
-    svg += "<use";
-    if (!id.empty()) svg += " id=\"" + id + "\"";
-    svg += std::string(" href=\"#") + definition + "\" x=\"" + std::to_string(r.left) + "\" y=\"" +
+    svg += "<use id=\"" + id + "\" href=\"#" + definition + "\" x=\"" + std::to_string(r.left) + "\" y=\"" +
            std::to_string(r.top) + "\"";
     if (!visible) svg += " visibility=\"hidden\"";
     svg += "/>";
 }
 
-/// A glyph: its inside as a path of its own, named, whose `fill` is the
-/// allele's colour, then its outline placed from a definition. A press
-/// recolours about half the glyphs, and a plain path is restyled several
-/// times faster than a <use> with its copy of the shape.
-void AddGlyph(std::string& svg, const std::string& id, const char* outline, const Paths& origin, const Rect& r) {
+/// A glyph's inside as a path of its own, named, whose `fill` is the
+/// allele's colour. A press recolours about half the glyphs, and a plain
+/// path is restyled several times faster than a <use> with its copy of the
+/// shape.
+void AddGlyphInside(std::string& svg, const std::string& id, const Paths& origin, const Rect& r) {
     svg += "<path id=\"" + id + "\" fill=\"" + kAlleleLowerColour + "\" d=\"" + PathData(origin.fill, r.left, r.top) +
            "\"/>";
-    AddUse(svg, "", outline, r, true);
+}
+
+void Append(std::vector<Run>& to, const std::vector<Run>& runs, int dx, int dy) {
+    for (const Run& r : runs) to.push_back({r.x + dx, r.y + dy, r.width, r.height});
 }
 
 }  // namespace
@@ -123,12 +124,8 @@ std::string DiagramSvg() {
     using diagram::kRingSize;
     std::string svg;
     svg.reserve(1 << 16);
-    // Every glyph and ring outline is one of three shapes; each is drawn once.
-    const Paths circle = CirclePaths({0, 0, kGlyphSize, kGlyphSize});
-    const Paths square = RectanglePaths({0, 0, kGlyphSize, kGlyphSize});
+    // Every ring is one outline, drawn once.
     svg += "<defs>";
-    AddPenDefinition(svg, "pen-circle8", circle);
-    AddPenDefinition(svg, "pen-square8", square);
     AddPenDefinition(svg, "pen-ring25", CirclePaths({0, 0, kRingSize, kRingSize}));
     svg += "</defs>";
 
@@ -137,15 +134,23 @@ std::string DiagramSvg() {
             AddOutline(svg, diagram::GenerationBoxName(g, i), RectanglePaths(diagram::GenerationBoxRect(g, i)), true);
         }
     }
+    // The glyphs' insides, then all their outlines as one path: outlines
+    // and insides never overlap, so the pixels are those of each glyph
+    // drawn whole in turn, with a few hundred fewer elements to load.
+    const Paths circle = CirclePaths({0, 0, kGlyphSize, kGlyphSize});
+    const Paths square = RectanglePaths({0, 0, kGlyphSize, kGlyphSize});
+    std::vector<Run> outlines;
     for (int k = 0; k < kIndividuals; ++k) {
         const GenPos at = GenerationPosition(k);
         for (int c = 0; c < diagram::kGlyphsPerBlock; ++c) {
             const auto code = static_cast<diagram::GlyphCode>(c);
-            const bool round = diagram::IsCircle(code);
-            AddGlyph(svg, diagram::GlyphName(at.g, at.i, code), round ? "pen-circle8" : "pen-square8",
-                     round ? circle : square, diagram::GlyphRect(at.g, at.i, code));
+            const Paths& shape = diagram::IsCircle(code) ? circle : square;
+            const Rect r = diagram::GlyphRect(at.g, at.i, code);
+            AddGlyphInside(svg, diagram::GlyphName(at.g, at.i, code), shape, r);
+            Append(outlines, shape.pen, r.left, r.top);
         }
     }
+    svg += "<path fill=\"#000\" d=\"" + PathData(outlines) + "\"/>";
     for (int k = 1; k < kIndividuals; ++k) {
         const GenPos at = GenerationPosition(k);
         AddUse(svg, diagram::RingName(at.g, at.i), "pen-ring25", diagram::RingRect(at.g, at.i), false);

@@ -16,12 +16,12 @@ inline constexpr const char* kBevelDarkColour = "#9f9f9f";
 
 /// The 346 diagram shapes of Panel1 in painting order (generation boxes,
 /// glyphs, rings, cover), in Panel1's coordinates, after a <defs> with the
-/// three outlines that glyphs and rings place by <use>. Each shape is an
-/// element whose id is its name: a glyph is the path of its inside, whose
-/// `fill` is its colour (white at start), followed by its unnamed outline; a
-/// ring and the cover have `visibility` hidden at start. Outlines and fills
-/// are runs of whole pixels (crisp edges); no element relies on
-/// antialiasing.
+/// ring's outline that the rings place by <use>. Each shape is an element
+/// whose id is its name: a glyph is the path of its inside, whose `fill` is
+/// its colour (white at start), and the glyphs' outlines follow them as one
+/// unnamed path; a ring and the cover have `visibility` hidden at start.
+/// Outlines and fills are runs of whole pixels (crisp edges); no element
+/// relies on antialiasing.
 std::string DiagramSvg();
 
 /// Panel1's raised 1-pixel bevel around its 801 x 289 pixels: light along

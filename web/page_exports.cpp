@@ -26,4 +26,6 @@ EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { retu
 
 EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }
 
+EMSCRIPTEN_KEEPALIVE char* page_markup() { return CReply(linkage::web::PageMarkup()); }
+
 }  // extern "C"
