@@ -40,19 +40,38 @@ try {
   console.log(`one press with DOM and chart update: median ${ms(median(presses))} over ${presses.length} presses ` +
               `(first 100: ${ms(median(presses.slice(0, 100)))}, last 100: ${ms(median(presses.slice(-100)))})`);
 
+  // Five runs on each side, alternating; the page starts each run's worker
+  // ahead while it idles, as it does for a user. The first run of a fresh
+  // page, Run pressed the moment the page is ready, shows the worker's
+  // start-up as well.
   const [theta, pedigrees, replicates] = ["0.05", 100, 10000];
-  await page.$eval("#powerTheta", (input, value) => { input.value = value; }, theta);
-  await page.$eval("#powerN", (input, value) => { input.value = String(value); }, pedigrees);
-  await page.$eval("#powerR", (input, value) => { input.value = String(value); }, replicates);
-  await page.click("#powerRun");
-  await page.waitForFunction(() => document.body.dataset.powerMs, { timeout: 600000, polling: 100 });
-  const worker = Number(await page.$eval("body", (body) => body.dataset.powerMs));
-  const started = process.hrtime.bigint();
-  execFileSync(batchPath, ["power", "--theta", theta, "--pedigrees", String(pedigrees), "--replicates", String(replicates)],
-               { stdio: "ignore" });
-  const native = Number(process.hrtime.bigint() - started) / 1e6;
-  console.log(`power, ${pedigrees} x ${replicates} pedigrees: worker ${ms(worker)}, native ${ms(native)}, ` +
-              `ratio ${(worker / native).toFixed(2)}`);
+  const powerRun = async (target) => {
+    await target.$eval("#powerTheta", (input, value) => { input.value = value; }, theta);
+    await target.$eval("#powerN", (input, value) => { input.value = String(value); }, pedigrees);
+    await target.$eval("#powerR", (input, value) => { input.value = String(value); }, replicates);
+    await target.evaluate(() => { delete document.body.dataset.powerMs; });
+    await target.click("#powerRun");
+    await target.waitForFunction(() => document.body.dataset.powerMs, { timeout: 600000, polling: 20 });
+    return Number(await target.$eval("body", (body) => body.dataset.powerMs));
+  };
+  const fresh = await openPage(browser);
+  const cold = await powerRun(fresh.page);
+  await fresh.page.close();
+  const workers = [];
+  const natives = [];
+  for (let n = 0; n < 5; ++n) {
+    await new Promise((resolve) => setTimeout(resolve, 300));  // the next worker gets ready
+    workers.push(await powerRun(page));
+    const started = process.hrtime.bigint();
+    execFileSync(batchPath, ["power", "--theta", theta, "--pedigrees", String(pedigrees), "--replicates", String(replicates)],
+                 { stdio: "ignore" });
+    natives.push(Number(process.hrtime.bigint() - started) / 1e6);
+  }
+  const worker = median(workers);
+  const native = median(natives);
+  console.log(`power, ${pedigrees} x ${replicates} pedigrees: worker ${ms(worker)}, native ${ms(native)} ` +
+              `(medians of ${workers.length}), ratio ${(worker / native).toFixed(2)}; ` +
+              `first run of a fresh page ${ms(cold)}`);
 } finally {
   await browser.close();
 }
