@@ -126,6 +126,34 @@
       $("Form2_Button1").focus();
     }
 
+    // The instructions window moves by its title bar, like the desktop's,
+    // and stays where at least a hand's width of the bar can be grabbed.
+    function dragByTitleBar(form, bar) {
+      const kGrab = 48;
+      bar.addEventListener("pointerdown", (event) => {
+        if (event.button !== 0 || event.target.closest("button")) return;
+        event.preventDefault();
+        const stage = $("stage");
+        const scale = stage.getBoundingClientRect().width / stage.offsetWidth;  // the stage may be scaled
+        const from = { x: event.clientX, y: event.clientY, left: form.offsetLeft, top: form.offsetTop };
+        const move = (e) => {
+          const left = from.left + (e.clientX - from.x) / scale;
+          const top = from.top + (e.clientY - from.y) / scale;
+          form.style.left = `${Math.round(Math.min(Math.max(left, kGrab - form.offsetWidth), stage.offsetWidth - kGrab))}px`;
+          form.style.top = `${Math.round(Math.min(Math.max(top, 0), stage.offsetHeight - bar.offsetHeight))}px`;
+        };
+        const end = () => {
+          bar.removeEventListener("pointermove", move);
+          bar.removeEventListener("pointerup", end);
+          bar.removeEventListener("pointercancel", end);
+        };
+        bar.setPointerCapture(event.pointerId);
+        bar.addEventListener("pointermove", move);
+        bar.addEventListener("pointerup", end);
+        bar.addEventListener("pointercancel", end);
+      });
+    }
+
     function hideInstructions() {
       $("Form2").hidden = true;
       $("Button3").focus();
@@ -147,6 +175,7 @@
     $("Button3").addEventListener("click", showInstructions);
     $("Form2_Button1").addEventListener("click", hideInstructions);
     $("Form2_CloseBox").addEventListener("click", hideInstructions);
+    dragByTitleBar($("Form2"), $("Form2").querySelector(".titlebar"));
     $("Form2").addEventListener("keydown", (event) => {
       if (event.key === "Escape") hideInstructions();
     });

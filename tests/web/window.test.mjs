@@ -54,6 +54,23 @@ test("the instructions window shows 46 editable lines, keeps edits while hidden,
   assert.equal(await page.$$eval("#Form2", (all) => all.length), 1);
   assert.equal(await hidden(), false);
   assert.ok((await page.$eval("#Form2_Memo1", (m) => m.value)).startsWith("my note Linkage and Linkage"));
+  // It moves by its title bar, and not so far that the bar cannot be grabbed.
+  const at = () => page.$eval("#Form2", (f) => [f.offsetLeft, f.offsetTop]);
+  const [left, top] = await at();
+  const bar = await page.$eval("#Form2 .titlebar", (b) => { const r = b.getBoundingClientRect(); return [r.x + 60, r.y + 10]; });
+  await page.mouse.move(bar[0], bar[1]);
+  await page.mouse.down();
+  await page.mouse.move(bar[0] + 40, bar[1] + 30, { steps: 4 });
+  await page.mouse.up();
+  assert.deepEqual(await at(), [left + 40, top + 30]);
+  await page.mouse.move(bar[0] + 40, bar[1] + 30);
+  await page.mouse.down();
+  await page.mouse.move(bar[0] + 5000, bar[1] - 5000, { steps: 4 });
+  await page.mouse.up();
+  const [farLeft, farTop] = await at();
+  const stageWidth = await page.$eval("#stage", (s) => s.offsetWidth);
+  assert.ok(farLeft <= stageWidth - 48 && farTop === 0, `moved to ${farLeft}, ${farTop}`);
+  assert.equal(await hidden(), false);
   // Escape closes it like its close box.
   await page.focus("#Form2_Memo1");
   await page.keyboard.press("Escape");
