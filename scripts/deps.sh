@@ -12,7 +12,7 @@ packages=(
   appstream desktop-file-utils openbox
   emscripten g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
   clang libclang-rt-14-dev
-  chromium nodejs node-acorn
+  chromium firefox-esr nodejs node-acorn
 )
 
 missing=()

@@ -6,7 +6,9 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launch, openPage, press, resultTexts, batchPath } from "./harness.mjs";
+import {
+  launch, openPage, press, resultTexts, batchPath, waitFor, pagePower, batchPower,
+} from "./harness.mjs";
 
 let browser;
 let dir;
@@ -18,14 +20,6 @@ after(async () => {
   await browser.close();
   rmSync(dir, { recursive: true, force: true });
 });
-
-async function waitFor(predicate, what, ms = 20000) {
-  const end = Date.now() + ms;
-  while (!(await predicate())) {
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 test("the history CSV is linkage-batch run --csv for the same presses", async () => {
   const { page, problems } = await openPage(browser);
@@ -70,22 +64,9 @@ test("the history CSV is linkage-batch run --csv for the same presses", async ()
 for (const simd of [true, false]) {
   test(`the power run in the worker draws linkage-batch power's curves (${simd ? "SIMD" : "page's"} module)`, async () => {
     const { page, problems } = await openPage(browser);
-    await page.evaluate((simd) => { window.LinkagePower.useSimd = simd; }, simd);
-    await page.$eval("#powerTheta", (input) => { input.value = "0.3"; });
-    await page.$eval("#powerN", (input) => { input.value = "40"; });
-    await page.$eval("#powerR", (input) => { input.value = "150"; });
-    await page.click("#powerRun");
-    await waitFor(() => page.evaluate(() => window.LinkagePower.chart !== null), "the power curves");
-    assert.equal(await page.evaluate(() => window.LinkagePower.ranWithSimd), simd);
-    const [n, ld, linkage] = await page.evaluate(() => window.LinkagePower.chart.data.map((series) => Array.from(series)));
-
-    const csv = join(dir, "power.csv");
-    execFileSync(batchPath, ["power", "--theta", "0.3", "--pedigrees", "40", "--replicates", "150", "--csv", csv],
-                 { stdio: "ignore" });
-    const rows = readFileSync(csv, "utf8").trim().split("\n").slice(1).map((line) => line.split(",").map(Number));
-    assert.deepEqual(n, rows.map((r) => r[0]));
-    assert.deepEqual(ld, rows.map((r) => r[1]));
-    assert.deepEqual(linkage, rows.map((r) => r[2]));
+    const { curves, ranWithSimd } = await pagePower(page, "0.3", 40, 150, simd);
+    assert.equal(ranWithSimd, simd);
+    assert.deepEqual(curves, batchPower("0.3", 40, 150));
     assert.equal(await page.$eval("#powerProgress", (p) => p.value), 1);
     assert.deepEqual(problems, []);
     await page.close();

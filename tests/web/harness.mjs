@@ -1,6 +1,6 @@
-// Shared by the browser tests: Chromium headless from Debian driven by
-// puppeteer-core, the one-file page, and the native programs the page is
-// compared with.
+// Shared by the browser tests: Chromium and Firefox headless from Debian
+// driven by puppeteer-core, the one-file page, and the native programs the
+// page is compared with.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -32,6 +32,20 @@ export async function launch(extraArgs = []) {
     rmSync(profile, { recursive: true, force: true });
   };
   return browser;
+}
+
+/**
+ * Firefox ESR through WebDriver BiDi, with its own fresh profile; the
+ * browser's language list from `languages` ("de-DE" reads and writes the
+ * comma).
+ */
+export async function launchFirefox({ languages = "en-US" } = {}) {
+  return puppeteer.launch({
+    browser: "firefox",
+    executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
+    headless: true,
+    extraPrefsFirefox: { "intl.accept_languages": languages, "intl.locale.requested": languages },
+  });
 }
 
 /**
@@ -77,7 +91,12 @@ export function diagramState(page) {
 
 /** Types `theta` into the theta box (replacing its text), sets the tick and clicks Simulate. */
 export async function press(page, theta, tick) {
-  await page.click("#thetabox", { clickCount: 3 });
+  await page.click("#thetabox");
+  // Select all by keyboard: a triple click selects the whole text in
+  // Chromium only.
+  await page.keyboard.down("Control");
+  await page.keyboard.press("a");
+  await page.keyboard.up("Control");
   await page.keyboard.press("Backspace");
   if (theta !== "") await page.keyboard.type(theta);
   const ticked = await page.$eval("#clval", (box) => box.checked);
@@ -91,6 +110,69 @@ export function errorShown(page) {
     const box = document.getElementById("ErrorBox");
     return box.open ? document.getElementById("ErrorText").textContent : null;
   });
+}
+
+/** Valid, odd and invalid theta texts, each as a user might type it. */
+export const kThetas = [
+  "0.2", "0.2", "0.2", "0.05", "0.3", "0.5", " 0.2", "0.2 ", "2e-1", "0.20", "+.1", ".", "-0.1", "5.", "1", "1e-50",
+  "0.45", "abc", "", "1e39", "1E600", "1E6000", "1e+", "0,2", "0.2x", "0 .2", "<b>0.2</b>", "'", "\u00e9", "-",
+];
+
+/** `count` seeded presses: [theta text, tick]. */
+export function seededPresses(seed, count) {
+  const random = seeded(seed);
+  const presses = [];
+  for (let n = 0; n < count; ++n) presses.push([kThetas[Math.floor(random() * kThetas.length)], random() < 0.3]);
+  return presses;
+}
+
+/** The line linkage-batch prints for the last press, read back from the page (closing its error dialog). */
+export async function pageLine(page) {
+  const error = await errorShown(page);
+  if (error === null) return (await resultTexts(page)).join("\t");
+  // The LD test fails after seven texts; a theta failure delivers none.
+  const delivered = error === "Invalid floating point operation." ? (await resultTexts(page)).slice(0, 7) : [];
+  await page.click("#ErrorOK");
+  return [...delivered, `error: ${error}`].join("\t");
+}
+
+/** Waits until `predicate` (async) holds, polling. */
+export async function waitFor(predicate, what, ms = 20000) {
+  const end = Date.now() + ms;
+  while (!(await predicate())) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+/**
+ * Runs "How many pedigrees?" in the page and returns its curves [n, ld,
+ * linkage] and whether the worker ran the SIMD module; `simd` false makes it
+ * run the page's module.
+ */
+export async function pagePower(page, theta, pedigrees, replicates, simd = true) {
+  await page.evaluate((value) => { window.LinkagePower.useSimd = value; window.LinkagePower.chart = null; }, simd);
+  await page.$eval("#powerTheta", (input, value) => { input.value = value; }, theta);
+  await page.$eval("#powerN", (input, value) => { input.value = String(value); }, pedigrees);
+  await page.$eval("#powerR", (input, value) => { input.value = String(value); }, replicates);
+  await page.click("#powerRun");
+  await waitFor(() => page.evaluate(() => window.LinkagePower.chart !== null), "the power curves");
+  const curves = await page.evaluate(() => window.LinkagePower.chart.data.map((series) => Array.from(series)));
+  return { curves, ranWithSimd: await page.evaluate(() => window.LinkagePower.ranWithSimd) };
+}
+
+/** linkage-batch power's curves [n, ld, linkage], read from its CSV. */
+export function batchPower(theta, pedigrees, replicates) {
+  const dir = mkdtempSync(join(tmpdir(), "linkage-web-power-"));
+  try {
+    const csv = join(dir, "power.csv");
+    execFileSync(batchPath, ["power", "--theta", theta, "--pedigrees", String(pedigrees), "--replicates",
+                             String(replicates), "--csv", csv], { stdio: "ignore" });
+    const rows = readFileSync(csv, "utf8").trim().split("\n").slice(1).map((line) => line.split(",").map(Number));
+    return [0, 1, 2].map((c) => rows.map((r) => r[c]));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 /** linkage-batch's script mode on these presses: one output line per press. */

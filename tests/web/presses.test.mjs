@@ -4,33 +4,16 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { PNG } from "pngjs";
 import {
-  launch, openPage, press, resultTexts, errorShown, diagramState, batchLines, desktopWindow, differingPixels, seeded,
+  launch, openPage, press, resultTexts, errorShown, diagramState, batchLines, desktopWindow, differingPixels,
+  seededPresses, pageLine,
 } from "./harness.mjs";
-
-// Valid, odd and invalid theta texts, each as a user might type it.
-const kThetas = [
-  "0.2", "0.2", "0.2", "0.05", "0.3", "0.5", " 0.2", "0.2 ", "2e-1", "0.20", "+.1", ".", "-0.1", "5.", "1", "1e-50",
-  "0.45", "abc", "", "1e39", "1E600", "1E6000", "1e+", "0,2", "0.2x", "0 .2", "<b>0.2</b>", "'", "\u00e9", "-",
-];
 
 let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser.close(); });
 
-/** The line linkage-batch prints for a press, read back from the page. */
-async function pageLine(page) {
-  const error = await errorShown(page);
-  if (error === null) return (await resultTexts(page)).join("\t");
-  // The LD test fails after seven texts; a theta failure delivers none.
-  const delivered = error === "Invalid floating point operation." ? (await resultTexts(page)).slice(0, 7) : [];
-  await page.click("#ErrorOK");
-  return [...delivered, `error: ${error}`].join("\t");
-}
-
 test("seeded presses give exactly linkage-batch's lines, and a failed theta changes nothing", async () => {
-  const random = seeded(20261215);
-  const presses = [];
-  for (let n = 0; n < 240; ++n) presses.push([kThetas[Math.floor(random() * kThetas.length)], random() < 0.3]);
+  const presses = seededPresses(20261215, 240);
   const expected = batchLines(presses);
   assert.equal(expected.length, presses.length);
 
