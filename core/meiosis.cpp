@@ -43,7 +43,8 @@ constexpr bool kHasSimd128 = false;
 #endif
 
 // Four 32-bit lanes in the compiler's generic vector type: SSE2 on a plain
-// x86-64 build, NEON on aarch64, scalar code (or SIMD128) on WebAssembly.
+// x86-64 build, NEON on aarch64, scalar code on WebAssembly (whose SIMD path
+// is meiosis_simd128.cpp).
 using Lanes = std::uint32_t __attribute__((vector_size(16)));
 
 Lanes LoadLanes(const std::uint32_t* from) {

@@ -33,7 +33,7 @@ alignas(64) constexpr LaneJumps kSimd128Lanes = MakeSimd128Lanes();
 
 // Read through a pointer the optimiser cannot see through: with the table in
 // view it folds all 128 rows into instruction constants, which the engine
-// then builds lane by lane on every call, a third slower than loading them.
+// then builds lane by lane on every call, 1.4 times as slow as loading them.
 const LaneJumps* volatile simd128LanesAt = &kSimd128Lanes;
 
 constexpr int kGroups = kLanesPerDraw / 16;
