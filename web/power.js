@@ -117,7 +117,8 @@ window.LinkagePower = (function () {
   }
 
   // useSimd: false makes the workers started from then on run the page's
-  // module (for tests of the fallback).
+  // module (for tests of the fallback); ranWithSimd says which module the
+  // latest run's worker ran.
   const api = { attach, chart: null, useSimd: true, ranWithSimd: null };
   return api;
 })();
