@@ -7,7 +7,7 @@
 //   node bench/web_bench.mjs      (after scripts/build-web.sh and the native build,
 //                                  with tests/web's npm packages installed)
 import { execFileSync } from "node:child_process";
-import { launch, openPage, batchPath } from "../tests/web/harness.mjs";
+import { launch, openPage, batchPath, pagePower } from "../tests/web/harness.mjs";
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -46,12 +46,7 @@ try {
   // start-up as well.
   const [theta, pedigrees, replicates] = ["0.05", 100, 10000];
   const powerRun = async (target) => {
-    await target.$eval("#powerTheta", (input, value) => { input.value = value; }, theta);
-    await target.$eval("#powerN", (input, value) => { input.value = String(value); }, pedigrees);
-    await target.$eval("#powerR", (input, value) => { input.value = String(value); }, replicates);
-    await target.evaluate(() => { delete document.body.dataset.powerMs; });
-    await target.click("#powerRun");
-    await target.waitForFunction(() => document.body.dataset.powerMs, { timeout: 600000, polling: 20 });
+    await pagePower(target, theta, pedigrees, replicates);
     return Number(await target.$eval("body", (body) => body.dataset.powerMs));
   };
   const fresh = await openPage(browser);

@@ -93,7 +93,7 @@
       module._free(theta);
       if (reply.alleles) {
         // Only what changed: each attribute set makes the browser restyle
-        // that glyph and its shape's copy, most of a press's time.
+        // that glyph, the largest part of a press's time.
         for (let n = 0; n < glyphs.length; ++n) {
           if (reply.alleles[n] !== shownAlleles[n]) glyphs[n].setAttribute("fill", reply.alleles[n] === "1" ? upper : lower);
         }

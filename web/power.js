@@ -17,12 +17,16 @@ window.LinkagePower = (function () {
     0, 97, 115, 109, 1, 0, 0, 0, 1, 6, 1, 96, 1, 123, 1, 127, 3, 2, 1, 0, 10, 22, 1, 20, 0, 32, 0, 32, 0,
     253, 181, 1, 32, 0, 253, 133, 1, 32, 0, 253, 101, 253, 100, 11]);
 
+  let simdChecked = null;
   function hasSimd() {
-    try {
-      return WebAssembly.validate(simdProbe);
-    } catch (error) {
-      return false;
+    if (simdChecked === null) {
+      try {
+        simdChecked = WebAssembly.validate(simdProbe);
+      } catch (error) {
+        simdChecked = false;
+      }
     }
+    return simdChecked;
   }
 
   function workerSource() {

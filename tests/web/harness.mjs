@@ -161,37 +161,40 @@ export async function pagePower(page, theta, pedigrees, replicates, simd = true)
   return { curves, ranWithSimd: await page.evaluate(() => window.LinkagePower.ranWithSimd) };
 }
 
+/** Calls `use` with a fresh directory, removed with everything in it afterwards. */
+function inScratchDir(use) {
+  const dir = mkdtempSync(join(tmpdir(), "linkage-web-"));
+  try {
+    return use(dir);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 /** linkage-batch power's curves [n, ld, linkage], read from its CSV. */
 export function batchPower(theta, pedigrees, replicates) {
-  const dir = mkdtempSync(join(tmpdir(), "linkage-web-power-"));
-  try {
+  return inScratchDir((dir) => {
     const csv = join(dir, "power.csv");
     execFileSync(batchPath, ["power", "--theta", theta, "--pedigrees", String(pedigrees), "--replicates",
                              String(replicates), "--csv", csv], { stdio: "ignore" });
     const rows = readFileSync(csv, "utf8").trim().split("\n").slice(1).map((line) => line.split(",").map(Number));
     return [0, 1, 2].map((c) => rows.map((r) => r[c]));
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+  });
 }
 
 /** linkage-batch's script mode on these presses: one output line per press. */
 export function batchLines(presses, separator = ".") {
-  const dir = mkdtempSync(join(tmpdir(), "linkage-web-script-"));
-  try {
+  return inScratchDir((dir) => {
     const script = join(dir, "presses.txt");
     writeFileSync(script, presses.map(([theta, tick]) => `${tick ? 1 : 0}\t${theta}\n`).join(""));
     const out = execFileSync(batchPath, ["--separator", separator, script], { encoding: "utf8" });
     return out.split("\n").slice(0, -1);
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+  });
 }
 
 /** The desktop window after the same actions: its pixels and its glyph and ring states. */
 export function desktopWindow(actions) {
-  const dir = mkdtempSync(join(tmpdir(), "linkage-web-grab-"));
-  try {
+  return inScratchDir((dir) => {
     const file = join(dir, "grab.png");
     const out = execFileSync(grabPath, [file, ...actions], {
       encoding: "utf8", env: { ...process.env, QT_QPA_PLATFORM: "offscreen" }, stdio: ["ignore", "pipe", "ignore"],
@@ -202,9 +205,7 @@ export function desktopWindow(actions) {
       state[name] = value;
     }
     return { image: PNG.sync.read(readFileSync(file)), state };
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+  });
 }
 
 /** Pixels of `rect` ({x, y, width, height}) of a decoded PNG that differ from another's. */
