@@ -7,10 +7,10 @@
 #include "instruction_lines.h"
 #include "number_text.h"
 #include "pedigree_layout.h"
-#include "plot_output.h"
+#include "plot_data.h"
 #include "power.h"
 #include "random_source.h"
-#include "run_command.h"
+#include "run_table.h"
 #include "table_output.h"
 
 namespace linkage::web {
@@ -19,7 +19,7 @@ namespace {
 
 /// Text that reads back as `value`, as the CSV writes it; "null" for NaN,
 /// which JSON lacks.
-std::string JsonNumber(double value) { return std::isfinite(value) ? batch::FullPrecision(value) : "null"; }
+std::string JsonNumber(double value) { return std::isfinite(value) ? results::FullPrecision(value) : "null"; }
 
 std::string JsonArray(const std::vector<double>& values) {
     std::string out = "[";
@@ -87,7 +87,7 @@ const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValu
     last_ = RunSimulateCommand(state_, theta, clearValues);
     simulated_ = true;
     rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, !last_.error));
-    batch::AddRunRow(series_, rows_.back());
+    results::AddRunRow(series_, rows_.back());
     thetas_.push_back(static_cast<double>(theta));
     return last_;
 }
@@ -125,8 +125,8 @@ std::string DemoPage::PressReply() const {
 }
 
 std::string DemoPage::HistoryCsv() const {
-    std::string out = batch::CsvLine(batch::RunColumnNames()) + '\n';
-    for (const PressStatistics& row : rows_) out += batch::CsvLine(batch::RunCsvFields(row)) + '\n';
+    std::string out = results::CsvLine(results::RunColumnNames()) + '\n';
+    for (const PressStatistics& row : rows_) out += results::CsvLine(results::RunCsvFields(row)) + '\n';
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "program_run.h"
 #include "progress_bar.h"
 #include "run_command.h"
+#include "run_table.h"
 #include "script_mode.h"
 
 namespace linkage::batch {
@@ -27,6 +28,7 @@ Extended DecimalText(const std::string& field) {
     return Extended(DecimalToExtended(false, digits.substr(0, point), digits.substr(point + 1), exponent, overflow));
 }
 
+using results::RunColumnNames;
 using test_support::Lines;
 using test_support::ReadFile;
 using test_support::ScratchDir;

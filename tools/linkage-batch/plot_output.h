@@ -11,16 +11,8 @@
 #include "output_file.h"
 #include "plot_data.h"
 #include "power.h"
-#include "statistics.h"
 
 namespace linkage::batch {
-
-/// Room for `presses` rows at once, sparing a long run the copies of growth.
-void ReserveRunRows(RunPlotData& data, std::size_t presses);
-
-/// Appends one press: RF, its 95% band within [0, 1], and the chi-square
-/// (NaN where undefined).
-void AddRunRow(RunPlotData& data, const PressStatistics& row);
 
 /// A --plot FILE: its format, checked before any work, and the file that
 /// receives the chart (an OutputFile: whole or not at all).

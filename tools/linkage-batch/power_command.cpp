@@ -14,17 +14,17 @@ namespace linkage::batch {
 
 std::vector<std::string> PowerColumnNames() { return {"pedigrees", "ld_detected", "linkage_detected"}; }
 
-AlignedTable PowerTable(std::int64_t pedigrees) {
+results::AlignedTable PowerTable(std::int64_t pedigrees) {
     const std::vector<std::string> names = PowerColumnNames();
-    return AlignedTable({{names[0], DecimalWidth(pedigrees)}, {names[1], 6}, {names[2], 6}});
+    return results::AlignedTable({{names[0], results::DecimalWidth(pedigrees)}, {names[1], 6}, {names[2], 6}});
 }
 
 std::vector<std::string> PowerTableCells(std::int64_t pedigrees, double ldDetected, double linkageDetected) {
-    return {std::to_string(pedigrees), Fixed(ldDetected, 4), Fixed(linkageDetected, 4)};
+    return {std::to_string(pedigrees), results::Fixed(ldDetected, 4), results::Fixed(linkageDetected, 4)};
 }
 
 std::vector<std::string> PowerCsvFields(std::int64_t pedigrees, double ldDetected, double linkageDetected) {
-    return {std::to_string(pedigrees), FullPrecision(ldDetected), FullPrecision(linkageDetected)};
+    return {std::to_string(pedigrees), results::FullPrecision(ldDetected), results::FullPrecision(linkageDetected)};
 }
 
 void RunPowerTable(const PowerArgs& power, char separator, std::ostream& out, ProgressBar& progress) {
@@ -36,13 +36,13 @@ void RunPowerTable(const PowerArgs& power, char separator, std::ostream& out, Pr
                                       [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
     progress.Erase();
 
-    const AlignedTable table = PowerTable(power.pedigrees);
+    const results::AlignedTable table = PowerTable(power.pedigrees);
     WriteOut(out, table.Header() + '\n');
-    files.WriteCsv(CsvLine(PowerColumnNames()) + '\n');
+    files.WriteCsv(results::CsvLine(PowerColumnNames()) + '\n');
     for (std::size_t i = 0; i < curve.ldDetected.size(); ++i) {
         const auto n = static_cast<std::int64_t>(i + 1);
         WriteOut(out, table.Row(PowerTableCells(n, curve.ldDetected[i], curve.linkageDetected[i])) + '\n');
-        files.WriteCsv(CsvLine(PowerCsvFields(n, curve.ldDetected[i], curve.linkageDetected[i])) + '\n');
+        files.WriteCsv(results::CsvLine(PowerCsvFields(n, curve.ldDetected[i], curve.linkageDetected[i])) + '\n');
     }
     FlushOut(out);
 

@@ -18,7 +18,7 @@ class ProgressBar;
 std::vector<std::string> PowerColumnNames();
 
 /// The aligned table for curves up to `pedigrees`.
-AlignedTable PowerTable(std::int64_t pedigrees);
+results::AlignedTable PowerTable(std::int64_t pedigrees);
 
 /// A row for people: the shares to 4 decimals.
 std::vector<std::string> PowerTableCells(std::int64_t pedigrees, double ldDetected, double linkageDetected);

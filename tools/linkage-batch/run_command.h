@@ -4,31 +4,12 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <string>
-#include <vector>
 
 #include "arguments.h"
-#include "statistics.h"
-#include "table_output.h"
 
 namespace linkage::batch {
 
 class ProgressBar;
-
-/// The column names of a run's table and CSV, in order.
-std::vector<std::string> RunColumnNames();
-
-/// The aligned table for a run of `pedigrees` presses: every column is wide
-/// enough for any value such a run can reach.
-AlignedTable RunTable(std::int64_t pedigrees);
-
-/// A row for people: RF to 4 decimals, its standard error and the p-value
-/// to 4 significant digits, LOD and chi-square to 3 decimals, r2 and D' to 4;
-/// "undefined" where a value is.
-std::vector<std::string> RunTableCells(const PressStatistics& row);
-
-/// The same row at full precision (%.17g); undefined values are empty.
-std::vector<std::string> RunCsvFields(const PressStatistics& row);
 
 /// Whether press `press` of `pedigrees` gets a row with --every `every`:
 /// every every-th press, and always the last.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-namespace linkage::batch {
+namespace linkage::results {
 namespace {
 
 // to_chars is locale-independent, unlike printf, whose point follows the C
@@ -68,4 +68,4 @@ std::string Significant(double value, int digits) { return ToChars(value, std::c
 
 std::size_t DecimalWidth(std::int64_t count) { return std::to_string(count).size(); }
 
-}  // namespace linkage::batch
+}  // namespace linkage::results

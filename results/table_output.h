@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace linkage::batch {
+namespace linkage::results {
 
 struct Column {
     std::string name;
@@ -47,4 +47,4 @@ std::string Significant(double value, int digits);
 /// Number of characters of the decimal text of a non-negative count.
 std::size_t DecimalWidth(std::int64_t count);
 
-}  // namespace linkage::batch
+}  // namespace linkage::results

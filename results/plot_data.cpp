@@ -1,9 +1,9 @@
-#include "plot_output.h"
+#include "plot_data.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace linkage::batch {
+namespace linkage::results {
 
 void ReserveRunRows(RunPlotData& data, std::size_t presses) {
     for (std::vector<double>* series : {&data.press, &data.rf, &data.rfLow, &data.rfHigh, &data.chiSquare}) {
@@ -20,4 +20,4 @@ void AddRunRow(RunPlotData& data, const PressStatistics& row) {
     data.chiSquare.push_back(row.chiSquare.value_or(std::numeric_limits<double>::quiet_NaN()));
 }
 
-}  // namespace linkage::batch
+}  // namespace linkage::results

@@ -1,9 +1,13 @@
 // What the charts draw, free of Qt, so that a build without Qt Charts can
-// still gather it (and say --plot is unavailable) without a copy of its own.
+// still gather it (and say --plot is unavailable) without a copy of its own,
+// and the page draws the same series as linkage-batch's plot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "statistics.h"
 
 namespace linkage {
 
@@ -21,4 +25,14 @@ struct PowerPlotData {
     std::vector<double> pedigrees, ldDetected, linkageDetected;
 };
 
+namespace results {
+
+/// Room for `presses` rows at once, sparing a long run the copies of growth.
+void ReserveRunRows(RunPlotData& data, std::size_t presses);
+
+/// Appends one press: RF, its 95% band within [0, 1], and the chi-square
+/// (NaN where undefined).
+void AddRunRow(RunPlotData& data, const PressStatistics& row);
+
+}  // namespace results
 }  // namespace linkage
