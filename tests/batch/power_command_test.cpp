@@ -33,7 +33,7 @@ Shares PowerFromPresses(const std::string& theta, int pedigrees, int replicates)
     Shares shares{std::vector<double>(static_cast<std::size_t>(pedigrees)),
                   std::vector<double>(static_cast<std::size_t>(pedigrees))};
     DemoState state;
-    FormCreate(state);
+    ZeroCounters(state);
     for (int run = 0; run < replicates; ++run) {
         for (int n = 0; n < pedigrees; ++n) {
             const CommandOutcome outcome = RunSimulateCommand(state, theta, n == 0);

@@ -27,7 +27,7 @@ Recount PressByPress(const std::string& thetaText, int pedigrees, int replicates
                     std::vector<double>(static_cast<std::size_t>(pedigrees)), start};
     for (int run = 0; run < replicates; ++run) {
         DemoState state;
-        FormCreate(state);
+        ZeroCounters(state);
         state.random.state = recount.finalState;
         for (int n = 0; n < pedigrees; ++n) {
             const CommandOutcome outcome = RunSimulateCommand(state, thetaText, false);

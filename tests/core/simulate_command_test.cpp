@@ -23,7 +23,7 @@ struct Press {
 std::vector<Texts> RunPresses(std::initializer_list<Press> presses, char separator = '.') {
     DemoState state;
     state.decimalSeparator = separator;
-    FormCreate(state);
+    ZeroCounters(state);
     std::vector<Texts> out;
     for (const Press& p : presses) {
         const CommandOutcome outcome = RunSimulateCommand(state, p.theta, p.clear);
@@ -156,8 +156,8 @@ TEST(SimulateCommand, ThetaValueOverloadMatchesTheText) {
     for (const char* theta : {"0.2", "0.7", "0.05", "1e-50"}) {
         for (const bool clear : {false, true}) {
             DemoState byText, byValue;
-            FormCreate(byText);
-            FormCreate(byValue);
+            ZeroCounters(byText);
+            ZeroCounters(byValue);
             const float value = ParseTheta(theta, '.');
             int failures = 0;
             const bool seekFailure = clear && std::string(theta) == "0.7";
@@ -182,7 +182,7 @@ TEST(SimulateCommand, ThetaValueOverloadMatchesTheText) {
 TEST(SimulateCommand, CountersStartAtZeroAndPoolSums) {
     DemoState state;
     state.counters = {5, 5, 5, 5, 5, 5};
-    FormCreate(state);
+    ZeroCounters(state);
     for (int n = 1; n <= 5; ++n) RunSimulateCommand(state, "0.3", false);
     const auto& c = state.counters;
     EXPECT_EQ(c.recombinants + c.nonrecombinants, 62 * 5);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "demo_error.h"
-#include "ld_test.h"
+#include "haplotype_table.h"
 #include "statistics.h"
 
 namespace linkage {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "demo_error.h"
-#include "ld_test.h"
+#include "haplotype_table.h"
 #include "statistics.h"
 
 namespace linkage {
