@@ -8,7 +8,7 @@
 
 #include "demo_error.h"
 #include "extended.h"
-#include "ld_test.h"
+#include "haplotype_table.h"
 #include "meiosis.h"
 #include "number_text.h"
 #include "power.h"
@@ -150,7 +150,7 @@ BENCHMARK(BM_ChiSquareDecision<true>)->Name("BM_ChiSquareDecision/Double");
 
 void BM_SimulateCommand(benchmark::State& bench) {
     DemoState state;
-    FormCreate(state);
+    ZeroCounters(state);
     CommandObserver quiet;
     for (auto _ : bench) {
         try {

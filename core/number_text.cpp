@@ -72,16 +72,19 @@ float ParseTheta(std::string_view text, char separator) {
 }
 
 std::string FormatTwoDecimals(Extended value, char separator) {
-    // Worst case "3.40282E38"; the fixed form has at most 39 + 3 characters.
+    // The first 18 significant digits, correctly rounded with ties to even,
+    // and the exponent e with 10^(e-1) <= v < 10^e; zero gives zeros.
+    return LayOutTwoDecimals(LeadingDecimalDigits(value), separator);
+}
+
+std::string LayOutTwoDecimals(const DecimalDigits18& leading, char separator) {
+    // The fixed form has at most 6 + 3 characters, the other form at most
+    // 6 + 2 and the exponent.
     char out[64];
     std::size_t len = 0;
     const auto put = [&out, &len](char c) { out[len++] = c; };
 
-    if (value.IsZero()) return {'0', separator, '0', '0'};
-
-    // The first 18 significant digits, correctly rounded with ties to even,
-    // and the exponent e with 10^(e-1) <= v < 10^e.
-    const DecimalDigits18 leading = LeadingDecimalDigits(value);
+    if (leading.digits[0] == '0') return {'0', separator, '0', '0'};
     const char* d = leading.digits.data();
     int e = leading.exponent;
 

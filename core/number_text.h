@@ -14,7 +14,17 @@ namespace linkage {
 /// significant digits, rounding half away from zero on the value's first 18
 /// significant digits: 0.125 -> "0.13", 12345.678 -> "12345.70". Values that
 /// round to 1,000,000 or more use the form "1.23457E6". Cannot fail.
+/// LayOutTwoDecimals of the value's LeadingDecimalDigits.
 std::string FormatTwoDecimals(Extended value, char separator);
+
+/// The text FormatTwoDecimals writes for the number 0.d1d2...d18 x
+/// 10^exponent given by `leading` (all 18 digits zero for zero): the digits
+/// are cut to two decimals but at most six significant digits, rounding half
+/// away from zero on these 18 digits alone; then written with `separator`
+/// before two decimals, or, when the cut value reaches 1,000,000, as
+/// "1.23457E6" without trailing zeros. Digits outside '0'..'9' give
+/// meaningless text. Cannot fail.
+std::string LayOutTwoDecimals(const DecimalDigits18& leading, char separator);
 
 /// Reads a theta text: optional spaces (the space character only), an
 /// optional sign, digits with an optional `separator` and fraction, an

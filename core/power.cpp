@@ -1,7 +1,7 @@
 #include "power.h"
 
 #include "counters.h"
-#include "ld_test.h"
+#include "haplotype_table.h"
 #include "meiosis.h"
 #include "statistics.h"
 

@@ -7,7 +7,7 @@
 
 namespace linkage {
 
-void FormCreate(DemoState& state) { state.counters = {}; }
+void ZeroCounters(DemoState& state) { state.counters = {}; }
 
 void SimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues,
                      CommandObserver& observer) {

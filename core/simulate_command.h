@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "counters.h"
-#include "ld_test.h"
+#include "haplotype_table.h"
 #include "pedigree.h"
 #include "random_source.h"
 
@@ -42,8 +42,9 @@ public:
     virtual void Deliver(ResultText, const std::string&) {}
 };
 
-/// The zeroing that the main window's creation does.
-void FormCreate(DemoState& state);
+/// Zeroes the six running counts, as the start of a program does; the rest
+/// of the state is left as it is. Cannot fail.
+void ZeroCounters(DemoState& state);
 
 /// Runs one press: ParseTheta(thetaText) with state.decimalSeparator, zero
 /// the flags, SimulatePedigree, TallyLinkage, TallyHaplotypes,

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "counters.h"
-#include "ld_test.h"
+#include "haplotype_table.h"
 
 namespace linkage {
 

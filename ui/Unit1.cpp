@@ -219,7 +219,7 @@ Shape* TForm1::Glyph(int g, int i, GlyphCode code) const {
 
 Shape* TForm1::Ring(int g, int i) const { return rings_[static_cast<std::size_t>(HeapIndex(g, i) - 1)]; }
 
-void TForm1::FormCreate() { linkage::FormCreate(state_); }
+void TForm1::FormCreate() { linkage::ZeroCounters(state_); }
 
 void TForm1::Button1Click() {
     // One reading of the tick serves both tallies: no input arrives while

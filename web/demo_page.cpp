@@ -70,7 +70,7 @@ std::string JsonString(std::string_view text) {
 
 DemoPage::DemoPage(char decimalSeparator) {
     state_.decimalSeparator = decimalSeparator;
-    FormCreate(state_);
+    ZeroCounters(state_);
 }
 
 const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValues) {

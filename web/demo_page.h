@@ -15,7 +15,7 @@
 
 namespace linkage::web {
 
-/// The program behind one page: a fresh DemoState (FormCreate done) and the
+/// The program behind one page: a fresh DemoState (ZeroCounters done) and the
 /// pooled history of its presses.
 class DemoPage {
 public:

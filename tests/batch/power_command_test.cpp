@@ -18,8 +18,10 @@ using test_support::ReadFile;
 using test_support::ScratchDir;
 using test_support::Split;
 
-// LOD written out by hand rather than taken from the statistics library.
-using reference::HandLod;
+// What a press detects, written out by hand rather than taken from the
+// statistics library.
+using reference::HandLdDetected;
+using reference::HandLinkageDetected;
 
 struct Shares {
     std::vector<double> ld, linkage;
@@ -33,13 +35,13 @@ Shares PowerFromPresses(const std::string& theta, int pedigrees, int replicates)
     Shares shares{std::vector<double>(static_cast<std::size_t>(pedigrees)),
                   std::vector<double>(static_cast<std::size_t>(pedigrees))};
     DemoState state;
-    FormCreate(state);
+    ZeroCounters(state);
     for (int run = 0; run < replicates; ++run) {
         for (int n = 0; n < pedigrees; ++n) {
             const CommandOutcome outcome = RunSimulateCommand(state, theta, n == 0);
             const auto& c = state.counters;
-            if (!outcome.error && state.ld.chiSquare > 3.841f) shares.ld[static_cast<std::size_t>(n)] += 1;
-            if (HandLod(c.recombinants, c.nonrecombinants) > 3) {
+            if (HandLdDetected(outcome.error.has_value(), state.ld.chiSquare)) shares.ld[static_cast<std::size_t>(n)] += 1;
+            if (HandLinkageDetected(c.recombinants, c.nonrecombinants)) {
                 shares.linkage[static_cast<std::size_t>(n)] += 1;
             }
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -59,8 +60,8 @@ struct Sim {
     }
 };
 
-std::string PathName(const testing::TestParamInfo<MeiosisPath>& info) {
-    switch (info.param) {
+const char* NameOf(MeiosisPath path) {
+    switch (path) {
         case MeiosisPath::kPortable: return "Portable";
         case MeiosisPath::kAvx2: return "Avx2";
         case MeiosisPath::kSimd128: return "Simd128";
@@ -68,12 +69,73 @@ std::string PathName(const testing::TestParamInfo<MeiosisPath>& info) {
     return "Unknown";
 }
 
-// Every test below runs once per instruction-set path, each forced in turn;
-// a path this processor lacks is skipped, not quietly run as another.
+std::string PathName(const testing::TestParamInfo<MeiosisPath>& info) { return NameOf(info.param); }
+
+// The paths the build says it must run (LINKAGE_REQUIRED_MEIOSIS_PATHS in
+// CMake), and any name among them that is no path.
+#ifndef LINKAGE_REQUIRED_MEIOSIS_PATHS
+#define LINKAGE_REQUIRED_MEIOSIS_PATHS ""
+#endif
+struct RequiredPaths {
+    std::vector<MeiosisPath> paths;
+    std::vector<std::string> unknown;
+};
+RequiredPaths ReadRequiredPaths() {
+    RequiredPaths required;
+    std::stringstream names{std::string(LINKAGE_REQUIRED_MEIOSIS_PATHS)};
+    for (std::string name; std::getline(names, name, ',');) {
+        bool known = false;
+        for (const MeiosisPath path : kMeiosisPaths) {
+            if (name == NameOf(path)) {
+                required.paths.push_back(path);
+                known = true;
+            }
+        }
+        if (!known) required.unknown.push_back(name);
+    }
+    return required;
+}
+
+bool Required(MeiosisPath path) {
+    const std::vector<MeiosisPath> required = ReadRequiredPaths().paths;
+    return std::find(required.begin(), required.end(), path) != required.end();
+}
+
+// Every path that can run here, and every path the build requires even
+// where it cannot: those fail rather than leave the portable path tested
+// alone.
+std::vector<MeiosisPath> PathsToRun() {
+    std::vector<MeiosisPath> paths;
+    for (const MeiosisPath path : kMeiosisPaths) {
+        if (MeiosisPathAvailable(path) || Required(path)) paths.push_back(path);
+    }
+    return paths;
+}
+
+TEST(MeiosisPaths, TheBuildsRequiredPathsRunHere) {
+    const RequiredPaths required = ReadRequiredPaths();
+    for (const std::string& name : required.unknown) ADD_FAILURE() << "no such path: '" << name << "'";
+    for (const MeiosisPath path : required.paths) {
+        EXPECT_TRUE(MeiosisPathAvailable(path)) << "this build requires the " << NameOf(path)
+                                                << " path, which cannot run here";
+    }
+    // The program itself takes the fastest path, which must be the one the
+    // build is made for.
+    std::vector<MeiosisPath> beyondPortable;
+    for (const MeiosisPath path : required.paths) {
+        if (path != MeiosisPath::kPortable) beyondPortable.push_back(path);
+    }
+    if (beyondPortable.size() == 1) {
+        EXPECT_EQ(std::string(NameOf(FastestMeiosisPath())), NameOf(beyondPortable.front()));
+    }
+}
+
+// Every test below runs once per instruction-set path, each forced in turn.
 class SimulatePedigreeOnPath : public testing::TestWithParam<MeiosisPath> {
 protected:
     void SetUp() override {
-        if (!MeiosisPathAvailable(GetParam())) GTEST_SKIP() << "path not available in this build or on this processor";
+        ASSERT_TRUE(MeiosisPathAvailable(GetParam()))
+            << "this build requires the " << NameOf(GetParam()) << " path, which cannot run here";
     }
     Sim NewSim() const {
         Sim sim;
@@ -82,7 +144,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, SimulatePedigreeOnPath, testing::ValuesIn(kMeiosisPaths), PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, SimulatePedigreeOnPath, testing::ValuesIn(PathsToRun()), PathName);
 
 TEST_P(SimulatePedigreeOnPath, FirstPedigreeFromStart) {
     Sim run = NewSim();

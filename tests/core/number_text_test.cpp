@@ -168,48 +168,50 @@ TEST(FormatTwoDecimals, Table) {
     EXPECT_EQ(FormatTwoDecimals(Extended(), ','), "0,00");
 }
 
-#ifdef LINKAGE_HAVE_X87
-
-// The text as the C library's "%.17Le" made it from the hardware format, on
-// the values the program formats (quotients of counts, single-precision
-// chi-squares), values a hair either side of the rounding points, and
-// values from the whole format.
-TEST(FormatTwoDecimals, MatchesLongDoubleImplementation) {
-    std::mt19937_64 rng(17);
-    const long samples = std::getenv("LINKAGE_SAMPLE_DIVISOR") ? 20'000 : 400'000;
-    for (long n = 0; n < samples; ++n) {
-        long double v = 0;
-        switch (n % 5) {
-            case 0: {
-                const auto r = static_cast<std::int64_t>(rng() >> (24 + rng() % 40));
-                const auto t = r + static_cast<std::int64_t>(rng() >> (24 + rng() % 40)) + 1;
-                v = static_cast<long double>(r) / static_cast<long double>(t);
-                break;
-            }
-            case 1: {
-                std::uint32_t bits = static_cast<std::uint32_t>(rng()) & 0x7FFFFFFFu;
-                if (bits >= 0x7F800000u) bits = 0x3F800000u;
-                float f;
-                std::memcpy(&f, &bits, sizeof f);
-                v = f;
-                break;
-            }
-            case 2: {
-                // Near k / 100 and k x 10^j, where the kept digits change.
-                const long double base = static_cast<long double>(rng() % 2000000) * 0.005L;
-                v = std::nextafter(base * std::pow(10.0L, static_cast<int>(rng() % 12) - 4),
-                                   rng() % 2 ? 0.0L : 1e40L);
-                break;
-            }
-            default:
-                v = std::fabs(x87::ToLongDouble(SoftExtended::FromFields(false, static_cast<std::uint16_t>(rng() % 32767),
-                                                                    rng() | (std::uint64_t{1} << 63))));
-        }
-        if (std::isinf(v)) continue;
-        ASSERT_EQ(FormatTwoDecimals(Extended(x87::FromLongDouble(v)), n % 2 ? ',' : '.'), x87::FormatTwoDecimals(v, n % 2 ? ',' : '.'))
-            << x87::Describe(v);
+// The layout alone, from the digits: where the cut to two decimals or six
+// significant digits rounds (half up, on the 18 digits given), carries that
+// run through every kept digit, the switch to the exponent form, and the
+// separator.
+TEST(LayOutTwoDecimals, DigitsToText) {
+    struct Case {
+        const char* digits;
+        int exponent;
+        char separator;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"000000000000000000", 0, '.', "0.00"},         // zero
+        {"000000000000000000", 0, ',', "0,00"},
+        {"125000000000000000", 0, '.', "0.13"},         // half: up
+        {"124999999999999999", 0, '.', "0.12"},         // the 18th digit is the last one read
+        {"375000000000000000", 0, '.', "0.38"},
+        {"161290322580645161", 0, ',', "0,16"},
+        {"500000000000000000", -2, '.', "0.01"},        // 0.005: no digit kept, the carry makes one
+        {"499999999999999999", -2, '.', "0.00"},
+        {"100000000000000000", -1, '.', "0.01"},
+        {"100000000000000000", -29, '.', "0.00"},       // far below the second decimal
+        {"999999999999999999", -1, '.', "0.10"},        // carry out of the first digit
+        {"995000000000000000", 0, '.', "1.00"},
+        {"999999500000000000", 4, '.', "10000.00"},     // carry out of six digits
+        {"123456780000000000", 5, '.', "12345.70"},     // six significant digits, then zeros
+        {"100000000000000000", 6, '.', "100000.00"},
+        {"999999499999999999", 6, '.', "999999.00"},
+        {"999999500000000000", 6, '.', "1E6"},          // the carry reaches a seventh digit
+        {"123456700000000000", 7, '.', "1.23457E6"},
+        {"123456700000000000", 7, ',', "1,23457E6"},
+        {"120000000000000000", 7, '.', "1.2E6"},        // trailing zeros dropped
+        {"340282346638528860", 39, '.', "3.40282E38"},
+        {"118973149535723177", 4933, '.', "1.18973E4932"},
+    };
+    for (const Case& c : cases) {
+        DecimalDigits18 leading;
+        std::memcpy(leading.digits.data(), c.digits, leading.digits.size());
+        leading.exponent = c.exponent;
+        EXPECT_EQ(LayOutTwoDecimals(leading, c.separator), c.text) << c.digits << " e" << c.exponent;
     }
 }
+
+#ifdef LINKAGE_HAVE_X87
 
 // Theta texts of any length read as glibc's strtold reads them, rounded
 // once more to single.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "ld_test.h"
+#include "haplotype_table.h"
 #include "linkage_tally.h"
 #include "meiosis.h"
 #include "pedigree_bits.h"

@@ -12,8 +12,10 @@
 namespace linkage {
 namespace {
 
-// The LOD score written out as the textbook has it, independently of LodScore.
-using reference::HandLod;
+// What a press detects, written out by hand rather than taken from the
+// statistics library.
+using reference::HandLdDetected;
+using reference::HandLinkageDetected;
 
 struct Recount {
     std::vector<double> ld, linkage;
@@ -27,13 +29,13 @@ Recount PressByPress(const std::string& thetaText, int pedigrees, int replicates
                     std::vector<double>(static_cast<std::size_t>(pedigrees)), start};
     for (int run = 0; run < replicates; ++run) {
         DemoState state;
-        FormCreate(state);
+        ZeroCounters(state);
         state.random.state = recount.finalState;
         for (int n = 0; n < pedigrees; ++n) {
             const CommandOutcome outcome = RunSimulateCommand(state, thetaText, false);
             const auto i = static_cast<std::size_t>(n);
-            if (!outcome.error && state.ld.chiSquare > 3.841) recount.ld[i] += 1.0 / replicates;
-            if (HandLod(state.counters.recombinants, state.counters.nonrecombinants) > 3) {
+            if (HandLdDetected(outcome.error.has_value(), state.ld.chiSquare)) recount.ld[i] += 1.0 / replicates;
+            if (HandLinkageDetected(state.counters.recombinants, state.counters.nonrecombinants)) {
                 recount.linkage[i] += 1.0 / replicates;
             }
         }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "failing_press.h"
-#include "number_text.h"
 #include "simulate_command.h"
 #include "worked_examples.h"
 
@@ -23,7 +22,7 @@ struct Press {
 std::vector<Texts> RunPresses(std::initializer_list<Press> presses, char separator = '.') {
     DemoState state;
     state.decimalSeparator = separator;
-    FormCreate(state);
+    ZeroCounters(state);
     std::vector<Texts> out;
     for (const Press& p : presses) {
         const CommandOutcome outcome = RunSimulateCommand(state, p.theta, p.clear);
@@ -148,41 +147,53 @@ TEST(SimulateCommand, ObserverSeesTheSequence) {
     EXPECT_EQ(recorder.events, expected);
 }
 
-// A caller that reads theta once and passes the value gets, press by press,
-// what the text gives: the same texts, the same failures, the same state.
-TEST(SimulateCommand, ThetaValueOverloadMatchesTheText) {
-    // A few thousand presses each; "0.7" cleared goes on until a little after
-    // its first LD failure.
-    for (const char* theta : {"0.2", "0.7", "0.05", "1e-50"}) {
-        for (const bool clear : {false, true}) {
-            DemoState byText, byValue;
-            FormCreate(byText);
-            FormCreate(byValue);
-            const float value = ParseTheta(theta, '.');
-            int failures = 0;
-            const bool seekFailure = clear && std::string(theta) == "0.7";
-            int last = seekFailure ? 200000 : 3000;
-            for (int press = 1; press <= last; ++press) {
-                const CommandOutcome a = RunSimulateCommand(byText, theta, clear);
-                const CommandOutcome b = RunSimulateCommand(byValue, value, clear);
-                ASSERT_EQ(a.texts, b.texts) << theta << ", press " << press;
-                ASSERT_EQ(a.delivered, b.delivered) << theta << ", press " << press;
-                ASSERT_EQ(a.error, b.error) << theta << ", press " << press;
-                if (a.error && failures++ == 0) last = std::min(last, press + 10);
-            }
-            EXPECT_EQ(byText.random.state, byValue.random.state) << theta;
-            EXPECT_EQ(byText.ld.chiSquare, byValue.ld.chiSquare) << theta;
-            if (seekFailure) {
-                EXPECT_GT(failures, 0) << "the LD failure should be among the presses";
-            }
-        }
+// A caller that reads theta once and passes the value (the command-line
+// tool, the power curves) gets the worked texts press by press, and the same
+// LD failure, from values written out rather than read by ParseTheta.
+TEST(SimulateCommand, ThetaValueGivesTheWorkedTexts) {
+    struct Case {
+        float theta;
+        std::initializer_list<bool> clears;
+        Texts last;
+    };
+    const Case cases[] = {
+        {0.2f, {false}, kFirst},
+        {0.2f, {false, false}, kSecondPooled},
+        {0.2f, {false, true}, kSecondCleared},
+        {0.2f, {false, false, false}, {"29", "157", "RF = 0.16", "35", "12", "26", "23", "Chi = 4.75"}},
+        {0.2f, {false, true, false}, {"19", "105", "RF = 0.15"}},
+        {0.0f, {false}, {"0", "62", "RF = 0.00", "11", "1", "13", "7", "Chi = 2.84"}},
+        {-0.0f, {false}, {"0", "62", "RF = 0.00"}},
+        {-0.1f, {false}, {"0", "62", "RF = 0.00"}},
+        {1.0f, {false}, {"62", "0", "RF = 1.00"}},
+        {5.0f, {false}, {"62", "0", "RF = 1.00"}},
+        {0.5f, {false, true}, {"36", "26"}},
+    };
+    for (const Case& c : cases) {
+        DemoState state;
+        ZeroCounters(state);
+        CommandOutcome outcome;
+        for (const bool clear : c.clears) outcome = RunSimulateCommand(state, c.theta, clear);
+        const Texts last(outcome.texts.begin(), outcome.texts.begin() + std::min<long>(outcome.delivered, static_cast<long>(c.last.size())));
+        EXPECT_EQ(last, c.last) << "after " << c.clears.size() << " presses at " << c.theta;
+        EXPECT_FALSE(outcome.error) << c.theta;
     }
+
+    const auto failing = reference::FirstFailingPress("0.5");
+    ASSERT_TRUE(failing) << "no press with an empty row or column found";
+    DemoState state = failing->before;
+    const float previousChi = state.ld.chiSquare;
+    const CommandOutcome outcome = RunSimulateCommand(state, 0.5f, true);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(*outcome.error, "Invalid floating point operation");
+    EXPECT_EQ(outcome.delivered, 7);
+    EXPECT_EQ(state.ld.chiSquare, previousChi);
 }
 
 TEST(SimulateCommand, CountersStartAtZeroAndPoolSums) {
     DemoState state;
     state.counters = {5, 5, 5, 5, 5, 5};
-    FormCreate(state);
+    ZeroCounters(state);
     for (int n = 1; n <= 5; ++n) RunSimulateCommand(state, "0.3", false);
     const auto& c = state.counters;
     EXPECT_EQ(c.recombinants + c.nonrecombinants, 62 * 5);

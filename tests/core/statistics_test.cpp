@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "demo_error.h"
-#include "ld_test.h"
+#include "haplotype_table.h"
 #include "statistics.h"
 
 namespace linkage {
@@ -192,39 +192,6 @@ TEST(ComputePressStatistics, UndefinedChiSquareLeavesItsStatisticsEmpty) {
     const PressStatistics t = ComputePressStatistics(2, Counters(12, 50, 1, 2, 3, 4), ld, false);
     EXPECT_FALSE(t.chiSquare.has_value());
     EXPECT_TRUE(t.dPrime.has_value());
-}
-
-// The text-free chi-square is the very computation behind the window's text.
-TEST(ComputeChiSquare, SameBitsAsTheTextVersionAndSameFailure) {
-    const DemoCounters tables[] = {Counters(0, 0, 10, 2, 11, 9), Counters(0, 0, 35, 12, 26, 23),
-                                   Counters(0, 0, 40000, 20000, 20000, 40000), Counters(0, 0, 0, 0, 20, 12)};
-    for (const DemoCounters& counters : tables) {
-        LdStatistics withText;
-        LdStatistics plain;
-        withText.chiSquare = plain.chiSquare = 1.5f;
-        bool textFailed = false;
-        try {
-            ComputeLdStatistics(counters, withText, '.');
-        } catch (const DemoError& error) {
-            textFailed = true;
-            EXPECT_EQ(error.message(), kInvalidOperationMessage);
-        }
-        bool plainFailed = false;
-        try {
-            ComputeChiSquare(counters, plain);
-        } catch (const DemoError& error) {
-            plainFailed = true;
-            EXPECT_EQ(error.message(), kInvalidOperationMessage);
-        }
-        EXPECT_EQ(plainFailed, textFailed);
-        EXPECT_EQ(plain.total, withText.total);
-        EXPECT_EQ(plain.expectedDM, withText.expectedDM);
-        EXPECT_EQ(plain.expecteddm, withText.expecteddm);
-        std::uint32_t plainBits, textBits;  // bit for bit (memcpy: not every C++ library here has bit_cast)
-        std::memcpy(&plainBits, &plain.chiSquare, sizeof plainBits);
-        std::memcpy(&textBits, &withText.chiSquare, sizeof textBits);
-        EXPECT_EQ(plainBits, textBits);
-    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Test-only: the x87 unit's own 80-bit long double, and the number texts as
-// they were computed with it, as the reference that the software extended
-// arithmetic is checked against. Only on processors whose long double is
-// that format (x86-64 here).
+// Test-only: the x87 unit's own 80-bit long double and the C library's
+// conversions on it, as the reference that the software extended arithmetic
+// and the decimal conversions are checked against, with operands drawn from
+// where the program's arithmetic goes. Only on processors whose long double
+// is that format (x86-64 here).
 #pragma once
 
 #include <cfloat>
@@ -17,10 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
-#include <string_view>
 
-#include "extended.h"
+#include "soft_extended.h"
 
 namespace linkage::x87 {
 
@@ -59,55 +60,19 @@ inline std::string Describe(long double v) {
     return buffer;
 }
 
-/// The two-decimal text as computed with the C library's "%.17Le".
-inline std::string FormatTwoDecimals(long double value, char separator) {
-    constexpr int kSignificantDigits = 18;
-    constexpr int kMaxKeptDigits = 6;
-    char out[64];
-    std::size_t len = 0;
-    const auto put = [&out, &len](char c) { out[len++] = c; };
-    if (value == 0.0L) return {'0', separator, '0', '0'};
+/// The first 18 significant digits of |v| and the exponent e with
+/// 10^(e-1) <= rounded |v| < 10^e, as the C library's "%.17Le" rounds them
+/// (correctly, ties to even, on the hardware format). v finite, nonzero.
+struct PrintedDigits {
+    std::string digits;
+    int exponent = 0;
+};
+inline PrintedDigits PrintDigits(long double v) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", value);
-    char d[kSignificantDigits];
-    d[0] = buffer[0];
-    std::memcpy(d + 1, buffer + 2, kSignificantDigits - 1);
-    int e = std::atoi(std::strchr(buffer, 'e') + 1) + 1;
-    const int k = std::min(e + 2, kMaxKeptDigits);
-    if (k < 0) return {'0', separator, '0', '0'};
-    char kept[kMaxKeptDigits];
-    int keptCount = k;
-    std::memcpy(kept, d, static_cast<std::size_t>(k));
-    if (d[k] >= '5') {
-        int j = k - 1;
-        while (j >= 0 && kept[j] == '9') kept[j--] = '0';
-        if (j >= 0) {
-            ++kept[j];
-        } else {
-            kept[0] = '1';
-            keptCount = 1;
-            ++e;
-        }
-    }
-    if (e > kMaxKeptDigits) {
-        put(kept[0]);
-        int last = keptCount;
-        while (last > 1 && kept[last - 1] == '0') --last;
-        if (last > 1) {
-            put(separator);
-            for (int j = 1; j < last; ++j) put(kept[j]);
-        }
-        put('E');
-        for (char c : std::to_string(e - 1)) put(c);
-        return {out, len};
-    }
-    const auto digit = [&kept, keptCount](int n) { return n >= 0 && n < keptCount ? kept[n] : '0'; };
-    if (e <= 0) put('0');
-    for (int n = 0; n < e; ++n) put(digit(n));
-    put(separator);
-    put(digit(e));
-    put(digit(e + 1));
-    return {out, len};
+    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(v));
+    std::string digits(1, buffer[0]);
+    digits.append(buffer + 2, 17);
+    return {digits, std::atoi(std::strchr(buffer, 'e') + 1) + 1};
 }
 
 /// glibc's correctly rounded strtold on the whole text; `overflow` when it
@@ -118,6 +83,81 @@ inline long double Strtold(const std::string& text, bool& overflow) {
     overflow = errno == ERANGE && std::isinf(value);
     return value;
 }
+
+// The random checks run this many times fewer samples when the build (the
+// sanitizer build) or the environment asks for it.
+#ifndef LINKAGE_SAMPLE_DIVISOR
+#define LINKAGE_SAMPLE_DIVISOR 1
+#endif
+inline long Samples(long n) {
+    long divisor = LINKAGE_SAMPLE_DIVISOR;
+    if (const char* text = std::getenv("LINKAGE_SAMPLE_DIVISOR")) divisor = std::max(1L, std::atol(text));
+    return std::max(1L, n / divisor);
+}
+
+// Operands drawn from where the program's arithmetic goes, and from the
+// whole format.
+class Operands {
+public:
+    explicit Operands(std::uint64_t seed) : rng_(seed) {}
+
+    std::uint64_t Bits() { return rng_(); }
+
+    long double Count() {
+        const int width = static_cast<int>(rng_() % 41);
+        return static_cast<long double>(rng_() & ((std::uint64_t{1} << width) - 1)) +
+               static_cast<long double>(width == 40 && rng_() % 8 == 0 ? 1 : 0);
+    }
+    long double Single() {
+        std::uint32_t bits;
+        do bits = static_cast<std::uint32_t>(rng_()); while ((bits & 0x7F800000u) == 0x7F800000u);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    // A single as the program makes them: a quotient of counts, rounded.
+    long double Expected() {
+        const long double total = Count() + 1;
+        return static_cast<float>(Count() * Count() / total);
+    }
+    // A chi-square term (E - O)^2 / E, or a sum of a few.
+    long double Term() {
+        long double sum = 0;
+        const int n = 1 + static_cast<int>(rng_() % 4);
+        for (int k = 0; k < n; ++k) {
+            long double e = Expected();
+            if (e == 0) e = 1;
+            const long double d = e - Count();
+            sum += d * d / e;
+        }
+        return sum;
+    }
+    long double Anywhere() {
+        const auto exponent = static_cast<std::uint16_t>(rng_() % 32767);
+        std::uint64_t significand = rng_();
+        if (exponent != 0) significand |= std::uint64_t{1} << 63;
+        if (rng_() % 4 == 0) significand &= ~std::uint64_t{0} << (rng_() % 64);  // short significands tie more often
+        return ToLongDouble(SoftExtended::FromFields(rng_() % 2 != 0, exponent, significand));
+    }
+    // Near another value: same exponent or a few apart, to cancel and carry.
+    long double Near(long double x) {
+        const long double y = std::ldexp(x, static_cast<int>(rng_() % 5) - 2);
+        return rng_() % 2 ? std::nextafter(y, 0.0L) : y + std::ldexp(y, -static_cast<int>(rng_() % 70));
+    }
+    long double Any() {
+        switch (rng_() % 6) {
+            case 0: return Count();
+            case 1: return Single();
+            case 2: return Expected();
+            case 3: return Term();
+            case 4: return -Term();
+            default: return Anywhere();
+        }
+    }
+
+private:
+    std::mt19937_64 rng_;
+};
 
 }  // namespace linkage::x87
 

@@ -41,7 +41,7 @@ protected:
 // A real pooled run, as linkage-batch would plot it.
 RunPlotData PooledRun(const char* theta, int presses, bool clearValues) {
     DemoState state;
-    FormCreate(state);
+    ZeroCounters(state);
     RunPlotData data;
     data.theta = std::stod(theta);
     for (int p = 1; p <= presses; ++p) {

@@ -1,5 +1,6 @@
 // Results worked out by hand, independently of the code under test: the LOD
-// score as the textbook writes it, and the random source run backwards.
+// score as the textbook writes it, what a press counts as a detection in a
+// power curve, and the random source run backwards.
 #pragma once
 
 #include <cmath>
@@ -19,6 +20,18 @@ inline double HandLod(std::int64_t recombinants, std::int64_t nonrecombinants) {
     if (recombinants > 0) lod += static_cast<double>(recombinants) * std::log10(rf);
     if (nonrecombinants > 0) lod += static_cast<double>(nonrecombinants) * std::log10(1.0 - rf);
     return lod;
+}
+
+/// Whether a press detected linkage disequilibrium at 5%: it produced its
+/// chi-square (no empty row or column) and the single-precision statistic,
+/// read as a double, exceeds 3.841.
+inline bool HandLdDetected(bool pressFailed, float chiSquare) {
+    return !pressFailed && static_cast<double>(chiSquare) > 3.841;
+}
+
+/// Whether the pooled transmissions detect linkage: a LOD above 3.
+inline bool HandLinkageDetected(std::int64_t recombinants, std::int64_t nonrecombinants) {
+    return HandLod(recombinants, nonrecombinants) > 3;
 }
 
 /// The random source's state one step before `state`, so that a test can

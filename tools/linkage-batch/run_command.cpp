@@ -43,7 +43,7 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
 
     DemoState state;
     state.decimalSeparator = separator;
-    FormCreate(state);
+    ZeroCounters(state);
     for (std::int64_t press = 1; press <= run.pedigrees; ++press) {
         const CommandOutcome outcome = RunSimulateCommand(state, theta, run.clearValues);
         const PressStatistics row = ComputePressStatistics(press, state.counters, state.ld, !outcome.error);

@@ -16,7 +16,7 @@ class ProgressBar;
 bool RunRowShown(std::int64_t press, std::int64_t every, std::int64_t pedigrees);
 
 /// Runs `run`: presses "Simulate" run.pedigrees times on a fresh program
-/// state (FormCreate, then one command per press with run.theta and
+/// state (ZeroCounters, then one command per press with run.theta and
 /// run.clearValues), exactly as the window would, and writes the table to
 /// `out`, the CSV and the plot to their files.
 ///

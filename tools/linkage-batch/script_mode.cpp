@@ -63,7 +63,7 @@ LineRead ReadLine(std::istream& in, std::string& line, std::size_t limit) {
 void RunScript(std::istream& script, std::string_view scriptName, std::ostream& out, char separator) {
     DemoState state;
     state.decimalSeparator = separator;
-    FormCreate(state);
+    ZeroCounters(state);
     std::string line;
     for (long long number = 1;; ++number) {
         const auto fail = [&](const std::string& problem) {

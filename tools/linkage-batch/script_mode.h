@@ -34,7 +34,7 @@ inline constexpr std::size_t kMaxScriptLine = std::size_t{16} << 20;
 std::string PressLine(const CommandOutcome& outcome);
 
 /// Runs every line of `script` as one press on one fresh program state
-/// (FormCreate, then one command per line) and writes each press's line to
+/// (ZeroCounters, then one command per line) and writes each press's line to
 /// `out`, flushed, so that a program driving this one line by line gets its
 /// answer at once. `scriptName` names the script in messages.
 ///

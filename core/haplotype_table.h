@@ -44,9 +44,11 @@ bool TryComputeChiSquare(const DemoCounters& counters, LdStatistics& stats) noex
 
 /// Whether TryComputeChiSquare would succeed on `counters` with
 /// double(chiSquare) > critical: the same answer, bit for bit, but usually
-/// decided in double precision without the extended arithmetic. Any table,
-/// including an empty row or column, negative counts or huge totals, is
-/// answered (the rare doubtful ones by TryComputeChiSquare itself). Cannot
+/// decided in double precision without the extended arithmetic: for counts
+/// and total in [0, 2^26), when the double estimate of the statistic lies
+/// farther than 2^-21 (statistic + 3 total) + 10^-6 from `critical`. Any
+/// table, including an empty row or column, negative counts or huge totals,
+/// is answered (the doubtful ones by TryComputeChiSquare itself). Cannot
 /// fail.
 bool ChiSquareExceeds(const DemoCounters& counters, double critical) noexcept;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "demo_error.h"
-#include "ld_test.h"
+#include "haplotype_table.h"
 #include "statistics.h"
 
 namespace linkage {
@@ -82,9 +82,46 @@ TEST(ComputeLdStatistics, TablesBeyond32BitsStayRight) {
     }
 }
 
-bool ExactDecision(Table t, double critical) {
+// The statistic worked out by hand: Pearson's sum over the four cells of
+// (E - O)^2 / E with each expected count E = row x column / total rounded to
+// single first, then the exact sum rounded once to single. Where every E is
+// exact that is the textbook N (ad - bc)^2 / (row and column totals), and a
+// single-precision division of the two integers rounds it the same way.
+TEST(ComputeChiSquare, HandComputedStatistics) {
+    struct Case {
+        Table table;
+        float chiSquare;
+    };
+    const Case cases[] = {
+        {{10, 2, 11, 9}, 9248.0f / 3465.0f},     // 32 x 68^2 / (12 x 20 x 21 x 11)
+        {{16, 4, 4, 8}, 1568.0f / 225.0f},       // 32 x 112^2 / (20 x 12 x 20 x 12)
+        {{26, 6, 15, 17}, 7744.0f / 943.0f},     // 64 x 352^2 / (32 x 32 x 41 x 23)
+        {{11, 1, 13, 7}, 128.0f / 45.0f},        // 32 x 64^2 / (12 x 20 x 24 x 8)
+        {{50, 10, 20, 20}, 800.0f / 63.0f},      // 100 x 800^2 / (60 x 40 x 70 x 30)
+        {{16, 0, 0, 16}, 32.0f},
+        {{1, 0, 0, 1}, 2.0f},
+        {{8, 8, 8, 8}, 0.0f},
+        {{40000, 20000, 20000, 40000}, 40000.0f / 3.0f},  // row-by-column products beyond 32 bits
+        {{4'000'000'000LL, 2'000'000'000LL, 2'000'000'000LL, 4'000'000'000LL}, 4e9f / 3.0f},
+        // E = 2867/96, 1645/96, 2989/96, 1715/96 rounded to single are
+        // 29.864584, 17.135416, 31.135416, 17.864584; the exact sum over
+        // those is 4.74540351 and rounds to this single. Without rounding
+        // E first the textbook formula gives 4.7454047.
+        {{35, 12, 26, 23}, 4.7454033f},
+    };
+    for (const Case& c : cases) {
+        LdStatistics stats;
+        ComputeChiSquare(CountersOf(c.table), stats);
+        EXPECT_EQ(stats.chiSquare, c.chiSquare) << c.table.a << " " << c.table.b << " " << c.table.c << " " << c.table.d;
+        LdStatistics withText;
+        ComputeLdStatistics(CountersOf(c.table), withText, '.');
+        EXPECT_EQ(withText.chiSquare, c.chiSquare) << c.table.a << " " << c.table.b << " " << c.table.c;
+    }
     LdStatistics stats;
-    return TryComputeChiSquare(CountersOf(t), stats) && static_cast<double>(stats.chiSquare) > critical;
+    stats.chiSquare = 1.5f;
+    EXPECT_THROW(ComputeChiSquare(CountersOf({0, 0, 20, 12}), stats), DemoError);
+    EXPECT_EQ(stats.chiSquare, 1.5f);
+    EXPECT_EQ(stats.total, 32);
 }
 
 // Seeded tables of every kind: small pedigree-sized ones with empty rows and
@@ -131,21 +168,39 @@ std::vector<Table> DecisionTables() {
     return tables;
 }
 
+// ChiSquareExceeds answers in double precision when its estimate lies
+// farther than this from the critical value, as its header says.
+double QuickMargin(Table t, double chi) {
+    return 0x1p-21 * (chi + 3.0 * static_cast<double>(t.a + t.b + t.c + t.d)) + 1e-6;
+}
+
+// Critical values on either side of each table's statistic: just outside the
+// quick margin, where the double estimate decides alone, then closer and
+// closer inside it down to the neighbouring doubles, where only the exact
+// digits can decide. A margin narrower than the double estimate's error
+// lets the estimate decide some of the inner ones, and wrongly.
 TEST(ChiSquareExceeds, AgreesWithTheExactStatisticOnSeededTables) {
     int agreed = 0;
+    int outsideMargin = 0;
     for (const Table t : DecisionTables()) {
         LdStatistics stats;
         const bool defined = TryComputeChiSquare(CountersOf(t), stats);
         const double chi = stats.chiSquare;
-        // The 5% line, then critical values on the table's own statistic and
-        // one double either side of it, where only the exact digits decide.
         std::vector<double> criticals = {kChiSquareCritical5, 0.0, 100.0};
+        const bool small = std::min({t.a, t.b, t.c, t.d}) >= 0 &&
+                           std::max({t.a, t.b, t.c, t.d, t.a + t.b + t.c + t.d}) < (std::int64_t{1} << 26);
         if (defined && std::isfinite(chi)) {
-            criticals.insert(criticals.end(), {chi, std::nextafter(chi, -1e300), std::nextafter(chi, 1e300),
-                                               chi * (1 - 0x1p-22), chi * (1 + 0x1p-22)});
+            const double margin = QuickMargin(t, chi);
+            criticals.insert(criticals.end(), {chi - 1.25 * margin, chi + 1.25 * margin, chi,
+                                               std::nextafter(chi, -1e300), std::nextafter(chi, 1e300)});
+            for (int k = 1; k <= 45; k += 4) {
+                criticals.push_back(chi - std::ldexp(margin, -k));
+                criticals.push_back(chi + std::ldexp(margin, -k));
+            }
+            if (small) outsideMargin += 2;
         }
         for (const double critical : criticals) {
-            const bool exact = ExactDecision(t, critical);
+            const bool exact = defined && chi > critical;
             if (ChiSquareExceeds(CountersOf(t), critical) != exact) {
                 ADD_FAILURE() << "table " << t.a << " " << t.b << " " << t.c << " " << t.d << " critical "
                               << critical << ": exact says " << exact;
@@ -154,7 +209,8 @@ TEST(ChiSquareExceeds, AgreesWithTheExactStatisticOnSeededTables) {
             }
         }
     }
-    EXPECT_GT(agreed, 50000);
+    EXPECT_GT(agreed, 500000);
+    EXPECT_GT(outsideMargin, 50000);
 }
 
 TEST(TallyHaplotypes, CountsChromosomeOneOfGenerationFive) {

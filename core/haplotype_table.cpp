@@ -1,4 +1,4 @@
-#include "ld_test.h"
+#include "haplotype_table.h"
 
 #include <cstdint>
 
