@@ -16,7 +16,8 @@
 # Adds the window test <name>, a Qt Test executable (moc run on its
 # sources), and registers it as ui_<name>, run with ARGS on the offscreen
 # platform; NO_RUN only adds the executable. A window test waits on events
-# that may never come, so it always has a time limit: TIMEOUT, else 60 s.
+# that may never come, so it always has a time limit: TIMEOUT, else 60 s. A
+# QSKIP counts as skipped, not passed.
 #
 #   linkage_add_window_test_run(<test name> <executable> [ARGS ...] [LABELS ...]
 #                               [ENVIRONMENT ...] [TIMEOUT <seconds>])
@@ -56,7 +57,9 @@ function(linkage_add_window_test_run test_name executable)
   endif()
   add_test(NAME ${test_name} COMMAND ${executable} ${arg_ARGS})
   set(environment QT_QPA_PLATFORM=offscreen ${arg_ENVIRONMENT})
-  set_tests_properties(${test_name} PROPERTIES TIMEOUT ${arg_TIMEOUT} ENVIRONMENT "${environment}")
+  # QSKIP passes the run; reported as skipped, a strict run refuses it.
+  set_tests_properties(${test_name} PROPERTIES TIMEOUT ${arg_TIMEOUT} ENVIRONMENT "${environment}"
+                                               SKIP_REGULAR_EXPRESSION "SKIP   : ")
   if(arg_LABELS)
     set_tests_properties(${test_name} PROPERTIES LABELS "${arg_LABELS}")
   endif()
