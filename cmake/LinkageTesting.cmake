@@ -1,12 +1,12 @@
 # How every test program is registered, one helper per test framework.
 #
-#   linkage_add_gtest(<name> SOURCES <file>... [LIBRARIES <target>...]
+#   linkage_add_gtest(<name> SOURCES <file>... [LIBRARIES <target>...] [FILTER <gtest filter>]
 #                     [LABEL <label>] [ENVIRONMENT <NAME=value>] [TIMEOUT <seconds>])
 #
 # Adds the GoogleTest executable <name> from SOURCES, linked to LIBRARIES and
-# GoogleTest's main, and registers each of its cases with CTest as it
-# discovers them, with the label, environment setting and time limit given
-# (one each: discovered tests take no lists). Cross builds discover and run
+# GoogleTest's main, and registers each of its cases (those FILTER selects)
+# with CTest as it discovers them, with the label, environment setting and
+# time limit given (one each: discovered tests take no lists). Cross builds discover and run
 # the cases through CMAKE_CROSSCOMPILING_EMULATOR.
 #
 #   linkage_add_window_test(<name> SOURCES <file>... [LIBRARIES <target>...] [NO_RUN]
@@ -27,7 +27,7 @@ include_guard(GLOBAL)
 include(GoogleTest)
 
 function(linkage_add_gtest name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;ENVIRONMENT;TIMEOUT" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILTER;LABEL;ENVIRONMENT;TIMEOUT" "SOURCES;LIBRARIES")
   if(NOT arg_SOURCES OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "linkage_add_gtest(${name}): SOURCES missing or unknown arguments '${arg_UNPARSED_ARGUMENTS}'")
   endif()
@@ -40,10 +40,14 @@ function(linkage_add_gtest name)
       list(APPEND properties ${property} ${arg_${keyword}})
     endif()
   endforeach()
+  set(filter)
+  if(arg_FILTER)
+    set(filter TEST_FILTER ${arg_FILTER})
+  endif()
   if(properties)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter})
   endif()
 endfunction()
 

@@ -10,6 +10,7 @@
 
 #include "hand_computations.h"
 #include "meiosis.h"
+#include "required_paths.h"
 #include "worked_examples.h"
 
 namespace linkage {
@@ -68,12 +69,13 @@ std::string PathName(const testing::TestParamInfo<MeiosisPath>& info) {
     return "Unknown";
 }
 
-// Every test below runs once per instruction-set path, each forced in turn;
-// a path this processor lacks is skipped, not quietly run as another.
+// Every test below runs once per instruction-set path the build names, each
+// forced in turn; a named path this processor lacks fails rather than being
+// quietly run as another.
 class SimulatePedigreeOnPath : public testing::TestWithParam<MeiosisPath> {
 protected:
     void SetUp() override {
-        if (!MeiosisPathAvailable(GetParam())) GTEST_SKIP() << "path not available in this build or on this processor";
+        ASSERT_TRUE(MeiosisPathAvailable(GetParam())) << "this build must run this path, and cannot here";
     }
     Sim NewSim() const {
         Sim sim;
@@ -82,7 +84,13 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, SimulatePedigreeOnPath, testing::ValuesIn(kMeiosisPaths), PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, SimulatePedigreeOnPath, testing::ValuesIn(test_support::RequiredMeiosisPaths()),
+                         PathName);
+
+// The power run takes the fastest path: the widest one the build names.
+TEST(MeiosisPaths, FastestIsTheWidestTheBuildNames) {
+    EXPECT_EQ(FastestMeiosisPath(), test_support::RequiredMeiosisPaths().back());
+}
 
 TEST_P(SimulatePedigreeOnPath, FirstPedigreeFromStart) {
     Sim run = NewSim();
