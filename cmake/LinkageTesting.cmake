@@ -6,8 +6,9 @@
 # Adds the GoogleTest executable <name> from SOURCES, linked to LIBRARIES and
 # GoogleTest's main, and registers each of its cases (those FILTER selects)
 # with CTest as it discovers them, with the label, environment setting and
-# time limit given (one each: discovered tests take no lists). Cross builds discover and run
-# the cases through CMAKE_CROSSCOMPILING_EMULATOR.
+# time limit given (one each: discovered tests take no lists). Cross builds
+# discover and run the cases through CMAKE_CROSSCOMPILING_EMULATOR; under
+# node the executable links linkage_node_program.
 #
 #   linkage_add_window_test(<name> SOURCES <file>... [LIBRARIES <target>...] [NO_RUN]
 #                           [ARGS <argument>...] [LABELS <label>...]
