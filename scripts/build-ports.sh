@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
+bash scripts/deps.sh ports
 
 jobs=$(nproc 2>/dev/null || echo 2)
 launcher=()

@@ -1,22 +1,49 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
-# skipping those already present. Uses sudo when not run as root.
+# Installs the Debian packages that one or more groups need, skipping those
+# already present. Uses sudo when not run as root.
+#
+#   deps.sh GROUP...    GROUP: desktop, tests, bench, fuzz, browsers, web, ports, all
+#
+#   desktop   build and run the desktop program and linkage-batch (run.sh)
+#   tests     the native test suites: test frameworks, a private X display
+#             with a window manager, the packaging and desktop-entry checks
+#   bench     the benchmarks
+#   fuzz      the libFuzzer harnesses (clang)
+#   browsers  the web edition driven in Chromium and Firefox by node
+#   web       the web edition's build (build-web.sh)
+#   ports     the WebAssembly and aarch64 builds and their tests (build-ports.sh)
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config dpkg-dev file
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libgl-dev qt6-qpa-plugins
-  fonts-liberation2
-  xvfb xauth x11-utils xdotool imagemagick libmagickcore-6.q16-6-extra libx11-dev locales
-  appstream desktop-file-utils openbox
-  emscripten g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
-  clang libclang-rt-14-dev
-  chromium firefox-esr nodejs node-acorn
-)
+usage='usage: deps.sh GROUP...  (desktop, tests, bench, fuzz, browsers, web, ports, all)'
+[ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
+
+group_packages() {
+  case $1 in
+    desktop) echo build-essential cmake pkg-config \
+                  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libgl-dev qt6-qpa-plugins \
+                  fonts-liberation2 ;;
+    tests) echo libgtest-dev libgmock-dev locales dpkg-dev file \
+                xvfb xauth x11-utils xdotool imagemagick libmagickcore-6.q16-6-extra libx11-dev \
+                appstream desktop-file-utils openbox ;;
+    bench) echo libbenchmark-dev xvfb xauth ;;
+    fuzz) echo clang libclang-rt-14-dev ;;
+    browsers) echo nodejs chromium firefox-esr ;;
+    web) echo emscripten nodejs node-acorn ;;
+    ports) echo emscripten nodejs node-acorn googletest g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user ;;
+    all) for g in desktop tests bench fuzz browsers web ports; do group_packages "$g"; done ;;
+    *) echo "deps.sh: unknown group '$1'" >&2; echo "$usage" >&2; return 1 ;;
+  esac
+}
+
+packages=()
+for group in "$@"; do
+  listed=$(group_packages "$group") || exit 2
+  read -r -a more <<<"${listed//$'\n'/ }"
+  packages+=("${more[@]}")
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -21,7 +21,7 @@ xvfb_work=''
 xvfb_start() {
     xvfb_work=$1
     local screen=$2
-    command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/deps.sh installs it)" >&2; return 1; }
+    command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/deps.sh tests installs it)" >&2; return 1; }
     # Xvfb picks a free display number itself and reports it once it accepts
     # connections, so parallel runs never collide.
     Xvfb -displayfd 3 -screen 0 "${screen}x24" -dpi 96 -nolisten tcp -noreset \
@@ -45,7 +45,7 @@ xvfb_start() {
 }
 
 window_manager_start() {
-    command -v openbox >/dev/null || { echo "openbox is not installed (scripts/deps.sh installs it)" >&2; return 1; }
+    command -v openbox >/dev/null || { echo "openbox is not installed (scripts/deps.sh tests installs it)" >&2; return 1; }
     # Its own configuration directory, so a user's openbox settings never
     # change the frame a test measures.
     rm -rf "$xvfb_work/config"

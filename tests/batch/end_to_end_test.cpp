@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -265,53 +263,30 @@ TEST(EndToEnd, UnwritableOutputLeavesNoFile) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"taken"});
 }
 
-// The progress bar is for a person at a terminal: a long run into files shows
-// nothing of it, the same run at a terminal shows it and clears it again.
-// "Long" is measured here, so that a slow (sanitized) build runs less work.
-// The run is `run`, a few rows printed: `power` counts its most pedigrees
-// allowed in less than the bar's one-second delay.
-TEST(EndToEnd, ProgressBarOnlyOnATerminal) {
-    const auto run = [](std::int64_t presses) {
-        return std::vector<std::string>{"run", "--theta", "0.2", "--pedigrees", std::to_string(presses), "--every",
-                                        "100000"};
-    };
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunProgram(kProgram, Invocation(run(100'000))).exitCode, 0);
-    const double secondsPerRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    auto presses = std::clamp(static_cast<std::int64_t>(2.5 / secondsPerRun * 100'000), std::int64_t{100'000},
-                              std::int64_t{10'000'000});
-
-    // The measurement above can come from a moment when the machine was
-    // busier than now; a run that ended before the bar's delay is doubled
-    // rather than taken as a missing bar.
-    ProgramResult shown;
-    for (int attempt = 0;; ++attempt) {
-        ProgramRun atTerminal = Invocation(run(presses));
-        atTerminal.errOnTerminal = true;
-        shown = RunProgram(kProgram, atTerminal);
-        if (shown.err.find('%') != std::string::npos || attempt == 3 || presses >= 10'000'000) break;
-        presses = std::min(2 * presses, std::int64_t{10'000'000});
-    }
-
-    const ProgramResult toFile = RunProgram(kProgram, Invocation(run(presses)));
+// The progress bar waits a second before it shows, so a short run at a
+// terminal prints exactly what it prints into a file and nothing on standard
+// error. The bar itself, at a terminal and not, is tested on a fake clock in
+// progress_bar_test.cpp.
+TEST(EndToEnd, ShortRunAtATerminalShowsNoBar) {
+    const std::vector<std::string> args = {"run", "--theta", "0.2", "--pedigrees", "3000", "--every", "1000"};
+    ProgramRun atTerminal = Invocation(args);
+    atTerminal.errOnTerminal = true;
+    const ProgramResult shown = RunProgram(kProgram, atTerminal);
+    const ProgramResult toFile = RunProgram(kProgram, Invocation(args));
     EXPECT_EQ(toFile.exitCode, 0);
-    EXPECT_EQ(toFile.err, "");
-
     EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(shown.err, "");
     EXPECT_EQ(shown.out, toFile.out);
-    EXPECT_NE(shown.err.find("%"), std::string::npos) << "a run of over a second should show a bar";
-    EXPECT_EQ(shown.err.size() >= 4 ? shown.err.substr(shown.err.size() - 4) : shown.err, "\r\033[K")
-        << "the bar should be erased at the end";
 }
 
 // The locale's decimal separator applies to theta and the texts, never to the
 // tables and CSV, which keep the point for the programs that read them. The
 // comma locale is compiled into a scratch directory, so the test needs
-// localedef and the locale sources, and is skipped without them.
+// localedef and the locale sources, and fails without them.
 TEST(EndToEnd, LocaleDecimalSeparator) {
     const ScratchDir dir;
     const std::string build = "localedef -i de_DE -f ISO-8859-1 " + (dir.path() / "de_DE").string() + " >/dev/null 2>&1";
-    if (std::system(build.c_str()) != 0) GTEST_SKIP() << "cannot compile a comma locale here";
+    ASSERT_EQ(std::system(build.c_str()), 0) << "cannot compile a comma locale: are localedef and the locale sources installed?";
     const std::vector<std::string> comma = {"LOCPATH=" + dir.path().string(), "LC_ALL=de_DE"};
 
     ProgramResult result = RunProgram(kProgram, Invocation({}, "0\t0,2\n0\t0.2\n", comma));

@@ -73,8 +73,10 @@ TEST(OutputFile, ModesWhileWritingAndAfter) {
     }
 }
 
+// Giving a file to another user needs root; a build configured by another
+// user leaves this case out and says so (CMakeLists.txt).
 TEST(OutputFile, OwnerAndGroupKeptWhereAllowed) {
-    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    ASSERT_EQ(::geteuid(), 0u) << "giving a file to another user needs root";
     const ScratchDir dir;
     const auto target = dir.path() / "theirs.csv";
     WriteFile(target, "old");

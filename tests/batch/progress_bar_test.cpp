@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "batch_main.h"
 #include "progress_bar.h"
 
 namespace linkage::batch {
@@ -47,6 +51,37 @@ TEST(ProgressBar, ShowsOnlyOnATerminalAfterTheDelay) {
         EXPECT_GT(err.str().size(), text.size());
         EXPECT_EQ(err.str().substr(text.size(), 2), "\r[");
     }
+}
+
+// The whole program, on a clock that moves a second at every reading, so
+// that each report comes after the delay: at a terminal the bar shows at the
+// reports (one every 1024 presses) between the rows and is erased at the
+// end; into a file there is nothing of it, and the rows are the same.
+TEST(ProgressBar, TheProgramShowsItOnlyAtATerminal) {
+    const std::vector<std::string> args = {"run", "--theta", "0.2", "--pedigrees", "5000", "--every", "1000"};
+    struct Outcome {
+        int exitCode;
+        std::string out, err;
+    };
+    const auto run = [&args](bool errIsTerminal) {
+        FakeClock clock;
+        std::istringstream in;
+        std::ostringstream out, err;
+        const int exitCode = RunBatch(args, in, out, err, errIsTerminal, [&clock] { return clock.now += 1s; });
+        return Outcome{exitCode, out.str(), err.str()};
+    };
+    const Outcome shown = run(true);
+    const Outcome toFile = run(false);
+
+    EXPECT_EQ(toFile.exitCode, 0);
+    EXPECT_EQ(toFile.err, "");
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(shown.out, toFile.out);
+    EXPECT_EQ(std::count(toFile.out.begin(), toFile.out.end(), '\n'), 6) << toFile.out;  // header and five rows
+    for (const char* report : {"] 20%  1024 / 5000", "] 81%  4096 / 5000"})
+        EXPECT_NE(shown.err.find(report), std::string::npos) << report << " in " << shown.err;
+    ASSERT_GE(shown.err.size(), 4u);
+    EXPECT_EQ(shown.err.substr(shown.err.size() - 4), "\r\033[K") << "the bar should be erased at the end";
 }
 
 TEST(ProgressBar, EraseWithoutBarWritesNothing) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +10,7 @@
 
 #include "hand_computations.h"
 #include "meiosis.h"
+#include "required_paths.h"
 #include "worked_examples.h"
 
 namespace linkage {
@@ -60,8 +60,8 @@ struct Sim {
     }
 };
 
-const char* NameOf(MeiosisPath path) {
-    switch (path) {
+std::string PathName(const testing::TestParamInfo<MeiosisPath>& info) {
+    switch (info.param) {
         case MeiosisPath::kPortable: return "Portable";
         case MeiosisPath::kAvx2: return "Avx2";
         case MeiosisPath::kSimd128: return "Simd128";
@@ -69,73 +69,13 @@ const char* NameOf(MeiosisPath path) {
     return "Unknown";
 }
 
-std::string PathName(const testing::TestParamInfo<MeiosisPath>& info) { return NameOf(info.param); }
-
-// The paths the build says it must run (LINKAGE_REQUIRED_MEIOSIS_PATHS in
-// CMake), and any name among them that is no path.
-#ifndef LINKAGE_REQUIRED_MEIOSIS_PATHS
-#define LINKAGE_REQUIRED_MEIOSIS_PATHS ""
-#endif
-struct RequiredPaths {
-    std::vector<MeiosisPath> paths;
-    std::vector<std::string> unknown;
-};
-RequiredPaths ReadRequiredPaths() {
-    RequiredPaths required;
-    std::stringstream names{std::string(LINKAGE_REQUIRED_MEIOSIS_PATHS)};
-    for (std::string name; std::getline(names, name, ',');) {
-        bool known = false;
-        for (const MeiosisPath path : kMeiosisPaths) {
-            if (name == NameOf(path)) {
-                required.paths.push_back(path);
-                known = true;
-            }
-        }
-        if (!known) required.unknown.push_back(name);
-    }
-    return required;
-}
-
-bool Required(MeiosisPath path) {
-    const std::vector<MeiosisPath> required = ReadRequiredPaths().paths;
-    return std::find(required.begin(), required.end(), path) != required.end();
-}
-
-// Every path that can run here, and every path the build requires even
-// where it cannot: those fail rather than leave the portable path tested
-// alone.
-std::vector<MeiosisPath> PathsToRun() {
-    std::vector<MeiosisPath> paths;
-    for (const MeiosisPath path : kMeiosisPaths) {
-        if (MeiosisPathAvailable(path) || Required(path)) paths.push_back(path);
-    }
-    return paths;
-}
-
-TEST(MeiosisPaths, TheBuildsRequiredPathsRunHere) {
-    const RequiredPaths required = ReadRequiredPaths();
-    for (const std::string& name : required.unknown) ADD_FAILURE() << "no such path: '" << name << "'";
-    for (const MeiosisPath path : required.paths) {
-        EXPECT_TRUE(MeiosisPathAvailable(path)) << "this build requires the " << NameOf(path)
-                                                << " path, which cannot run here";
-    }
-    // The program itself takes the fastest path, which must be the one the
-    // build is made for.
-    std::vector<MeiosisPath> beyondPortable;
-    for (const MeiosisPath path : required.paths) {
-        if (path != MeiosisPath::kPortable) beyondPortable.push_back(path);
-    }
-    if (beyondPortable.size() == 1) {
-        EXPECT_EQ(std::string(NameOf(FastestMeiosisPath())), NameOf(beyondPortable.front()));
-    }
-}
-
-// Every test below runs once per instruction-set path, each forced in turn.
+// Every test below runs once per instruction-set path the build names, each
+// forced in turn; a named path this processor lacks fails rather than being
+// quietly run as another.
 class SimulatePedigreeOnPath : public testing::TestWithParam<MeiosisPath> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(MeiosisPathAvailable(GetParam()))
-            << "this build requires the " << NameOf(GetParam()) << " path, which cannot run here";
+        ASSERT_TRUE(MeiosisPathAvailable(GetParam())) << "this build must run this path, and cannot here";
     }
     Sim NewSim() const {
         Sim sim;
@@ -144,7 +84,13 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, SimulatePedigreeOnPath, testing::ValuesIn(PathsToRun()), PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, SimulatePedigreeOnPath, testing::ValuesIn(test_support::RequiredMeiosisPaths()),
+                         PathName);
+
+// The power run takes the fastest path: the widest one the build names.
+TEST(MeiosisPaths, FastestIsTheWidestTheBuildNames) {
+    EXPECT_EQ(FastestMeiosisPath(), test_support::RequiredMeiosisPaths().back());
+}
 
 TEST_P(SimulatePedigreeOnPath, FirstPedigreeFromStart) {
     Sim run = NewSim();

@@ -7,6 +7,7 @@
 #include "linkage_tally.h"
 #include "meiosis.h"
 #include "pedigree_bits.h"
+#include "required_paths.h"
 
 namespace linkage {
 namespace {
@@ -45,11 +46,11 @@ TEST(PedigreeBitsCounts, OnlyDaughtersAndTheLastGenerationCount) {
 
 // Counting the bits, by hand or fused with the simulation, gives what the
 // tallies count on the written pedigree and a zeroed set of flags, on every
-// path, pedigree after pedigree.
+// path the build names, pedigree after pedigree.
 TEST(PedigreeBitsCounts, MatchTheTalliesOfTheWrittenPedigree) {
     std::mt19937 rng(7);
-    for (MeiosisPath path : kMeiosisPaths) {
-        if (!MeiosisPathAvailable(path)) continue;
+    for (MeiosisPath path : test_support::RequiredMeiosisPaths()) {
+        ASSERT_TRUE(MeiosisPathAvailable(path)) << "this build must run path " << static_cast<int>(path);
         for (float theta : {0.0f, 0.05f, 0.2f, 0.5f, 1.0f}) {
             RandomSource counted{static_cast<std::uint32_t>(rng())};
             RandomSource fused = counted;

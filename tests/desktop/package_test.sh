@@ -22,7 +22,7 @@ problem() { echo "FAIL: $*" >&2; errors=$((errors + 1)); }
 fatal() { echo "FAIL: $*" >&2; exit 1; }
 
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps dpkg-checkbuilddeps desktop-file-validate; do
-    command -v "$tool" >/dev/null || fatal "$tool is not installed (scripts/deps.sh installs it)"
+    command -v "$tool" >/dev/null || fatal "$tool is not installed (scripts/deps.sh tests installs it)"
 done
 
 cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||

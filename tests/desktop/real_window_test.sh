@@ -46,7 +46,7 @@ fail() {
 }
 
 for tool in xdotool xprop xwininfo import convert; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps.sh installs it)"
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps.sh tests installs it)"
 done
 [ -x "$program" ] || fail "no program at $program"
 [ -x "$close_request" ] || fail "no close-request helper at $close_request"

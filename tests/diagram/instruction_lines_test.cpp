@@ -2,29 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "known_instruction_lines.h"
+
 namespace {
 
 using linkage::diagram::InstructionLines;
 
-TEST(InstructionLines, FortySixLinesWithTheirTrailingBlanks) {
-    struct LineCase {
-        int number;  // 1-based
-        std::string_view text;
-    };
-    static constexpr LineCase kLines[] = {
-        {1, "Linkage and Linkage Disequilibrium Demonstration"},
-        {4, "Please see the QORVID site for conceptual explanation of "},
-        {9, "A few pointers to this demo: "},
-        {19, "analysed. "},
-        {37, "7. Valid ranges for theta are 0 to 0.5"},
-        {42, "the available maker information."},
-        {43, ""},
-        {46, ""},
-    };
+TEST(InstructionLines, KnownLinesWithTheirTrailingBlanks) {
+    const auto& known = linkage::test_support::KnownInstructions();
     const auto lines = InstructionLines();
-    ASSERT_EQ(lines.size(), 46u);
-    for (const LineCase& c : kLines) {
-        EXPECT_EQ(lines[static_cast<std::size_t>(c.number - 1)], c.text) << "line " << c.number;
+    ASSERT_EQ(lines.size(), known.lineCount);
+    for (const auto& line : known.lines) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(line.number - 1)], line.text) << "line " << line.number;
     }
 }
 

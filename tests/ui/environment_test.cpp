@@ -23,7 +23,7 @@ private slots:
 };
 
 void EnvironmentTest::doubleScaleIsTheSameDesignTwiceAsLarge() {
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QLatin1String("2")) QSKIP("needs QT_SCALE_FACTOR=2");
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QLatin1String("2")) QFAIL("needs QT_SCALE_FACTOR=2 (ctest's ui_double_scale)");
     Forms forms;
     auto& form = forms.form1;
     form.thetabox->setText(QStringLiteral("0.2"));
@@ -58,7 +58,8 @@ void EnvironmentTest::doubleScaleIsTheSameDesignTwiceAsLarge() {
 }
 
 void EnvironmentTest::commaLocaleIsReadAtStartUp() {
-    if (linkage::LocaleDecimalSeparator() != ',') QSKIP("needs a system locale with a decimal comma");
+    if (linkage::LocaleDecimalSeparator() != ',')
+        QFAIL("needs a system locale with a decimal comma (ctest's ui_comma_locale)");
     Forms forms;
     auto& form = forms.form1;
     form.thetabox->setText(QStringLiteral("0.2"));

@@ -8,26 +8,11 @@
 
 #include "Forms.h"
 #include "Look.h"
+#include "known_instruction_lines.h"
 
 using linkage::ui::testing::Forms;
 
 namespace {
-
-// Lines the window must show word for word; trailing blanks belong to them.
-// The whole text is the program's one copy, read through InstructionLines.
-struct FixedLine {
-    int number;
-    const char* text;
-};
-constexpr FixedLine kFixedLines[] = {
-    {1, "Linkage and Linkage Disequilibrium Demonstration"},
-    {4, "Please see the QORVID site for conceptual explanation of "},
-    {7, "See /usr/share/doc/linkage-demo/README.md"},
-    {19, "analysed. "},
-    {37, "7. Valid ranges for theta are 0 to 0.5"},
-    {42, "the available maker information."},
-    {46, ""},
-};
 
 QStringList MemoLines(const QPlainTextEdit& memo) {
     QStringList lines;
@@ -56,11 +41,14 @@ private slots:
 void InstructionsWindowTest::layoutAndText() {
     Forms forms;
     const auto& form = forms.form2;
+    // The whole text is the program's one copy, read through
+    // InstructionLines; the known lines must read word for word.
     const QStringList lines = linkage::ui::InstructionLines();
-    QCOMPARE(lines.size(), 46);
+    const auto& known = linkage::test_support::KnownInstructions();
+    QCOMPARE(lines.size(), static_cast<qsizetype>(known.lineCount));
     QCOMPARE(MemoLines(*form.Memo1), lines);
-    for (const FixedLine& fixed : kFixedLines)
-        QVERIFY2(lines[fixed.number - 1] == QString::fromUtf8(fixed.text), qPrintable(QString("line %1").arg(fixed.number)));
+    for (const auto& line : known.lines)
+        QVERIFY2(lines[line.number - 1] == QString::fromStdString(line.text), qPrintable(QString("line %1").arg(line.number)));
     QCOMPARE(form.windowTitle(), QStringLiteral("Instructions"));
     QCOMPARE(form.Button1->text(), QStringLiteral("Close"));
     QCOMPARE(form.Button1->geometry(), QRect(344, 240, 75, 25));

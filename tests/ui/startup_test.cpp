@@ -22,15 +22,17 @@ void StartupTest::closingTheMainWindowEndsTheRun() {
     forms.form1.show();
     bool ranOnAfterInstructionsClosed = false;
     bool instructionsShowAtTheEnd = false;
+    // Each step runs from the event loop once the events the one before it
+    // posted (the close, and a quit if it ended the run) have been handled.
     QTimer::singleShot(0, [&] {
         forms.form1.Button3->click();
         forms.form2.close();  // the title bar's close box: the run goes on
-    });
-    QTimer::singleShot(50, [&] {
-        ranOnAfterInstructionsClosed = true;
-        forms.form1.Button3->click();
-        instructionsShowAtTheEnd = forms.form2.isVisible();
-        forms.form1.close();
+        QTimer::singleShot(0, [&] {
+            ranOnAfterInstructionsClosed = true;
+            forms.form1.Button3->click();
+            instructionsShowAtTheEnd = forms.form2.isVisible();
+            forms.form1.close();
+        });
     });
     QTimer neverEnds;  // a run that does not end on its own fails here
     neverEnds.setSingleShot(true);

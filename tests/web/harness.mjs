@@ -234,3 +234,22 @@ export function seeded(seed) {
     return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
   };
 }
+
+/**
+ * The instructions window's text as the tests of both editions check it
+ * (tests/support/known_instruction_lines.tsv): { count, lines: [[number, text], ...] }.
+ */
+export function knownInstructionLines() {
+  const known = { count: 0, lines: [] };
+  const table = readFileSync(join(root, "tests", "support", "known_instruction_lines.tsv"), "utf8");
+  for (const line of table.split("\n")) {
+    if (line === "" || line.startsWith("#")) continue;
+    const tab = line.indexOf("\t");
+    if (tab < 0) throw new Error(`no tab in '${line}'`);
+    const [key, text] = [line.slice(0, tab), line.slice(tab + 1)];
+    if (key === "count") known.count = Number(text);
+    else known.lines.push([Number(key), text]);
+  }
+  if (known.count === 0 || known.lines.length === 0) throw new Error("no count or no lines");
+  return known;
+}

@@ -4,7 +4,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
-import { launch, openPage, press, resultTexts, errorShown, diagramState, pagePath } from "./harness.mjs";
+import { launch, openPage, press, resultTexts, errorShown, diagramState, pagePath, knownInstructionLines } from "./harness.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -36,10 +36,9 @@ test("the instructions window shows 46 editable lines, keeps edits while hidden,
   await page.click("#Button3");
   assert.equal(await hidden(), false);
   const lines = (await page.$eval("#Form2_Memo1", (m) => m.value)).split("\n");
-  assert.equal(lines.length, 46);
-  assert.equal(lines[0], "Linkage and Linkage Disequilibrium Demonstration");
-  assert.equal(lines[3], "Please see the QORVID site for conceptual explanation of ");
-  assert.equal(lines[36], "7. Valid ranges for theta are 0 to 0.5");
+  const known = knownInstructionLines();
+  assert.equal(lines.length, known.count);
+  for (const [number, text] of known.lines) assert.equal(lines[number - 1], text, `line ${number}`);
   assert.equal(await page.$eval("#Form2_Memo1", (m) => m.scrollTop), 0);
 
   await page.click("#Form2_Memo1");

@@ -41,7 +41,7 @@ void RunScriptArgs(const ScriptArgs& script, std::istream& in, std::ostream& out
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-             bool errIsTerminal) {
+             bool errIsTerminal, const std::function<std::chrono::steady_clock::time_point()>& now) {
     try {
         const BatchArgs parsed = ParseArguments(args);
         if (std::holds_alternative<HelpArgs>(parsed)) {
@@ -49,10 +49,10 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
         } else if (const auto* script = std::get_if<ScriptArgs>(&parsed)) {
             RunScriptArgs(*script, in, out);
         } else if (const auto* run = std::get_if<RunArgs>(&parsed)) {
-            ProgressBar progress(err, errIsTerminal);
+            ProgressBar progress(err, errIsTerminal, now);
             RunPressTable(*run, SeparatorOf(run->separator), out, progress);
         } else if (const auto* power = std::get_if<PowerArgs>(&parsed)) {
-            ProgressBar progress(err, errIsTerminal);
+            ProgressBar progress(err, errIsTerminal, now);
             RunPowerTable(*power, SeparatorOf(power->separator), out, progress);
         }
         // A full disk or a closed pipe must not pass for a finished run.

@@ -1,0 +1,91 @@
+# How every test program is registered, one helper per test framework.
+#
+#   linkage_add_gtest(<name> SOURCES <file>... [LIBRARIES <target>...] [FILTER <gtest filter>]
+#                     [LABEL <label>] [ENVIRONMENT <NAME=value>] [TIMEOUT <seconds>])
+#
+# Adds the GoogleTest executable <name> from SOURCES, linked to LIBRARIES and
+# GoogleTest's main, and registers each of its cases (those FILTER selects)
+# with CTest as it discovers them, with the label, environment setting and
+# time limit given (one each: discovered tests take no lists). Cross builds
+# discover and run the cases through CMAKE_CROSSCOMPILING_EMULATOR; under
+# node the executable links linkage_node_program.
+#
+#   linkage_add_window_test(<name> SOURCES <file>... [LIBRARIES <target>...] [NO_RUN]
+#                           [ARGS <argument>...] [LABELS <label>...]
+#                           [ENVIRONMENT <NAME=value>...] [TIMEOUT <seconds>])
+#
+# Adds the window test <name>, a Qt Test executable (moc run on its
+# sources), and registers it as ui_<name>, run with ARGS on the offscreen
+# platform; NO_RUN only adds the executable. A window test waits on events
+# that may never come, so it always has a time limit: TIMEOUT, else 60 s. A
+# QSKIP counts as skipped, not passed.
+#
+#   linkage_add_window_test_run(<test name> <executable> [ARGS ...] [LABELS ...]
+#                               [ENVIRONMENT ...] [TIMEOUT <seconds>])
+#
+# Registers one more run of an executable added so, under the same rules.
+include_guard(GLOBAL)
+include(GoogleTest)
+
+function(linkage_add_gtest name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILTER;LABEL;ENVIRONMENT;TIMEOUT" "SOURCES;LIBRARIES")
+  if(NOT arg_SOURCES OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "linkage_add_gtest(${name}): SOURCES missing or unknown arguments '${arg_UNPARSED_ARGUMENTS}'")
+  endif()
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main linkage_options linkage_node_program)
+  set(properties)
+  foreach(keyword LABEL ENVIRONMENT TIMEOUT)
+    if(arg_${keyword})
+      string(REPLACE LABEL LABELS property ${keyword})
+      list(APPEND properties ${property} ${arg_${keyword}})
+    endif()
+  endforeach()
+  set(filter)
+  if(arg_FILTER)
+    set(filter TEST_FILTER ${arg_FILTER})
+  endif()
+  if(properties)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter})
+  endif()
+endfunction()
+
+function(linkage_add_window_test_run test_name executable)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT" "ARGS;LABELS;ENVIRONMENT")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "linkage_add_window_test_run(${test_name}): unknown arguments '${arg_UNPARSED_ARGUMENTS}'")
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 60)
+  endif()
+  add_test(NAME ${test_name} COMMAND ${executable} ${arg_ARGS})
+  set(environment QT_QPA_PLATFORM=offscreen ${arg_ENVIRONMENT})
+  # QSKIP passes the run; reported as skipped, a strict run refuses it.
+  set_tests_properties(${test_name} PROPERTIES TIMEOUT ${arg_TIMEOUT} ENVIRONMENT "${environment}"
+                                               SKIP_REGULAR_EXPRESSION "SKIP   : ")
+  if(arg_LABELS)
+    set_tests_properties(${test_name} PROPERTIES LABELS "${arg_LABELS}")
+  endif()
+endfunction()
+
+function(linkage_add_window_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_RUN" "TIMEOUT" "SOURCES;LIBRARIES;ARGS;LABELS;ENVIRONMENT")
+  if(NOT arg_SOURCES OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "linkage_add_window_test(${name}): SOURCES missing or unknown arguments '${arg_UNPARSED_ARGUMENTS}'")
+  endif()
+  add_executable(${name} ${arg_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} Qt6::Test linkage_options)
+  if(arg_NO_RUN)
+    return()
+  endif()
+  set(forwarded)
+  foreach(keyword TIMEOUT ARGS LABELS ENVIRONMENT)
+    if(arg_${keyword})
+      list(APPEND forwarded ${keyword} ${arg_${keyword}})
+    endif()
+  endforeach()
+  linkage_add_window_test_run(ui_${name} ${name} ${forwarded})
+endfunction()
