@@ -286,7 +286,7 @@ TEST(EndToEnd, ProgressBarOnlyOnATerminal) {
     // rather than taken as a missing bar.
     ProgramResult shown;
     for (int attempt = 0;; ++attempt) {
-        ProgramRun atTerminal = Invocation(run(presses));
+        ProgramRun atTerminal = Invocation(run(presses), "", {"TERM=xterm"});
         atTerminal.errOnTerminal = true;
         shown = RunProgram(kProgram, atTerminal);
         if (shown.err.find('%') != std::string::npos || attempt == 3 || presses >= 10'000'000) break;
@@ -302,6 +302,23 @@ TEST(EndToEnd, ProgressBarOnlyOnATerminal) {
     EXPECT_NE(shown.err.find("%"), std::string::npos) << "a run of over a second should show a bar";
     EXPECT_EQ(shown.err.size() >= 4 ? shown.err.substr(shown.err.size() - 4) : shown.err, "\r\033[K")
         << "the bar should be erased at the end";
+
+    // A terminal that cannot erase a line gets no bar; a narrow one gets a
+    // bar that fits its width, so that it never wraps.
+    ProgramRun dumb = Invocation(run(presses), "", {"TERM=dumb"});
+    dumb.errOnTerminal = true;
+    const ProgramResult onDumb = RunProgram(kProgram, dumb);
+    EXPECT_EQ(onDumb.exitCode, 0);
+    EXPECT_EQ(onDumb.err, "") << "no bar on TERM=dumb";
+
+    ProgramRun narrow = Invocation(run(presses), "", {"TERM=xterm"});
+    narrow.errOnTerminal = true;
+    narrow.terminalColumns = 40;
+    const ProgramResult onNarrow = RunProgram(kProgram, narrow);
+    EXPECT_EQ(onNarrow.exitCode, 0);
+    EXPECT_NE(onNarrow.err.find('%'), std::string::npos) << "a narrow terminal still shows the bar";
+    EXPECT_EQ(onNarrow.err.find('\n'), std::string::npos);
+    for (const std::string& drawn : Split(onNarrow.err, '\r')) EXPECT_LT(drawn.size(), 40u) << drawn;
 }
 
 // The locale's decimal separator applies to theta and the texts, never to the

@@ -49,6 +49,35 @@ TEST(ProgressBar, ShowsOnlyOnATerminalAfterTheDelay) {
     }
 }
 
+// The line stays within the terminal's width, short of its last column, so
+// that it never wraps; the bar narrows, then gives way to the figures, then
+// to the percentage alone.
+TEST(ProgressBar, FitsTheTerminalsWidth) {
+    const struct {
+        int columns;
+        const char* line;
+    } cases[] = {
+        {80, "\r[##########                              ] 25%  2500000 / 10000000"},
+        {40, "\r[###          ] 25%  2500000 / 10000000"},
+        {37, "\r[##        ] 25%  2500000 / 10000000"},
+        {36, "\r25%  2500000 / 10000000"},
+        {24, "\r25%  2500000 / 10000000"},
+        {23, "\r[####            ] 25%"},
+        {12, "\r25%"},
+        {4, "\r25%"},
+        {3, ""},
+        {0, ""},
+    };
+    for (const auto& c : cases) {
+        FakeClock clock;
+        std::ostringstream err;
+        ProgressBar bar(err, true, clock.Function(), 1s, c.columns);
+        clock.now += 2s;
+        bar.Update(2'500'000, 10'000'000);
+        EXPECT_EQ(err.str(), c.line) << c.columns << " columns";
+    }
+}
+
 TEST(ProgressBar, EraseWithoutBarWritesNothing) {
     FakeClock clock;
     std::ostringstream err;

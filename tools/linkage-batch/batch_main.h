@@ -10,7 +10,8 @@ namespace linkage::batch {
 
 /// Runs linkage-batch with `args` (without the program name): script mode
 /// reading `in`, or a subcommand; results go to `out`, messages and the
-/// progress bar (only when `errIsTerminal`) to `err`. The decimal separator
+/// progress bar (only when `errIsTerminal`: a terminal that can draw it,
+/// `terminalColumns` wide) to `err`. A script named "-" is standard input. The decimal separator
 /// is --separator's, else the locale's.
 ///
 /// Returns the exit code: 0; 2 after writing "linkage-batch: <message>" to
@@ -19,6 +20,6 @@ namespace linkage::batch {
 /// message when `out` fails. Echoed input in a message is escaped (see
 /// EscapedText).
 int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-             bool errIsTerminal);
+             bool errIsTerminal, int terminalColumns = 80);
 
 }  // namespace linkage::batch
