@@ -20,6 +20,29 @@ namespace linkage::ui {
 
 namespace {
 
+// Qt's complaint echoes QT_QPA_PLATFORM, which may hold anything: control
+// characters would drive the terminal, invisible marks (bidirectional
+// controls, zero-width characters, a byte-order mark) reorder or hide the
+// line. Each becomes "\xHH" per UTF-8 byte, and a backslash is doubled so
+// that a typed "\x1b" differs from an escape.
+QString Escaped(const QString& text) {
+    QString shown;
+    for (const char32_t c : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        const auto category = QChar::category(c);
+        if (c == U'\\') {
+            shown += QStringLiteral("\\\\");
+        } else if (category == QChar::Other_Control || category == QChar::Other_Format) {
+            for (const char byte : character.toUtf8()) {
+                shown += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0'));
+            }
+        } else {
+            shown += character;
+        }
+    }
+    return shown;
+}
+
 // Qt reports a window system it cannot open with several warnings and then a
 // fatal message that aborts the process. While the application object is
 // being made, messages are held back; a fatal one becomes a single line and
@@ -65,7 +88,7 @@ private:
             }
         }
         std::fprintf(stderr, "%s: cannot open a window: %s\n", program_.c_str(),
-                     reason.trimmed().toLocal8Bit().constData());
+                     Escaped(reason.trimmed()).toLocal8Bit().constData());
         std::fflush(stderr);
         std::_Exit(1);
     }

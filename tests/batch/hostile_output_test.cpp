@@ -541,6 +541,28 @@ TEST(HostileOutput, EchoedInputIsEscaped) {
     EXPECT_EQ(result.err,
               "linkage-batch: standard input, line 3: the \"Clear values\" tick must be 0 or 1, not '\\x1b[2J'\n");
 
+    // Marks that reorder or hide text, a byte-order mark from an editor, and
+    // a typed backslash that must not read as an escape.
+    const struct {
+        std::string input;
+        std::string out;
+        std::string err;
+    } hidden[] = {
+        {"\xef\xbb\xbf" "0\t0.2\n", "",
+         "linkage-batch: standard input, line 1: the \"Clear values\" tick must be 0 or 1, not '\\xef\\xbb\\xbf0'\n"},
+        {"0\t\xe2\x80\xae" "2.0\n", "error: '\\xe2\\x80\\xae" "2.0' is not a valid floating point value.\n", ""},
+        {"0\t0\xe2\x80\x8b.2\xe2\x81\xa9\n", "error: '0\\xe2\\x80\\x8b.2\\xe2\\x81\\xa9' is not a valid floating point value.\n", ""},
+        {"0\ta\\x09b\n0\ta\tb\n",
+         "error: 'a\\\\x09b' is not a valid floating point value.\nerror: 'a\\x09b' is not a valid floating point value.\n",
+         ""},
+    };
+    for (const auto& c : hidden) {
+        script.input = c.input;
+        result = RunProgram(kProgram, script);
+        EXPECT_EQ(result.out, c.out) << c.input;
+        EXPECT_EQ(result.err, c.err) << c.input;
+    }
+
     ProgramRun run;
     run.args = {"run", "--theta", "\x1b[31mred", "--pedigrees", "1"};
     result = RunProgram(kProgram, run);
