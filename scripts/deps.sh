@@ -13,6 +13,7 @@ packages=(
   emscripten g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
   clang libclang-rt-14-dev
   chromium firefox-esr nodejs node-acorn
+  help2man lintian
 )
 
 missing=()

@@ -104,9 +104,43 @@ std::string ProgramName(const char* argv0) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// For a terminal and for the manual page made from it; Qt is not started,
+// so it works with no display.
+constexpr char kHelp[] = R"(Usage: linkage-demo [QT-OPTION]...
+
+The linkage demonstration's window: set the recombination fraction theta,
+press "Simulate" and watch a founder's alleles pass down five generations
+of daughter pairs, recombinant transmissions ringed, the recombination
+fraction estimated and linkage disequilibrium tested with a chi-square.
+The instructions window says more; linkage-batch runs the same presses
+without a window.
+
+Options:
+  -h, --help      this text, without opening a window
+Qt's own options, such as -platform NAME, are accepted too.
+
+Exit status: 0 when the window is closed; 1 when no window can be opened
+(one line on standard error says why).
+
+License: GPL-3.0-or-later, the GNU General Public License version 3 or any
+later version. This is free software; there is NO WARRANTY.
+)";
+
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int RunDemo(int& argc, char** argv) {
+    if (AsksForHelp(argc, argv)) {
+        std::fputs(kHelp, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     StartupMessages messages(ProgramName(argc > 0 ? argv[0] : nullptr));
     QGuiApplication::setDesktopFileName(QStringLiteral(LINKAGE_APP_ID));
     QApplication app(argc, argv);
