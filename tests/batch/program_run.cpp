@@ -81,8 +81,15 @@ StartedProgram::StartedProgram(const std::string& program, const ProgramRun& run
     argv.push_back(nullptr);
 
     std::vector<std::string> envStrings;
+    // A variable the run sets replaces the inherited one: getenv would find
+    // the first of two.
+    const auto setByRun = [&run](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(run.env.begin(), run.env.end(),
+                           [&name](const std::string& own) { return own.rfind(name, 0) == 0; });
+    };
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!IsLocaleVariable(*entry)) envStrings.emplace_back(*entry);
+        if (!IsLocaleVariable(*entry) && !setByRun(*entry)) envStrings.emplace_back(*entry);
     }
     envStrings.insert(envStrings.end(), run.env.begin(), run.env.end());
     std::vector<char*> envp;
