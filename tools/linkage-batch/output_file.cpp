@@ -213,8 +213,8 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     }
     directoryFd_ = ::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directoryFd_ < 0) Fail(errno);
-    if (!existed_) mode_ = NewFileMode(Attribute(directoryFd_, {}, kDefaultAcl));
     if (!existed_) {
+        mode_ = NewFileMode(Attribute(directoryFd_, {}, kDefaultAcl));
         struct stat directory {};
         if (::fstat(directoryFd_, &directory) != 0) Fail(errno);
         identity_ = {false, directory.st_dev, directory.st_ino, parts.name};
