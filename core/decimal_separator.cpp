@@ -11,14 +11,17 @@ char DecimalSeparatorFrom(std::string_view localePoint) {
 }
 
 char LocaleDecimalSeparator() {
-    const char* current = std::setlocale(LC_ALL, nullptr);
+    // The numeric category alone: setting every category at once fails as a
+    // whole when any one names a locale that is missing (LC_CTYPE=UTF-8, as
+    // ssh from some machines sends), which would lose a valid LC_NUMERIC.
+    const char* current = std::setlocale(LC_NUMERIC, nullptr);
     const std::string previous = current != nullptr ? current : "C";
     char separator = '.';
-    if (std::setlocale(LC_ALL, "") != nullptr) {
+    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
         const char* point = std::localeconv()->decimal_point;
         if (point != nullptr) separator = DecimalSeparatorFrom(point);
     }
-    std::setlocale(LC_ALL, previous.c_str());
+    std::setlocale(LC_NUMERIC, previous.c_str());
     return separator;
 }
 

@@ -12,9 +12,11 @@ namespace linkage {
 /// which the one-byte texts of the core cannot carry. Cannot fail.
 char DecimalSeparatorFrom(std::string_view localePoint);
 
-/// The decimal separator of the locale that the environment selects
-/// (LC_ALL, LC_NUMERIC, LANG, as the C library reads them), by the rule of
-/// DecimalSeparatorFrom; '.' when the locale cannot be loaded. Leaves the
+/// The decimal separator of the numeric locale that the environment selects
+/// (LC_ALL, else LC_NUMERIC, else LANG, as the C library reads them), by the
+/// rule of DecimalSeparatorFrom; '.' when that locale cannot be loaded. The
+/// other categories play no part, so one naming a missing locale does not
+/// matter. Leaves the
 /// program's own locale as it found it, so that every other number the
 /// program writes keeps the point. Cannot fail.
 char LocaleDecimalSeparator();

@@ -20,6 +20,29 @@ namespace linkage::ui {
 
 namespace {
 
+// Qt's complaint echoes QT_QPA_PLATFORM, which may hold anything: control
+// characters would drive the terminal, invisible marks (bidirectional
+// controls, zero-width characters, a byte-order mark) reorder or hide the
+// line. Each becomes "\xHH" per UTF-8 byte, and a backslash is doubled so
+// that a typed "\x1b" differs from an escape.
+QString Escaped(const QString& text) {
+    QString shown;
+    for (const char32_t c : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        const auto category = QChar::category(c);
+        if (c == U'\\') {
+            shown += QStringLiteral("\\\\");
+        } else if (category == QChar::Other_Control || category == QChar::Other_Format) {
+            for (const char byte : character.toUtf8()) {
+                shown += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0'));
+            }
+        } else {
+            shown += character;
+        }
+    }
+    return shown;
+}
+
 // Qt reports a window system it cannot open with several warnings and then a
 // fatal message that aborts the process. While the application object is
 // being made, messages are held back; a fatal one becomes a single line and
@@ -65,7 +88,7 @@ private:
             }
         }
         std::fprintf(stderr, "%s: cannot open a window: %s\n", program_.c_str(),
-                     reason.trimmed().toLocal8Bit().constData());
+                     Escaped(reason.trimmed()).toLocal8Bit().constData());
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -81,9 +104,43 @@ std::string ProgramName(const char* argv0) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// For a terminal and for the manual page made from it; Qt is not started,
+// so it works with no display.
+constexpr char kHelp[] = R"(Usage: linkage-demo [QT-OPTION]...
+
+The linkage demonstration's window: set the recombination fraction theta,
+press "Simulate" and watch a founder's alleles pass down five generations
+of daughter pairs, recombinant transmissions ringed, the recombination
+fraction estimated and linkage disequilibrium tested with a chi-square.
+The instructions window says more; linkage-batch runs the same presses
+without a window.
+
+Options:
+  -h, --help      this text, without opening a window
+Qt's own options, such as -platform NAME, are accepted too.
+
+Exit status: 0 when the window is closed; 1 when no window can be opened
+(one line on standard error says why).
+
+License: GPL-3.0-or-later, the GNU General Public License version 3 or any
+later version. This is free software; there is NO WARRANTY.
+)";
+
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int RunDemo(int& argc, char** argv) {
+    if (AsksForHelp(argc, argv)) {
+        std::fputs(kHelp, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     StartupMessages messages(ProgramName(argc > 0 ? argv[0] : nullptr));
     QGuiApplication::setDesktopFileName(QStringLiteral(LINKAGE_APP_ID));
     QApplication app(argc, argv);

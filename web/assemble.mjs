@@ -50,7 +50,8 @@ const parts = {
   MODULE_JS: scriptText(read(moduleJs), "the module"),
   POWER_MODULE_JS: scriptText(read(powerModuleJs), "the power module"),
   WORKER_JS: scriptText(read(join(here, "power_worker.js")), "the worker"),
-  UPLOT_JS: scriptText(read(join(uplot, "uPlot.iife.min.js")), "uPlot"),
+  // The MIT licence asks for its notice in every copy, this one included.
+  UPLOT_JS: scriptText(`/*!\n${read(join(uplot, "..", "LICENSE"))}\n*/\n` + read(join(uplot, "uPlot.iife.min.js")), "uPlot"),
   CHARTS_JS: scriptText(read(join(here, "charts.js")), "the charts"),
   POWER_JS: scriptText(read(join(here, "power.js")), "the power run"),
   PAGE_JS: scriptText(read(join(here, "page.js")), "the page"),

@@ -292,6 +292,27 @@ TEST(EndToEnd, LocaleDecimalSeparator) {
     ProgramResult result = RunProgram(kProgram, Invocation({}, "0\t0,2\n0\t0.2\n", comma));
     ExpectLines(Lines(result.out), {"10\t52\tRF = 0,16\t10\t2\t11\t9\tChi = 2,67",
                                     "error: '0.2' is not a valid floating point value."}, "comma locale");
+    // The numeric category is read on its own: another category naming a
+    // locale that is missing here (LC_CTYPE=UTF-8, as ssh from some machines
+    // sends) does not lose it, and LC_ALL over LC_NUMERIC over LANG decides.
+    const std::string locpath = "LOCPATH=" + dir.path().string();
+    const struct {
+        std::vector<std::string> env;
+        const char* rf;
+    } precedence[] = {
+        {{locpath, "LANG=de_DE", "LC_CTYPE=UTF-8"}, "RF = 0,16"},
+        {{locpath, "LC_NUMERIC=de_DE", "LC_CTYPE=no_SUCH", "LC_MESSAGES=no_SUCH"}, "RF = 0,16"},
+        {{locpath, "LANG=C", "LC_NUMERIC=de_DE"}, "RF = 0,16"},
+        {{locpath, "LANG=de_DE", "LC_NUMERIC=C"}, "RF = 0.16"},
+        {{locpath, "LC_ALL=C", "LC_NUMERIC=de_DE"}, "RF = 0.16"},
+        {{locpath, "LC_ALL=no_SUCH", "LC_NUMERIC=de_DE"}, "RF = 0.16"},
+    };
+    for (const auto& c : precedence) {
+        const std::string theta = std::string(c.rf).find(',') != std::string::npos ? "0,2" : "0.2";
+        result = RunProgram(kProgram, Invocation({}, "0\t" + theta + "\n", c.env));
+        EXPECT_NE(result.out.find(c.rf), std::string::npos) << c.env[1] << " " << c.env[2] << ": " << result.out;
+    }
+
     result = RunProgram(kProgram, Invocation({"--separator", "."}, "0\t0.2\n", comma));
     ExpectLines(Lines(result.out), {kFirst}, "--separator over the locale");
 

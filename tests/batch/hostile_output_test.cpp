@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -42,13 +46,15 @@ struct stat Lstat(const fs::path& path) {
     return info;
 }
 
-std::vector<std::string> Hidden(const ScratchDir& dir) {
+std::vector<std::string> Hidden(const fs::path& dir) {
     std::vector<std::string> hidden;
-    for (const std::string& name : dir.Entries()) {
-        if (name.front() == '.') hidden.push_back(name);
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().front() == '.') hidden.push_back(entry.path().filename());
     }
     return hidden;
 }
+
+std::vector<std::string> Hidden(const ScratchDir& dir) { return Hidden(dir.path()); }
 
 // Runs a shell command line; standard output and error are captured.
 ProgramResult Shell(const std::string& command, const fs::path& cwd = {}) {
@@ -69,7 +75,34 @@ struct FileCase {
     std::function<void(const fs::path&, const ProgramResult&)> check;
     bool asNobody = false;                        // run as an unprivileged user
     bool needsPlots = false;
+    std::vector<std::string> env = {};            // "NAME=value" for the program
+    bool programInScratch = false;                // a copy of the program beside the files is run
+    std::string input = {};                       // standard input
 };
+
+// A POSIX ACL as the kernel stores it: version 2, then (tag, permissions,
+// id) entries. Made by hand so that the test needs no ACL tools.
+std::string Acl(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+    std::string acl;
+    const auto put = [&acl](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto& [tag, permissions, id] : entries) put(tag, 2), put(permissions, 2), put(id, 4);
+    return acl;
+}
+constexpr std::uint32_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20, kAny = ~0u;
+// Only the owner may read and write, and the user nobody by name; the mask
+// shows as the group bits (0660) although the group itself has nothing.
+const std::string kNarrowAcl =
+    Acl({{kUserObj, 6, kAny}, {kUser, 6, kNobody}, {kGroupObj, 0, kAny}, {kMask, 6, kAny}, {kOther, 0, kAny}});
+
+std::string AccessAcl(const fs::path& path) {
+    std::string acl(256, '\0');
+    const ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size());
+    acl.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+    return acl;
+}
 
 std::vector<std::string> RunArgs(std::vector<std::string> extra) {
     std::vector<std::string> args = {"run", "--theta", "0.2", "--pedigrees", "3"};
@@ -171,6 +204,110 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
              EXPECT_NE(ReadFile(dir / "run.svg").find("<svg"), std::string::npos);
          },
          false, true},
+        {.name = "--plot draws offscreen under a Wayland session's QT_QPA_PLATFORM",
+         .args = RunArgs({"--csv", "@/run.csv", "--plot", "@/run.svg"}), .exitCode = 0,
+         .check = [](const fs::path& dir, const ProgramResult&) {
+             EXPECT_EQ(ReadFile(dir / "run.csv").rfind(kCsvHeader, 0), 0u);
+             EXPECT_NE(ReadFile(dir / "run.svg").find("<svg"), std::string::npos);
+         },
+         .needsPlots = true, .env = {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=no-such-display"}},
+        {.name = "--plot draws offscreen under QT_QPA_PLATFORM=xcb without a display",
+         .args = RunArgs({"--plot", "@/run.png"}), .exitCode = 0,
+         .check = [](const fs::path& dir, const ProgramResult&) {
+             EXPECT_EQ(ReadFile(dir / "run.png").rfind("\x89PNG", 0), 0u);
+         },
+         .needsPlots = true, .env = {"QT_QPA_PLATFORM=xcb", "DISPLAY="}},
+        {.name = "a Qt that cannot start: one line, exit 2, files untouched",
+         .prepare =
+             [](const fs::path& dir) {
+                 // Qt reads qt.conf beside the program: no plugins at all.
+                 WriteFile(dir / "qt.conf", "[Paths]\nPlugins = /no-such-directory\n");
+                 WriteFile(dir / "run.csv", "old\n");
+             },
+         .args = RunArgs({"--csv", "@/run.csv", "--plot", "@/run.svg"}), .exitCode = 2,
+         .message = "cannot draw '",
+         .check = [](const fs::path& dir, const ProgramResult& result) {
+             EXPECT_NE(result.err.find("run.svg': Qt cannot start: "), std::string::npos) << result.err;
+             EXPECT_EQ(result.out, "");
+             EXPECT_EQ(ReadFile(dir / "run.csv"), "old\n");
+             EXPECT_FALSE(fs::exists(dir / "run.svg"));
+         },
+         .needsPlots = true, .programInScratch = true},
+        {.name = "--csv naming the file standard output goes to (>)",
+         .args = RunArgs({"--csv", "@/out.csv", ">@/out.csv"}), .exitCode = 2,
+         .message = "out.csv' and standard output are the same file",
+         .check = [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "out.csv"), ""); }},
+        {.name = "--csv naming the file standard output appends to (>>)",
+         .prepare = [](const fs::path& dir) { WriteFile(dir / "out.csv", "old\n"); },
+         .args = RunArgs({"--csv", "@/out.csv", ">>@/out.csv"}), .exitCode = 2,
+         .message = "out.csv' and standard output are the same file",
+         .check = [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "out.csv"), "old\n"); }},
+        {.name = "--plot naming the file standard output goes to, by a link",
+         .prepare = [](const fs::path& dir) { fs::create_symlink("out.svg", dir / "link.svg"); },
+         .args = RunArgs({"--plot", "@/link.svg", ">@/out.svg"}), .exitCode = 2,
+         .message = "link.svg' and standard output are the same file",
+         .check = [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "out.svg"), ""); },
+         .needsPlots = true},
+        {.name = "a replaced file keeps its ACL, so its group gains nothing",
+         .prepare =
+             [](const fs::path& dir) {
+                 WriteFile(dir / "acl.csv", "old\n");
+                 ASSERT_EQ(::setxattr((dir / "acl.csv").c_str(), "system.posix_acl_access", kNarrowAcl.data(),
+                                      kNarrowAcl.size(), 0), 0);
+             },
+         .args = RunArgs({"--csv", "@/acl.csv"}), .exitCode = 0,
+         .check = [](const fs::path& dir, const ProgramResult&) {
+             EXPECT_EQ(ReadFile(dir / "acl.csv").rfind(kCsvHeader, 0), 0u);
+             EXPECT_EQ(AccessAcl(dir / "acl.csv"), kNarrowAcl);
+             EXPECT_EQ(Lstat(dir / "acl.csv").st_mode & 07777, 0660u);
+         }},
+        {.name = "a new file in a directory with a default ACL gets its modes, not the umask's",
+         .prepare =
+             [](const fs::path& dir) {
+                 fs::create_directory(dir / "shared");
+                 const std::string acl =
+                     Acl({{kUserObj, 7, kAny}, {kUser, 7, kNobody}, {kGroupObj, 5, kAny}, {kMask, 7, kAny},
+                          {kOther, 0, kAny}});
+                 ASSERT_EQ(::setxattr((dir / "shared").c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0),
+                           0);
+             },
+         .args = RunArgs({"--csv", "@/shared/new.csv"}), .exitCode = 0,
+         .check = [](const fs::path& dir, const ProgramResult&) {
+             // As a file made by the shell's ">" there: 0666 within the ACL.
+             EXPECT_EQ(Lstat(dir / "shared" / "new.csv").st_mode & 07777, 0660u);
+             EXPECT_EQ(AccessAcl(dir / "shared" / "new.csv"),
+                       Acl({{kUserObj, 6, kAny}, {kUser, 7, kNobody}, {kGroupObj, 5, kAny}, {kMask, 6, kAny},
+                            {kOther, 0, kAny}}));
+             EXPECT_EQ(Hidden(dir / "shared"), std::vector<std::string>{});
+         }},
+        {.name = "an empty file name says so", .args = RunArgs({"--csv", ""}), .exitCode = 2,
+         .message = "cannot write '': the file name is empty"},
+        {.name = "a writable file in a closed directory is written in place, as by >",
+         .prepare =
+             [](const fs::path& dir) {
+                 fs::create_directory(dir / "closed");
+                 WriteFile(dir / "closed" / "open.csv", "old\n");
+                 ::chmod((dir / "closed" / "open.csv").c_str(), 0666);
+                 ::chmod((dir / "closed").c_str(), 0555);
+                 ::chmod(dir.c_str(), 0777);
+             },
+         .args = RunArgs({"--csv", "@/closed/open.csv"}), .exitCode = 0,
+         .check = [](const fs::path& dir, const ProgramResult&) {
+             EXPECT_EQ(ReadFile(dir / "closed" / "open.csv").rfind(kCsvHeader, 0), 0u);
+             EXPECT_EQ(Lstat(dir / "closed" / "open.csv").st_mode & 07777, 0666u);
+             ::chmod((dir / "closed").c_str(), 0755);  // for the scratch directory's removal
+         },
+         .asNobody = true},
+        {.name = "a script named - is standard input", .args = {"-"}, .exitCode = 0,
+         .check = [](const fs::path&, const ProgramResult& result) {
+             EXPECT_EQ(result.out, "10\t52\tRF = 0.16\t10\t2\t11\t9\tChi = 2.67\n");
+         },
+         .input = "0\t0.2\n"},
+        {.name = "a file-size limit is a write error",
+         .prepare = [](const fs::path& dir) { WriteFile(dir / "run.csv", "old\n"); },
+         .args = {"-c", "ulimit -f 8; exec \"$0\" run --theta 0.2 --pedigrees 1000 --csv @/run.csv"}, .exitCode = 2,
+         .message = "run.csv': File too large",
+         .check = [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "run.csv"), "old\n"); }},
         {"standard output full: exit 1, files untouched",
          [](const fs::path& dir) { WriteFile(dir / "run.csv", "old\n"); },
          {"run", "--theta", "0.2", "--pedigrees", "100000", "--csv", "@/run.csv", ">/dev/full"}, 1,
@@ -183,14 +320,32 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
         if (c.prepare) c.prepare(dir.path());
         ProgramRun run;
         std::string program = kProgram;
+        const auto inScratch = [&dir](const std::string& arg) {
+            std::string expanded = arg;
+            for (std::size_t at; (at = expanded.find('@')) != std::string::npos;) expanded.replace(at, 1, dir.path());
+            return expanded;
+        };
         for (const std::string& arg : c.args) {
-            if (arg.rfind(">", 0) == 0) {
-                run.outPath = arg.substr(1);
-            } else if (arg.rfind("@", 0) == 0) {
-                run.args.push_back(dir.path().string() + arg.substr(1));
+            if (arg.rfind(">>", 0) == 0) {
+                run.outPath = inScratch(arg.substr(2));
+                run.outAppends = true;
+            } else if (arg.rfind(">", 0) == 0) {
+                run.outPath = inScratch(arg.substr(1));
             } else {
-                run.args.push_back(arg);
+                run.args.push_back(inScratch(arg));
             }
+        }
+        run.env = c.env;
+        run.input = c.input;
+        if (c.programInScratch) {
+            const fs::path copy = dir.path() / "linkage-batch";
+            fs::copy_file(kProgram, copy);
+            program = copy.string();
+        }
+        // A shell line ("-c ...") runs the program as its $0.
+        if (!run.args.empty() && run.args.front() == "-c") {
+            run.args.push_back(program);
+            program = "/bin/bash";
         }
         if (c.asNobody && IsRoot()) {
             if (::access("/usr/bin/setpriv", X_OK) != 0) {
@@ -242,45 +397,67 @@ TEST(HostileOutput, FifoIsWrittenInPlace) {
 }
 
 // Stopped mid-run by a signal: the temporaries are gone, the old files are
-// as they were, and the run ends by that signal (128 + its number).
+// as they were, a progress bar on the terminal is erased, and the run ends by
+// that signal (128 + its number). Every signal whose default ends a process
+// is one a user or a system may send: a terminal's Ctrl-\, a hang-up, a
+// scheduler's SIGUSR1 or SIGXFSZ, an alarm.
 TEST(HostileOutput, SignalsLeaveNoTemporary) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        for (const bool plot : {false, true}) {
-            if (plot && !kPlots) continue;
-            const std::string context = std::string(strsignal(signal)) + (plot ? " with a plot" : "");
-            const ScratchDir dir;
-            WriteFile(dir.path() / "run.csv", "old csv\n");
-            WriteFile(dir.path() / "run.png", "old png\n");
-            ProgramRun run;
-            // A plot keeps the whole series in memory, so it gets a shorter run.
-            run.args = {"run", "--theta", "0.2", "--pedigrees", plot ? "2000000" : "10000000",
-                        "--csv", (dir.path() / "run.csv").string()};
-            if (plot) run.args.insert(run.args.end(), {"--plot", (dir.path() / "run.png").string()});
-            StartedProgram started(kProgram, run);
-            ASSERT_GT(started.pid(), 0);
-            // Wait until the work is under way: the temporaries exist and the
-            // CSV's has taken some rows.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            const std::size_t wanted = plot ? 2 : 1;
-            bool underWay = false;
-            while (!underWay && std::chrono::steady_clock::now() < deadline) {
-                const std::vector<std::string> hidden = Hidden(dir);
-                for (const std::string& name : hidden) {
-                    std::error_code ignored;
-                    if (hidden.size() == wanted && name.find("csv") != std::string::npos &&
-                        fs::file_size(dir.path() / name, ignored) > 100000) {
-                        underWay = true;
-                    }
+    // Some of these signals dump core by default; the dump is not the point.
+    const struct rlimit noCore {0, 0};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
+    const struct {
+        int signal;
+        bool plot;
+        bool terminal;  // standard error a terminal, the bar drawn
+    } cases[] = {
+        {SIGINT, false, true},   {SIGINT, true, false},   {SIGTERM, false, false}, {SIGTERM, true, false},
+        {SIGHUP, false, true},   {SIGHUP, true, false},   {SIGQUIT, false, true},  {SIGUSR1, false, false},
+        {SIGUSR2, false, false}, {SIGALRM, false, false}, {SIGXFSZ, false, false}, {SIGRTMIN, false, false},
+    };
+    for (const auto& [signal, plot, terminal] : cases) {
+        if (plot && !kPlots) continue;
+        const std::string context =
+            std::string(strsignal(signal)) + (plot ? " with a plot" : "") + (terminal ? " at a terminal" : "");
+        const ScratchDir dir;
+        WriteFile(dir.path() / "run.csv", "old csv\n");
+        WriteFile(dir.path() / "run.png", "old png\n");
+        ProgramRun run;
+        // A plot keeps the whole series in memory, so it gets a shorter run.
+        run.args = {"run", "--theta", "0.2", "--pedigrees", plot ? "2000000" : "10000000",
+                    "--csv", (dir.path() / "run.csv").string()};
+        if (plot) run.args.insert(run.args.end(), {"--plot", (dir.path() / "run.png").string()});
+        run.errOnTerminal = terminal;
+        run.env = {"TERM=xterm"};
+        const auto started_at = std::chrono::steady_clock::now();
+        StartedProgram started(kProgram, run);
+        ASSERT_GT(started.pid(), 0);
+        // Wait until the work is under way: the temporaries exist and the
+        // CSV's has taken some rows; at a terminal, until the bar's delay of
+        // a second has passed too.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const std::size_t wanted = plot ? 2 : 1;
+        bool underWay = false;
+        while (!underWay && std::chrono::steady_clock::now() < deadline) {
+            const std::vector<std::string> hidden = Hidden(dir);
+            for (const std::string& name : hidden) {
+                std::error_code ignored;
+                if (hidden.size() == wanted && name.find("csv") != std::string::npos &&
+                    fs::file_size(dir.path() / name, ignored) > 100000) {
+                    underWay = !terminal || std::chrono::steady_clock::now() - started_at > std::chrono::seconds(2);
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            ASSERT_TRUE(underWay) << context;
-            ASSERT_EQ(::kill(started.pid(), signal), 0);
-            const ProgramResult result = started.Finish();
-            EXPECT_EQ(result.exitCode, 128 + signal) << context << ": " << result.err;
-            EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"run.csv", "run.png"})) << context;
-            EXPECT_EQ(ReadFile(dir.path() / "run.csv"), "old csv\n") << context;
-            EXPECT_EQ(ReadFile(dir.path() / "run.png"), "old png\n") << context;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(underWay) << context;
+        ASSERT_EQ(::kill(started.pid(), signal), 0);
+        const ProgramResult result = started.Finish();
+        EXPECT_EQ(result.exitCode, 128 + signal) << context << ": " << result.err;
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"run.csv", "run.png"})) << context;
+        EXPECT_EQ(ReadFile(dir.path() / "run.csv"), "old csv\n") << context;
+        EXPECT_EQ(ReadFile(dir.path() / "run.png"), "old png\n") << context;
+        if (terminal) {
+            EXPECT_NE(result.err.find('%'), std::string::npos) << context << ": no bar was drawn";
+            EXPECT_TRUE(result.err.ends_with("\r\033[K")) << context << ": the bar is left on the terminal";
         }
     }
 }
@@ -363,6 +540,28 @@ TEST(HostileOutput, EchoedInputIsEscaped) {
               "error: '\xc3\xa9t\xc3\xa9' is not a valid floating point value.\n");
     EXPECT_EQ(result.err,
               "linkage-batch: standard input, line 3: the \"Clear values\" tick must be 0 or 1, not '\\x1b[2J'\n");
+
+    // Marks that reorder or hide text, a byte-order mark from an editor, and
+    // a typed backslash that must not read as an escape.
+    const struct {
+        std::string input;
+        std::string out;
+        std::string err;
+    } hidden[] = {
+        {"\xef\xbb\xbf" "0\t0.2\n", "",
+         "linkage-batch: standard input, line 1: the \"Clear values\" tick must be 0 or 1, not '\\xef\\xbb\\xbf0'\n"},
+        {"0\t\xe2\x80\xae" "2.0\n", "error: '\\xe2\\x80\\xae" "2.0' is not a valid floating point value.\n", ""},
+        {"0\t0\xe2\x80\x8b.2\xe2\x81\xa9\n", "error: '0\\xe2\\x80\\x8b.2\\xe2\\x81\\xa9' is not a valid floating point value.\n", ""},
+        {"0\ta\\x09b\n0\ta\tb\n",
+         "error: 'a\\\\x09b' is not a valid floating point value.\nerror: 'a\\x09b' is not a valid floating point value.\n",
+         ""},
+    };
+    for (const auto& c : hidden) {
+        script.input = c.input;
+        result = RunProgram(kProgram, script);
+        EXPECT_EQ(result.out, c.out) << c.input;
+        EXPECT_EQ(result.err, c.err) << c.input;
+    }
 
     ProgramRun run;
     run.args = {"run", "--theta", "\x1b[31mred", "--pedigrees", "1"};

@@ -52,7 +52,10 @@ StartedProgram::StartedProgram(const std::string& program, const ProgramRun& run
     WriteFile(inPath, run.input);
 
     int slave = -1;
-    if (run.errOnTerminal && ::openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) {
+    struct winsize size {};
+    size.ws_col = run.terminalColumns;
+    size.ws_row = run.terminalColumns != 0 ? 24 : 0;
+    if (run.errOnTerminal && ::openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
         ADD_FAILURE() << "openpty failed";
         return;
     }
@@ -60,7 +63,8 @@ StartedProgram::StartedProgram(const std::string& program, const ProgramRun& run
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
+                                     O_WRONLY | O_CREAT | (run.outAppends ? O_APPEND : O_TRUNC), 0600);
     if (run.errOnTerminal) {
         posix_spawn_file_actions_adddup2(&actions, slave, 2);
         posix_spawn_file_actions_addclose(&actions, master_);
@@ -77,8 +81,15 @@ StartedProgram::StartedProgram(const std::string& program, const ProgramRun& run
     argv.push_back(nullptr);
 
     std::vector<std::string> envStrings;
+    // A variable the run sets replaces the inherited one: getenv would find
+    // the first of two.
+    const auto setByRun = [&run](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(run.env.begin(), run.env.end(),
+                           [&name](const std::string& own) { return own.rfind(name, 0) == 0; });
+    };
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!IsLocaleVariable(*entry)) envStrings.emplace_back(*entry);
+        if (!IsLocaleVariable(*entry) && !setByRun(*entry)) envStrings.emplace_back(*entry);
     }
     envStrings.insert(envStrings.end(), run.env.begin(), run.env.end());
     std::vector<char*> envp;

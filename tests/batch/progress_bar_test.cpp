@@ -67,7 +67,7 @@ TEST(ProgressBar, TheProgramShowsItOnlyAtATerminal) {
         FakeClock clock;
         std::istringstream in;
         std::ostringstream out, err;
-        const int exitCode = RunBatch(args, in, out, err, errIsTerminal, [&clock] { return clock.now += 1s; });
+        const int exitCode = RunBatch(args, in, out, err, errIsTerminal, 80, [&clock] { return clock.now += 1s; });
         return Outcome{exitCode, out.str(), err.str()};
     };
     const Outcome shown = run(true);
@@ -82,6 +82,35 @@ TEST(ProgressBar, TheProgramShowsItOnlyAtATerminal) {
         EXPECT_NE(shown.err.find(report), std::string::npos) << report << " in " << shown.err;
     ASSERT_GE(shown.err.size(), 4u);
     EXPECT_EQ(shown.err.substr(shown.err.size() - 4), "\r\033[K") << "the bar should be erased at the end";
+}
+
+// The line stays within the terminal's width, short of its last column, so
+// that it never wraps; the bar narrows, then gives way to the figures, then
+// to the percentage alone.
+TEST(ProgressBar, FitsTheTerminalsWidth) {
+    const struct {
+        int columns;
+        const char* line;
+    } cases[] = {
+        {80, "\r[##########                              ] 25%  2500000 / 10000000"},
+        {40, "\r[###          ] 25%  2500000 / 10000000"},
+        {37, "\r[##        ] 25%  2500000 / 10000000"},
+        {36, "\r25%  2500000 / 10000000"},
+        {24, "\r25%  2500000 / 10000000"},
+        {23, "\r[####            ] 25%"},
+        {12, "\r25%"},
+        {4, "\r25%"},
+        {3, ""},
+        {0, ""},
+    };
+    for (const auto& c : cases) {
+        FakeClock clock;
+        std::ostringstream err;
+        ProgressBar bar(err, true, clock.Function(), 1s, c.columns);
+        clock.now += 2s;
+        bar.Update(2'500'000, 10'000'000);
+        EXPECT_EQ(err.str(), c.line) << c.columns << " columns";
+    }
 }
 
 TEST(ProgressBar, EraseWithoutBarWritesNothing) {

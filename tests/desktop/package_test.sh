@@ -2,8 +2,9 @@
 # Builds the Debian package from the build tree and installs it into a
 # scratch root with its own dpkg database, leaving the system untouched; then
 # checks the control fields, the installed files, that the desktop entry,
-# icon and metainfo point at each other, and that the README the
-# instructions window names is installed with its plots.
+# icon and metainfo point at each other, that the README the instructions
+# window names is installed with its plots, the licence, changelog and
+# manual pages, and that lintian finds no error or warning.
 #
 # usage: package_test.sh BUILD-DIR VERSION APP-ID INSTRUCTIONS-TEXT
 set -uo pipefail
@@ -21,7 +22,7 @@ errors=0
 problem() { echo "FAIL: $*" >&2; errors=$((errors + 1)); }
 fatal() { echo "FAIL: $*" >&2; exit 1; }
 
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps dpkg-checkbuilddeps desktop-file-validate; do
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps dpkg-checkbuilddeps desktop-file-validate lintian; do
     command -v "$tool" >/dev/null || fatal "$tool is not installed (scripts/deps.sh tests installs it)"
 done
 
@@ -42,7 +43,7 @@ expect_field() {
 expect_field Package linkage-demo
 expect_field Version "$version"
 expect_field Architecture "$(dpkg --print-architecture)"
-expect_field Maintainer "Linkage Demo developers"
+expect_field Maintainer "Linkage Demo Maintainers <maintainers@linkagedemo.org>"
 expect_field Section science
 [ -n "$(field Description)" ] || problem "control field Description is empty"
 
@@ -105,6 +106,45 @@ if [ -x "$root/usr/bin/linkage-batch" ]; then
     "$root/usr/bin/linkage-batch" --help >"$work/help.log" 2>&1 ||
         problem "installed linkage-batch --help exited with code $?: $(head -n 3 "$work/help.log")"
 fi
+
+# The licence where Debian's tools and a user look for it: the package's
+# machine-readable copyright (the project's GPL and the MIT notice of the
+# chart library inside the web page), the metainfo, each program's --help;
+# and the manual pages, which are made from --help.
+doc=usr/share/doc/linkage-demo
+copyright=$root/$doc/copyright
+if [ -f "$copyright" ]; then
+    head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        problem "/$doc/copyright is not in the machine-readable format"
+    grep -q '^License: GPL-3+$' "$copyright" || problem "/$doc/copyright does not give the project's GPL-3+"
+    grep -q '^Copyright: .*Leon Sorokin' "$copyright" || problem "/$doc/copyright lacks uPlot's copyright"
+else
+    problem "/$doc/copyright is missing"
+fi
+page=$root/usr/share/linkage-demo/linkage-demo.html
+if [ -f "$page" ]; then
+    grep -q 'Copyright (c) 2022 Leon Sorokin' "$page" || problem "the web page lacks uPlot's copyright notice"
+    grep -q 'GPL-3.0-or-later' "$page" || problem "the web page does not name its licence"
+fi
+zcat "$root/$doc/changelog.gz" 2>/dev/null | head -n 1 | grep -q "^linkage-demo ($version) " ||
+    problem "/$doc/changelog.gz is missing or does not start with version $version"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$root/$metainfo" 2>/dev/null ||
+    problem "the metainfo does not name the project's licence"
+for program in linkage-demo linkage-batch; do
+    [ -x "$root/usr/bin/$program" ] || continue
+    "$root/usr/bin/$program" --help 2>&1 | grep -q 'GPL-3.0-or-later' || problem "$program --help does not name the licence"
+    manual=$root/usr/share/man/man1/$program.1.gz
+    if [ -f "$manual" ]; then
+        zcat "$manual" | grep -q '^\.SH NAME' || problem "the manual page of $program has no NAME section"
+        zcat "$manual" | grep -q 'GPL\\-3\.0\\-or\\-later' || problem "the manual page of $program is not made from its --help"
+    else
+        problem "$program has no manual page"
+    fi
+done
+
+# Debian's own checks: no error or warning (notes and hints are not faults).
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    problem "lintian: $(grep -E '^[EW]:' "$work/lintian.log" | head -n 20)"
 
 # The menu entry, the icon and the metainfo refer to one another by name.
 if [ -f "$root/$desktop" ]; then

@@ -165,6 +165,17 @@ TEST_F(PlotTest, PowerPlotInBothFormats) {
     ExpectSvgPlot(Path("power.svg"));
 }
 
+// The title counts the runs in words a reader expects: one run, not "1 runs".
+TEST_F(PlotTest, PowerTitleCountsRuns) {
+    const struct {
+        std::int64_t replicates;
+        const char* title;
+    } cases[] = {{1, "1 run for each number"}, {2, "2 runs for each number"}, {100, "100 runs for each number"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PowerPlotTitle("0.2", c.replicates), std::string("How many pedigrees? θ = 0.2, ") + c.title);
+    }
+}
+
 // A million presses are thinned: the drawing stays small and keeps the
 // extremes, so a single spike is still there.
 TEST_F(PlotTest, MillionPointsAreThinned) {

@@ -188,8 +188,9 @@ std::string HelpText() {
 The linkage demonstration without its window: presses of "Simulate" from
 start-up, with the same pedigrees and the same numbers as the window.
 
-Script mode reads presses from SCRIPT, or from standard input without one.
-A script named "run" or "power" is given as ./run or ./power. Each line is
+Script mode reads presses from SCRIPT, or from standard input without one
+or when SCRIPT is "-". A script named "run", "power" or "-" is given as
+./run, ./power or ./-. Each line is
 one press: the "Clear values" tick, 0 or 1, a tab, then the theta text
 exactly as typed (everything after the first tab, spaces and tabs kept; a
 trailing carriage return is dropped). A line may hold up to 16 MiB. After
@@ -199,9 +200,11 @@ A press that fails prints the texts it produced (none when theta is not a
 number, the first seven when the haplotype table has an empty row or
 column), then "error: " and the window's message, e.g.
   error: 'abc' is not a valid floating point value.
-Control characters and invalid UTF-8 in an echoed text are shown as
-escapes such as \x09 for a tab, here and in every message. The counts
-carry over from line to line as in one session at the window.
+Control characters, invisible marks (zero-width characters, bidirectional
+controls, a byte-order mark) and invalid UTF-8 in an echoed text are shown
+as escapes such as \x09 for a tab, and a backslash as \\, here and in
+every message. The counts carry over from line to line as in one session
+at the window.
 
 run presses "Simulate" N times from start-up with theta TEXT (read as the
 window reads it, and from 0 to 1) and, with --clear, "Clear values"
@@ -233,23 +236,32 @@ Options of all modes:
   -h, --help      this text
 
 A FILE is written whole or not at all: into a temporary file beside it,
-renamed over it when complete. A replaced file keeps its permissions, and
-its owner and group where allowed; being a new file, it no longer shares
-content with hard links to the old one. A symbolic link is followed and
-stays a link. A file that may not be written is refused, as the shell's ">"
-refuses it. A FIFO, a device (/dev/null) or /dev/stdout is written in
-place. --csv and --plot must name different files. A progress bar appears
-on standard error when work takes more than a second and standard error is
-a terminal.
+renamed over it when complete. A replaced file keeps its permissions and
+POSIX ACL, and its owner and group where allowed; being a new file, it no
+longer shares content with hard links to the old one. A symbolic link is
+followed and stays a link. A file that may not be written is refused, as
+the shell's ">" refuses it. A FIFO, a device (/dev/null) or /dev/stdout is
+written in place, and so is a writable file in a directory that may not be
+written, as ">" writes it: such a file is not replaced atomically, and an
+interrupted run leaves it incomplete. --csv and --plot must name different
+files, and neither may be the file standard output goes to (--csv x > x).
+A progress bar appears on standard error when work takes more than a
+second and standard error is a terminal that can draw it (not TERM=dumb).
 
 Exit status: 0 when every press ran (a press's own failure is output, not
 an exit status); 2 for bad usage, a malformed or overlong script line
 (after the lines before it were printed), a theta or count that run or
-power cannot use, or a file that cannot be read or written; 1 when standard
+power cannot use, a file that cannot be read or written, or a plot that
+Qt cannot start to draw; 1 when standard
 output cannot take the results (a full disk, a closed pipe), at once. When
 interrupted (SIGINT, SIGTERM, SIGHUP) no temporary file is left and each
 FILE is either as it was or complete; the status is then 128 + the
-signal's number (130 for Ctrl-C).
+signal's number (130 for Ctrl-C). The same holds for every other signal
+that ends a program (SIGQUIT, SIGUSR1, SIGALRM, ...). A file-size limit
+(ulimit -f) is a file that cannot be written: status 2.
+
+License: GPL-3.0-or-later, the GNU General Public License version 3 or any
+later version. This is free software; there is NO WARRANTY.
 )";
 }
 

@@ -24,7 +24,8 @@ char SeparatorOf(const std::optional<char>& chosen) { return chosen ? *chosen : 
 
 void RunScriptArgs(const ScriptArgs& script, std::istream& in, std::ostream& out) {
     const char separator = SeparatorOf(script.separator);
-    if (!script.scriptPath) {
+    // "-" is standard input, as for other Unix tools; a file of that name is ./-
+    if (!script.scriptPath || *script.scriptPath == "-") {
         RunScript(in, "standard input", out, separator);
         return;
     }
@@ -41,7 +42,8 @@ void RunScriptArgs(const ScriptArgs& script, std::istream& in, std::ostream& out
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-             bool errIsTerminal, const std::function<std::chrono::steady_clock::time_point()>& now) {
+             bool errIsTerminal, int terminalColumns,
+             const std::function<std::chrono::steady_clock::time_point()>& now) {
     try {
         const BatchArgs parsed = ParseArguments(args);
         if (std::holds_alternative<HelpArgs>(parsed)) {
@@ -49,10 +51,10 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
         } else if (const auto* script = std::get_if<ScriptArgs>(&parsed)) {
             RunScriptArgs(*script, in, out);
         } else if (const auto* run = std::get_if<RunArgs>(&parsed)) {
-            ProgressBar progress(err, errIsTerminal, now);
+            ProgressBar progress(err, errIsTerminal, now, std::chrono::seconds(1), terminalColumns);
             RunPressTable(*run, SeparatorOf(run->separator), out, progress);
         } else if (const auto* power = std::get_if<PowerArgs>(&parsed)) {
-            ProgressBar progress(err, errIsTerminal, now);
+            ProgressBar progress(err, errIsTerminal, now, std::chrono::seconds(1), terminalColumns);
             RunPowerTable(*power, SeparatorOf(power->separator), out, progress);
         }
         // A full disk or a closed pipe must not pass for a finished run.

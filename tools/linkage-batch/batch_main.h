@@ -12,9 +12,10 @@ namespace linkage::batch {
 
 /// Runs linkage-batch with `args` (without the program name): script mode
 /// reading `in`, or a subcommand; results go to `out`, messages and the
-/// progress bar (only when `errIsTerminal`) to `err`. `now` is the bar's
-/// clock, replaceable for tests. The decimal separator is --separator's,
-/// else the locale's.
+/// progress bar (only when `errIsTerminal`: a terminal that can draw it,
+/// `terminalColumns` wide) to `err`. `now` is the bar's clock, replaceable
+/// for tests. A script named "-" is standard input. The decimal separator is
+/// --separator's, else the locale's.
 ///
 /// Returns the exit code: 0; 2 after writing "linkage-batch: <message>" to
 /// `err` for bad usage, a malformed script line, a theta or count that
@@ -22,7 +23,7 @@ namespace linkage::batch {
 /// message when `out` fails. Echoed input in a message is escaped (see
 /// EscapedText).
 int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-             bool errIsTerminal,
+             bool errIsTerminal, int terminalColumns = 80,
              const std::function<std::chrono::steady_clock::time_point()>& now = std::chrono::steady_clock::now);
 
 }  // namespace linkage::batch

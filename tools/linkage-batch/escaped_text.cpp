@@ -43,7 +43,14 @@ std::size_t SequenceLength(std::string_view text, char32_t& codePoint) {
     return length;
 }
 
-bool IsControl(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f); }
+// Control characters drive the terminal; the invisible formatting marks
+// (zero-width spaces and joiners, bidirectional embeddings, overrides and
+// isolates, the byte-order mark) reorder or hide what the line shows.
+bool IsHidden(char32_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x61c || (c >= 0x200b && c <= 0x200f) ||
+           (c >= 0x202a && c <= 0x202e) || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) ||
+           c == 0xfeff;
+}
 
 }  // namespace
 
@@ -56,7 +63,11 @@ std::string EscapedText(std::string_view text) {
         if (length == 0) {
             AppendEscape(out, static_cast<unsigned char>(text[0]));
             text.remove_prefix(1);
-        } else if (IsControl(codePoint)) {
+        } else if (codePoint == '\\') {
+            // Doubled, so that a typed "\x09" never reads as an escaped tab.
+            out += "\\\\";
+            text.remove_prefix(1);
+        } else if (IsHidden(codePoint)) {
             for (std::size_t i = 0; i < length; ++i) AppendEscape(out, static_cast<unsigned char>(text[i]));
             text.remove_prefix(length);
         } else {

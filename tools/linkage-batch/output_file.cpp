@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "batch_error.h"
@@ -19,12 +22,73 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr int kMaxLinks = 40;  // as the kernel allows in one path
 
-// A new output should look like any other new file. Reading the umask means
-// setting it, so set it straight back.
-mode_t NewFileMode() {
+// POSIX ACLs as the kernel stores them in extended attributes: a version,
+// then entries of a tag, permissions and an id. Read without a library, since
+// only the entries behind the permission bits matter here.
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+constexpr char kDefaultAcl[] = "system.posix_acl_default";
+
+struct AclClasses {
+    unsigned user = 0, group = 0, mask = 0, other = 0;
+    bool hasMask = false;
+};
+
+std::optional<AclClasses> ReadAclClasses(const std::string& acl) {
+    constexpr std::size_t kHeader = 4, kEntry = 8;
+    if (acl.size() < kHeader || (acl.size() - kHeader) % kEntry != 0) return std::nullopt;
+    AclClasses classes;
+    for (std::size_t at = kHeader; at < acl.size(); at += kEntry) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(acl[at + i])); };
+        const unsigned tag = byte(0) | byte(1) << 8;
+        const unsigned permissions = (byte(2) | byte(3) << 8) & 07;
+        if (tag == 0x01) classes.user = permissions;
+        if (tag == 0x04) classes.group = permissions;
+        if (tag == 0x10) classes.mask = permissions, classes.hasMask = true;
+        if (tag == 0x20) classes.other = permissions;
+    }
+    return classes;
+}
+
+// An extended attribute's value; empty when there is none or it cannot be read.
+std::string Attribute(int fd, const std::string& path, const char* name) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = fd >= 0 ? ::fgetxattr(fd, name, nullptr, 0) : ::getxattr(path.c_str(), name, nullptr, 0);
+        if (size <= 0) return {};
+        std::string value(static_cast<std::size_t>(size), '\0');
+        const ssize_t read = fd >= 0 ? ::fgetxattr(fd, name, value.data(), value.size())
+                                     : ::getxattr(path.c_str(), name, value.data(), value.size());
+        if (read >= 0) {
+            value.resize(static_cast<std::size_t>(read));
+            return value;
+        }
+        if (errno != ERANGE) return {};  // ERANGE: it grew meanwhile
+    }
+    return {};
+}
+
+// A new output should look like any other new file: in a directory with a
+// default ACL, the mode the kernel gives a file made with 0666 (the umask
+// does not apply there); elsewhere 0666 less the umask, which reading means
+// setting, so it is set straight back.
+mode_t NewFileMode(const std::string& defaultAcl) {
+    if (const std::optional<AclClasses> acl = ReadAclClasses(defaultAcl); acl && !defaultAcl.empty()) {
+        const unsigned group = acl->hasMask ? acl->mask : acl->group;
+        return static_cast<mode_t>(((acl->user << 6) | (group << 3) | acl->other) & 0666);
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return static_cast<mode_t>(0666 & ~mask);
+}
+
+// Whether a file can be replaced by a rename in its directory: the directory
+// must be writable, and in a sticky one (/tmp) the file or the directory must
+// be ours.
+bool MayReplace(const std::string& directory, const struct stat& file) {
+    if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) != 0) return false;
+    const uid_t user = ::geteuid();
+    return (info.st_mode & S_ISVTX) == 0 || user == 0 || file.st_uid == user || info.st_uid == user;
 }
 
 struct PathParts {
@@ -87,6 +151,7 @@ std::string TemporaryName(const std::string& target, std::mt19937& random) {
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+    if (path_.empty()) throw BatchError("cannot write '': the file name is empty");
     // Follow symbolic links by hand, to know which directory the file that
     // is finally written lives in.
     std::string current = path_;
@@ -117,6 +182,11 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     if (parts.name.empty() || parts.name == "." || parts.name == "..") Fail(EISDIR);
     if (existed_ && S_ISDIR(info.st_mode)) Fail(EISDIR);
     if (existed_ && !S_ISREG(info.st_mode)) inPlace = true;
+    if (existed_ && !inPlace && !MayReplace(parts.directory, info)) {
+        // As the shell's ">" would, but no longer whole or not at all.
+        if (::faccessat(AT_FDCWD, current.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
+        inPlace = true;
+    }
 
     if (inPlace) {
         identity_ = {true, info.st_dev, info.st_ino, {}};
@@ -139,12 +209,12 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
         owner_ = info.st_uid;
         group_ = info.st_gid;
         mode_ = info.st_mode & 07777;
-    } else {
-        mode_ = NewFileMode();
+        acl_ = Attribute(-1, current, kAccessAcl);
     }
     directoryFd_ = ::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directoryFd_ < 0) Fail(errno);
     if (!existed_) {
+        mode_ = NewFileMode(Attribute(directoryFd_, {}, kDefaultAcl));
         struct stat directory {};
         if (::fstat(directoryFd_, &directory) != 0) Fail(errno);
         identity_ = {false, directory.st_dev, directory.st_ino, parts.name};
@@ -197,8 +267,25 @@ void OutputFile::Finish() {
         // who may not give the file away keeps at least the group if it can.
         bool ownerKept = !existed_ || ::fchown(fd_, owner_, group_) == 0;
         if (!ownerKept) ownerKept = ::fchown(fd_, static_cast<uid_t>(-1), group_) == 0 && ::getuid() == owner_;
-        const mode_t mode = ownerKept ? mode_ : static_cast<mode_t>(mode_ & 0777);
+        mode_t mode = ownerKept ? mode_ : static_cast<mode_t>(mode_ & 0777);
+        // The temporary may have inherited the directory's default ACL,
+        // which the replaced file did not have.
+        if (existed_ && acl_.empty() && ::fremovexattr(fd_, kAccessAcl) != 0 && errno != ENODATA &&
+            errno != ENOTSUP) {
+            Fail(errno);
+        }
+        // With an ACL the group bits are its mask: the file's own group may
+        // have less. The mode is set with the group's own share first, so
+        // that should the ACL not carry over, the users and groups it named
+        // lose access rather than the group gaining it; the ACL then puts
+        // the mask back.
+        if (!acl_.empty()) {
+            const std::optional<AclClasses> acl = ReadAclClasses(acl_);
+            const unsigned group = acl ? acl->group & (acl->hasMask ? acl->mask : 07u) : 0u;
+            mode = static_cast<mode_t>((mode & ~070) | (group << 3));
+        }
         if (::fchmod(fd_, mode) != 0) Fail(errno);
+        if (!acl_.empty()) ::fsetxattr(fd_, kAccessAcl, acl_.data(), acl_.size(), 0);
         if (::fsync(fd_) != 0) Fail(errno);
     }
     finished_ = true;

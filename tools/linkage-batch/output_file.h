@@ -27,14 +27,17 @@ struct FileIdentity {
 /// existing) is written into a temporary file beside it, created once and
 /// exclusively with mode 0600 and written only through its descriptor, and
 /// renamed over it when complete; a replaced file keeps its permission bits,
-/// and its owner and group where the process may set them. Anything else
-/// (a terminal, /dev/null, a FIFO, /dev/stdout) is written in place and
-/// never replaced. An unfinished temporary file is removed, by a signal too
+/// its POSIX ACL (or, where that cannot be copied, no more access than it
+/// gave), and its owner and group where the process may set them. A new file
+/// gets the mode the shell would give it, a directory's default ACL
+/// included. Anything else (a terminal, /dev/null, a FIFO, /dev/stdout), and
+/// a writable file in a directory the process may not change, is written in
+/// place and never replaced. An unfinished temporary file is removed, by a signal too
 /// (see InstallSignalCleanup).
 class OutputFile {
 public:
     /// Opens `path` for writing. Throws BatchError ("cannot write '<path>':
-    /// <reason>") when it is a directory, an existing file the process may
+    /// <reason>") when the name is empty, when it is a directory, an existing file the process may
     /// not write (as the shell's ">" would refuse it), in a directory that is
     /// missing or closed to the process, or cannot be opened. A FIFO blocks
     /// here until a reader opens it, as with the shell.
@@ -83,6 +86,7 @@ private:
     uid_t owner_ = 0;
     gid_t group_ = 0;
     mode_t mode_ = 0;             // the final permission bits
+    std::string acl_;             // the replaced file's POSIX ACL, as stored; empty for none
     std::string buffer_;
     bool finished_ = false;
 };

@@ -27,6 +27,8 @@ public:
     ~PlotFile();
 
     const FileIdentity& identity() const;
+    /// Whether the file is written beside its target and renamed.
+    bool replaces() const;
 
     /// Draws the chart in memory and writes it out, finished (see
     /// OutputFile::Finish). Throws BatchError with the renderer's or the

@@ -1,9 +1,14 @@
 // PlotFile in a build with Qt Charts.
+#include <unistd.h>
+
 #include <optional>
 
 #include "batch_error.h"
+#include "escaped_text.h"
 #include "linkage_plot.h"
+#include "offscreen_application.h"
 #include "plot_output.h"
+#include "signal_cleanup.h"
 
 namespace linkage::batch {
 namespace {
@@ -12,6 +17,23 @@ PlotFormat FormatOf(const std::string& path) {
     const std::optional<PlotFormat> format = PlotFormatFromPath(path);
     if (!format) throw BatchError("--plot needs a file name ending in .svg or .png, not '" + path + "'");
     return *format;
+}
+
+// Qt is started before the file is made and any work is done, so that a Qt
+// that cannot start costs nothing. It cannot report that by returning: its
+// fatal message ends the process, so this is the last word, with the usual
+// one line and exit status and no temporary file left.
+PlotFormat StartQt(PlotFormat format, const std::string& path) {
+    std::string error;
+    const bool started = EnsureOffscreenApplication(&error, [&path](const std::string& reason) {
+        RemoveRegisteredTemporaries();
+        const std::string line =
+            "linkage-batch: cannot draw '" + EscapedText(path) + "': Qt cannot start: " + EscapedText(reason) + "\n";
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+        ::_exit(kExitUsage);
+    });
+    if (!started) throw BatchError("cannot draw '" + path + "': " + error);
+    return format;
 }
 
 }  // namespace
@@ -31,11 +53,13 @@ struct PlotFile::Impl {
     }
 };
 
-PlotFile::PlotFile(const std::string& path) : impl_(std::make_unique<Impl>(FormatOf(path), path)) {}
+PlotFile::PlotFile(const std::string& path) : impl_(std::make_unique<Impl>(StartQt(FormatOf(path), path), path)) {}
 
 PlotFile::~PlotFile() = default;
 
 const FileIdentity& PlotFile::identity() const { return impl_->file.identity(); }
+
+bool PlotFile::replaces() const { return impl_->file.replaces(); }
 
 void PlotFile::RenderRun(RunPlotData&& data) {
     std::string bytes, error;

@@ -15,6 +15,7 @@ PlotFile::PlotFile(const std::string&) {
 PlotFile::~PlotFile() = default;
 
 const FileIdentity& PlotFile::identity() const { return impl_->identity; }
+bool PlotFile::replaces() const { return false; }
 void PlotFile::RenderRun(RunPlotData&&) {}
 void PlotFile::RenderPower(double, std::int64_t, const PowerCurve&) {}
 void PlotFile::Commit() {}

@@ -13,12 +13,15 @@ class ProgressBar {
 public:
     using Clock = std::chrono::steady_clock;
 
-    /// Draws on `terminal` only when `enabled` (standard error is a terminal)
-    /// and only once `delay` has passed since construction, so short runs
-    /// and redirected output never see it. `now` is the clock, replaceable
-    /// for tests.
+    /// Draws on `terminal` only when `enabled` (standard error is a terminal
+    /// that can erase a line) and only once `delay` has passed since
+    /// construction, so short runs and redirected output never see it. The
+    /// line stays shorter than `columns`, the terminal's width, so that it
+    /// never wraps: the bar shrinks, then goes, leaving the figures. `now` is
+    /// the clock, replaceable for tests. While drawn, the bar is noted for
+    /// the signal handlers (NoteProgressLine), which erase it.
     ProgressBar(std::ostream& terminal, bool enabled, std::function<Clock::time_point()> now = Clock::now,
-                Clock::duration delay = std::chrono::seconds(1));
+                Clock::duration delay = std::chrono::seconds(1), int columns = 80);
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
     ~ProgressBar();
@@ -39,6 +42,7 @@ private:
     Clock::time_point start_;
     Clock::duration delay_;
     Clock::time_point lastDraw_{};
+    int columns_;
     bool drawn_ = false;
 };
 

@@ -16,8 +16,9 @@ class ResultFiles {
 public:
     /// Opens the files that are asked for, before any work: the plot's
     /// format is checked first. Throws BatchError when one cannot be opened
-    /// (see OutputFile and PlotFile) or when both name the same file, by one
-    /// name or two; nothing is then left behind.
+    /// (see OutputFile and PlotFile), when both name the same file, by one
+    /// name or two, or when a file to be replaced is the one standard output
+    /// writes to (`--csv x > x`); nothing is then left behind.
     ResultFiles(const std::optional<std::string>& csvPath, const std::optional<std::string>& plotPath);
     ResultFiles(const ResultFiles&) = delete;
     ResultFiles& operator=(const ResultFiles&) = delete;

@@ -18,12 +18,34 @@ struct Registration {
 };
 
 std::array<Registration, 8> registry;
+volatile sig_atomic_t progressLineDrawn = 0;
 
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Signals that another process or the terminal sends at any moment; these
+// can be held back. SIGXFSZ is among them since `kill -XFSZ` is one too.
+constexpr int kAsynchronousSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                                        SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGSTKFLT};
+// Signals of the process's own faults. Holding one back while the fault
+// recurs would make the kernel kill the process without cleanup, so these
+// are never held.
+constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
 
-extern "C" void RemoveTemporariesAndDie(int signal) {
-    for (Registration& entry : registry) {
-        if (entry.used != 0) ::unlinkat(entry.directoryFd, entry.name, 0);  // async-signal-safe
+sigset_t AsynchronousSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kAsynchronousSignals) sigaddset(&set, signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+    return set;
+}
+
+extern "C" void RemoveTemporariesAndDie(int signal, siginfo_t* info, void*) {
+    // The kernel's SIGXFSZ for a file-size limit comes from the process
+    // itself; returning lets the write fail with EFBIG, an ordinary error.
+    if (signal == SIGXFSZ && info != nullptr && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
+    RemoveRegisteredTemporaries();
+    if (progressLineDrawn != 0) {
+        static constexpr char kErase[] = "\r\033[K";  // as ProgressBar::Erase
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, kErase, sizeof kErase - 1);
+        progressLineDrawn = 0;
     }
     // Die by the signal itself, so the caller sees how the run ended.
     struct sigaction action {};
@@ -33,25 +55,22 @@ extern "C" void RemoveTemporariesAndDie(int signal) {
     ::raise(signal);  // held until this handler returns
 }
 
-sigset_t CleanedSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : kCleanedSignals) sigaddset(&set, signal);
-    return set;
+void Install(int signal, const struct sigaction& action) {
+    struct sigaction existing {};
+    if (::sigaction(signal, nullptr, &existing) == 0 && existing.sa_handler == SIG_IGN) return;
+    ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
 
 void InstallSignalCleanup() {
     struct sigaction action {};
-    action.sa_handler = RemoveTemporariesAndDie;
-    action.sa_mask = CleanedSignals();  // one handler at a time
-    for (const int signal : kCleanedSignals) {
-        struct sigaction existing {};
-        // A signal ignored by whoever started us (nohup) stays ignored.
-        if (::sigaction(signal, nullptr, &existing) == 0 && existing.sa_handler == SIG_IGN) continue;
-        ::sigaction(signal, &action, nullptr);
-    }
+    action.sa_sigaction = RemoveTemporariesAndDie;
+    action.sa_flags = SA_SIGINFO;
+    action.sa_mask = AsynchronousSignals();  // one handler at a time
+    for (const int signal : kAsynchronousSignals) Install(signal, action);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, action);
+    for (const int signal : kFaultSignals) Install(signal, action);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -77,8 +96,16 @@ void UnregisterTemporary(int registration) {
     registry[static_cast<std::size_t>(registration)].used = 0;
 }
 
+void RemoveRegisteredTemporaries() {
+    for (Registration& entry : registry) {
+        if (entry.used != 0) ::unlinkat(entry.directoryFd, entry.name, 0);  // async-signal-safe
+    }
+}
+
+void NoteProgressLine(bool drawn) { progressLineDrawn = drawn ? 1 : 0; }
+
 SignalsHeld::SignalsHeld() {
-    const sigset_t set = CleanedSignals();
+    const sigset_t set = AsynchronousSignals();
     ::sigprocmask(SIG_BLOCK, &set, &previous_);
 }
 

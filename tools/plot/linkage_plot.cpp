@@ -279,6 +279,11 @@ bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string* e
 
 }  // namespace
 
+std::string PowerPlotTitle(const std::string& theta, std::int64_t replicates) {
+    const std::string runs = replicates == 1 ? "1 run" : std::to_string(replicates) + " runs";
+    return "How many pedigrees? θ = " + theta + ", " + runs + " for each number";
+}
+
 std::optional<PlotFormat> PlotFormatFromPath(const std::string& path) {
     const auto dot = path.rfind('.');
     if (dot == std::string::npos) return std::nullopt;
@@ -346,9 +351,7 @@ bool DrawPower(PlotFormat format, const PowerPlotData& data, QByteArray& bytes, 
     const auto [x0, x1] = XRange(data.pedigrees);
 
     QGraphicsScene scene(0, 0, kWidth, kHeight);
-    QChart* chart = NewChart(QStringLiteral("How many pedigrees? θ = %1, %2 runs for each number")
-                                 .arg(theta)
-                                 .arg(static_cast<qlonglong>(data.replicates)));
+    QChart* chart = NewChart(QString::fromStdString(PowerPlotTitle(theta.toStdString(), data.replicates)));
     auto* x = Axis(QStringLiteral("Pedigrees pooled"), x0, x1, true);
     auto* y = Axis(QStringLiteral("Share of runs"), 0.0, 1.0, false);
     AddAxes(chart, x, y);

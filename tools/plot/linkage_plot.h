@@ -2,6 +2,7 @@
 // 1280 x 720 so that they read well on a classroom projector.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@ enum class PlotFormat { Svg, Png };
 /// The format named by the file's extension, ".svg" or ".png" in any case;
 /// empty for anything else.
 std::optional<PlotFormat> PlotFormatFromPath(const std::string& path);
+
+/// The power chart's title for theta as shown and `replicates` runs.
+std::string PowerPlotTitle(const std::string& theta, std::int64_t replicates);
 
 /// Renders at 1280 x 720, offscreen, into `path` in `format`. Creates a QApplication (offscreen) if none exists.
 /// Returns false and sets `error` (one line) on failure. Writes exactly the given path.
