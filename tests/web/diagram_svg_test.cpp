@@ -6,6 +6,7 @@
 #include <set>
 
 #include "demo_page.h"
+#include "page_markup.h"
 
 namespace {
 

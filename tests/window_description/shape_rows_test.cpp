@@ -7,8 +7,8 @@
 
 namespace {
 
-using linkage::diagram::CircleRow;
-using linkage::diagram::ShapeRow;
+using linkage::window::CircleRow;
+using linkage::window::ShapeRow;
 
 /// The circle as text: '#' pen, 'o' fill, '.' outside.
 std::vector<std::string> Picture(int size) {

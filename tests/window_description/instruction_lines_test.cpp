@@ -4,7 +4,7 @@
 
 namespace {
 
-using linkage::diagram::InstructionLines;
+using linkage::window::InstructionLines;
 
 TEST(InstructionLines, FortySixLinesWithTheirTrailingBlanks) {
     struct LineCase {

@@ -7,10 +7,10 @@
 
 namespace {
 
-using linkage::diagram::GlyphCode;
-using linkage::diagram::Point;
-using linkage::diagram::Rect;
-namespace d = linkage::diagram;
+using linkage::window::GlyphCode;
+using linkage::window::Point;
+using linkage::window::Rect;
+namespace d = linkage::window;
 
 std::string Show(const Rect& r) {
     std::ostringstream out;
