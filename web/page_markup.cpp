@@ -1,6 +1,7 @@
 #include "page_markup.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "diagram_svg.h"
 #include "instruction_lines.h"
@@ -53,11 +54,13 @@ const char* ShapeName(ShapeKind shape) {
 
 std::string Number(int value) { return std::to_string(value); }
 
-/// The shortest text that reads back as `value`.
+/// The shortest text that reads back as `value` (a finite number).
 std::string Number(double value) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value || digits >= 17) return text;
+    }
 }
 
 std::string ControlJson(const Control& c) {
