@@ -48,6 +48,15 @@ TEST(PageDescription, NamesGlyphsAndRingsInReplyOrder) {
     EXPECT_NE(page.find(R"("coverCaption":{"shown":"Show ancestors","hidden":"Hide ancestors"})"), std::string::npos);
 }
 
+TEST(PageDescription, GivesTheResultBoxesInDeliveryOrderTheAlleleColoursAndTheFivePercentPoint) {
+    const std::string page = linkage::web::PageDescription();
+    EXPECT_NE(page.find(R"("results":["rbox","nrbox","RF","DaMab","DaMbb","DbMab","DbMbb","rsq"])"), std::string::npos);
+    EXPECT_NE(page.find(R"("alleleColour":{"upper":"#ff0000","lower":"#ffffff"})"), std::string::npos);
+    // At full precision, which reads back as the double nearest 3.841.
+    EXPECT_NE(page.find(R"("chiSquareCritical":3.8410000000000002})"), std::string::npos)
+        << page.substr(page.size() - 80);
+}
+
 TEST(PageMarkup, HoldsTheDiagramAndTheInstructions) {
     const std::string markup = linkage::web::PageMarkup();
     EXPECT_NE(markup.find(R"("diagram":"<defs>)"), std::string::npos);
