@@ -69,8 +69,8 @@ void AddUse(std::string& svg, const std::string& id, const char* definition, con
 /// path is restyled several times faster than a <use> with its copy of the
 /// shape.
 void AddGlyphInside(std::string& svg, const std::string& id, const OutlineRuns& origin, const Rect& r) {
-    svg += "<path id=\"" + id + "\" fill=\"" + window::HexColour(window::AlleleColour(0)) + "\" d=\"" + PathData(origin.fill, r.left, r.top) +
-           "\"/>";
+    svg += "<path id=\"" + id + "\" fill=\"" + window::HexColour(window::AlleleColour(0)) + "\" d=\"" +
+           PathData(origin.fill, r.left, r.top) + "\"/>";
 }
 
 void Append(std::vector<PixelRun>& to, const std::vector<PixelRun>& runs, int dx, int dy) {

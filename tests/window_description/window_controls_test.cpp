@@ -18,8 +18,9 @@ w::Rect FromDesigned(const designed::DesignedRect& r) { return {r.left, r.top, r
 
 TEST(WindowControls, EveryControlOfBothWindowsHasItsDesignedPlaceAndParent) {
     std::size_t described = 0;
-    for (const auto& [form, controls] : {std::pair{w::kMainWindow, std::span<const w::Control>(w::kMainWindowControls)},
-                                         {w::kInstructionsWindow, std::span<const w::Control>(w::kInstructionsWindowControls)}}) {
+    using Controls = std::span<const w::Control>;
+    for (const auto& [form, controls] : {std::pair{w::kMainWindow, Controls(w::kMainWindowControls)},
+                                         {w::kInstructionsWindow, Controls(w::kInstructionsWindowControls)}}) {
         std::set<std::string_view> names;
         for (const w::Control& c : controls) {
             SCOPED_TRACE(std::string(form.name) + "." + std::string(c.name));
@@ -64,13 +65,20 @@ TEST(WindowControls, TextsFontsAndColoursAreTheDesignedOnes) {
         w::Rgb colour;
     };
     static constexpr Case kCases[] = {
-        {"Button1", "Simulate", 11, w::kWindowText},     {"Label1", "Recombination fraction (theta)", 11, w::kWindowText},
-        {"thetabox", "0.2", 11, w::kWindowText},         {"clval", "Clear values", 11, w::kWindowText},
-        {"Button2", "Hide ancestors", 11, w::kWindowText}, {"Button3", "Instructions", 11, w::kWindowText},
-        {"linkagebox", "Linkage", 16, w::kWindowText},  {"rbox", "", 16, w::kWindowText},
-        {"RF", "RF = ", 16, w::kRed},                   {"GroupBox1", "Linkage Disequilibrium", 16, w::kWindowText},
-        {"Label7", "M", 16, w::kWindowText},            {"rsq", "Chi = ", 16, w::kRed},
-        {"Label9", "2", 11, w::kRed},                   {"DbMbb", "", 16, w::kWindowText},
+        {"Button1", "Simulate", 11, w::kWindowText},
+        {"Label1", "Recombination fraction (theta)", 11, w::kWindowText},
+        {"thetabox", "0.2", 11, w::kWindowText},
+        {"clval", "Clear values", 11, w::kWindowText},
+        {"Button2", "Hide ancestors", 11, w::kWindowText},
+        {"Button3", "Instructions", 11, w::kWindowText},
+        {"linkagebox", "Linkage", 16, w::kWindowText},
+        {"rbox", "", 16, w::kWindowText},
+        {"RF", "RF = ", 16, w::kRed},
+        {"GroupBox1", "Linkage Disequilibrium", 16, w::kWindowText},
+        {"Label7", "M", 16, w::kWindowText},
+        {"rsq", "Chi = ", 16, w::kRed},
+        {"Label9", "2", 11, w::kRed},
+        {"DbMbb", "", 16, w::kWindowText},
     };
     for (const Case& c : kCases) {
         const w::Control& control = w::MainControl(c.name);
