@@ -12,12 +12,12 @@
 #include "Look.h"
 #include "PushButton.h"
 #include "Unit2.h"
+#include "window_controls.h"
 
 namespace linkage::ui {
 
 namespace {
 
-using window::ControlKind;
 using window::MainControl;
 
 // A fixed dialog frame: title bar and close box, no minimise or maximise
