@@ -10,10 +10,18 @@ export const escapeHtml = (text) =>
 
 const px = (value) => `${value}px`;
 
-/** The inline style that places a control; labels size themselves to their text, so only their corner is set. */
-function placement(control, { size = true } = {}) {
+/**
+ * The inline style that places a control (labels size themselves to their
+ * text, so only their corner is set) and gives it its font where it differs
+ * from its parent's, which it otherwise takes over.
+ */
+function placement(control, { size = true, parentFont = "window" } = {}) {
   const parts = [`left:${px(control.left)}`, `top:${px(control.top)}`];
   if (size) parts.push(`width:${px(control.width)}`, `height:${px(control.height)}`);
+  if (control.font !== parentFont) {
+    parts.push(`font-size:${px(control.fontSize)}`);
+    if (control.colour !== "#000000") parts.push(`color:${control.colour}`);
+  }
   return `style="${parts.join(";")}"`;
 }
 
@@ -28,30 +36,29 @@ function accessibleName(control) {
  * One control's element. `id` is its element id; `parts` the fixed markup
  * (diagram, legend, instructions) that some controls hold.
  */
-function controlElement(control, id, parts) {
+function controlElement(control, id, parts, parentFont) {
   const caption = escapeHtml(control.caption);
+  const place = (size = true) => placement(control, { size, parentFont });
   switch (control.kind) {
     case "pushButton":
       // Simulate waits for the module; the page's script enables it.
-      return `<button id="${id}" type="button" ${placement(control)}${id === "Button1" ? " disabled" : ""}>${caption}</button>`;
+      return `<button id="${id}" type="button" ${place()}${id === "Button1" ? " disabled" : ""}>${caption}</button>`;
     case "editBox": {
-      const big = control.font === "group" ? ' class="edit16"' : "";
       const value = control.caption ? ` value="${caption}"` : "";
-      return `<input id="${id}"${big} type="text"${value} ${kPlainText}${accessibleName(control)} ${placement(control)}>`;
+      return `<input id="${id}" type="text"${value} ${kPlainText}${accessibleName(control)} ${place()}>`;
     }
     case "checkBox":
-      return `<span class="check" ${placement(control)}><input id="${id}" type="checkbox"><label for="${id}">${caption}</label></span>`;
+      return `<span class="check" ${place()}><input id="${id}" type="checkbox"><label for="${id}">${caption}</label></span>`;
     case "label": {
-      const corner = placement(control, { size: false });
-      if (control.labelFor) return `<label id="${id}" for="${control.labelFor}" ${corner}>${caption}</label>`;
+      if (control.labelFor) return `<label id="${id}" for="${control.labelFor}" ${place(false)}>${caption}</label>`;
       // The result labels are read out when they change; the superscript
       // only decorates the chi-square's caption.
-      if (control.font === "result") return `<span id="${id}" class="red16" ${corner} aria-live="polite">${caption}</span>`;
-      if (control.font === "superscript") return `<span id="${id}" class="red11" ${corner} aria-hidden="true">${caption}</span>`;
-      return `<span id="${id}" ${corner}>${caption}</span>`;
+      if (control.font === "result") return `<span id="${id}" ${place(false)} aria-live="polite">${caption}</span>`;
+      if (control.font === "superscript") return `<span id="${id}" ${place(false)} aria-hidden="true">${caption}</span>`;
+      return `<span id="${id}" ${place(false)}>${caption}</span>`;
     }
     case "memo":
-      return `<textarea id="${id}"${accessibleName(control)} spellcheck="false" ${placement(control)}>${escapeHtml(parts.instructions.join("\n"))}</textarea>`;
+      return `<textarea id="${id}"${accessibleName(control)} spellcheck="false" ${place()}>${escapeHtml(parts.instructions.join("\n"))}</textarea>`;
     default:
       throw new Error(`no markup for ${control.kind} ${control.name}`);
   }
@@ -74,7 +81,7 @@ function children(controls, container, parts, idOf) {
       }
       continue;
     }
-    out.push(controlElement(control, idOf(control), parts));
+    out.push(controlElement(control, idOf(control), parts, container.font));
   }
   return out;
 }
@@ -113,7 +120,7 @@ const kFrame = 1;
 export function windowMarkup(parts) {
   const [form1, form2] = parts.description.forms;
   const form2Controls = form2.controls
-    .map((control) => controlElement(control, `${form2.name}_${control.name}`, parts)).join("\n");
+    .map((control) => controlElement(control, `${form2.name}_${control.name}`, parts, "window")).join("\n");
   const css = [
     `#stage{width:${px(form1.width + 2 * kFrame)}}`,
     `#frame{width:${px(form1.width)}}`,
