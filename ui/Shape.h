@@ -15,13 +15,19 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <string_view>
 
-#include "pedigree_layout.h"
+#include "geometry.h"
 #include "shape_rows.h"
+#include "window_controls.h"
 
 namespace linkage::ui {
 
-inline QRect ToQRect(const diagram::Rect& r) { return {r.left, r.top, r.width, r.height}; }
+inline QRect ToQRect(const window::Rect& r) { return {r.left, r.top, r.width, r.height}; }
+inline QColor ToQColor(window::Rgb c) { return QColor(c.red, c.green, c.blue); }
+inline QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 class Shape : public QObject {
     Q_OBJECT
@@ -30,7 +36,7 @@ class Shape : public QObject {
     Q_PROPERTY(bool visible READ isVisible WRITE setVisible)
 
 public:
-    enum class Kind { Rectangle, Square, Circle };
+    using Kind = window::ShapeKind;
     enum class Brush { Solid, Clear };  // Clear draws the outline alone
 
     /// A shape on `host`, which must paint it from its paintEvent (see
@@ -51,8 +57,8 @@ public:
     void setBrushColor(const QColor& color);
     void setVisible(bool visible);
 
-    /// Draws the shape with 1-pixel rectangles, never antialiased, so every
-    /// outline stays crisp at any device pixel ratio.
+    /// Draws the shape's pen and fill runs (window::Outline), never
+    /// antialiased, so every outline stays crisp at any device pixel ratio.
     void Paint(QPainter& painter) const;
 
 private:
@@ -60,6 +66,7 @@ private:
     void Invalidate();
 
     QRect geometry_;
+    window::OutlineRuns runs_;  // fixed with the geometry
     Kind kind_;
     Brush brush_;
     QColor color_;

@@ -12,37 +12,49 @@
 #include "Look.h"
 #include "PushButton.h"
 #include "Unit2.h"
+#include "window_controls.h"
 
 namespace linkage::ui {
 
 namespace {
+
+using window::MainControl;
 
 // A fixed dialog frame: title bar and close box, no minimise or maximise
 // box; together with the fixed size the user cannot resize the window.
 constexpr Qt::WindowFlags kFixedFrame = Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-constexpr int kClientWidth = 801;
-constexpr int kClientHeight = 397;
-constexpr QPoint kDesignedPosition{159, 134};
-
 // A label that ends before an edit box keeps this much air.
 constexpr int kLabelGap = 4;
 
-const QColor kAlleleUpper(Qt::red);
-const QColor kAlleleLower(Qt::white);
+QColor AlleleColour(std::int32_t allele) { return ToQColor(window::AlleleColour(allele)); }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
-    auto* button = new PushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
+/// The font of `control` where it has one of its own: the group boxes'
+/// larger font, taken over by their labels and edit boxes, and the red
+/// fonts of the result labels.
+void ApplyFont(QWidget* widget, const window::Control& control, window::FontRole inherited) {
+    if (control.font == inherited) return;
+    widget->setFont(DesignFont(window::FontPixelSize(control.font)));
+    if (control.colour != window::kWindowText) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, ToQColor(control.colour));
+        widget->setPalette(palette);
+    }
+}
+
+QPushButton* MakeButton(QWidget* parent, const window::Control& control) {
+    auto* button = new PushButton(ToQString(control.caption), parent);
+    button->setObjectName(ToQString(control.name));
+    button->setGeometry(ToQRect(control.rect));
     return button;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry) {
+QLineEdit* MakeEdit(QWidget* parent, const window::Control& control) {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(geometry);
+    edit->setObjectName(ToQString(control.name));
+    edit->setGeometry(ToQRect(control.rect));
+    if (!control.caption.empty()) edit->setText(ToQString(control.caption));
     return edit;
 }
 
@@ -52,33 +64,38 @@ void SetLabelText(QLabel* label, const QString& text) {
     label->resize(label->sizeHint());
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint topLeft) {
+QLabel* MakeLabel(QWidget* parent, const window::Control& control, window::FontRole inherited) {
     auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
+    label->setObjectName(ToQString(control.name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->move(topLeft);
-    SetLabelText(label, text);
+    label->move(control.rect.left, control.rect.top);
+    ApplyFont(label, control, inherited);
+    SetLabelText(label, ToQString(control.caption));
     return label;
 }
 
-void MakeRed(QLabel* label, int pixelSize) {
-    label->setFont(DesignFont(pixelSize));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(palette);
-    label->resize(label->sizeHint());
+Shape* MakeLegendGlyph(QWidget* parent, const window::Control& control) {
+    return new Shape(parent, ToQString(control.name), control.shape, ToQRect(control.rect), Shape::Brush::Solid,
+                     ToQColor(control.colour));
+}
+
+EtchedGroupBox* SetUpGroup(EtchedGroupBox* group, const window::Control& control) {
+    group->setObjectName(ToQString(control.name));
+    group->setGeometry(ToQRect(control.rect));
+    group->setFont(DesignFont(window::FontPixelSize(control.font)));
+    return group;
 }
 
 }  // namespace
 
 TForm1::TForm1(ErrorReport& errors, QWidget* parent) : QWidget(parent, kFixedFrame), errors_(errors) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Linkage & Linkage Disequilibrium"));
-    setFont(DesignFont(11));
+    setObjectName(ToQString(window::kMainWindow.name));
+    setWindowTitle(ToQString(window::kMainWindow.caption));
+    setFont(DesignFont(window::FontPixelSize(window::FontRole::Window)));
     ShowFocusMarkFromStart(*this);
-    setFixedSize(kClientWidth, kClientHeight);
-    move(kDesignedPosition);
+    setFixedSize(window::kMainWindow.width, window::kMainWindow.height);
+    move(window::kMainWindow.position.x, window::kMainWindow.position.y);
 
     BuildCommandRow();
     BuildDiagram();
@@ -93,28 +110,30 @@ TForm1::TForm1(ErrorReport& errors, QWidget* parent) : QWidget(parent, kFixedFra
 }
 
 void TForm1::BuildCommandRow() {
+    constexpr window::Control panel = MainControl("Panel1");
     Panel1 = new ShapePanel(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, kClientWidth, 289);
+    Panel1->setObjectName(ToQString(panel.name));
+    Panel1->setGeometry(ToQRect(panel.rect));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
 
-    Button1 = MakeButton(Panel1, "Button1", QStringLiteral("Simulate"), {8, 8, 75, 25});
-    thetabox = MakeEdit(Panel1, "thetabox", {264, 8, 41, 21});
-    thetabox->setText(QStringLiteral("0.2"));
+    Button1 = MakeButton(Panel1, MainControl("Button1"));
+    thetabox = MakeEdit(Panel1, MainControl("thetabox"));
 
     // The caption ends a few pixels before the theta box; where the font
-    // runs wider than the designed 142 pixels the label moves left rather
-    // than into the box.
-    Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("Recombination fraction (theta)"), {118, 13});
-    Label1->move(std::min(118, thetabox->x() - kLabelGap - Label1->width()), 13);
+    // runs wider than the designed width the label moves left rather than
+    // into the box.
+    constexpr window::Control label1 = MainControl("Label1");
+    Label1 = MakeLabel(Panel1, label1, window::FontRole::Window);
+    Label1->move(std::min(label1.rect.left, thetabox->x() - kLabelGap - Label1->width()), label1.rect.top);
 
-    clval = new QCheckBox(QStringLiteral("Clear values"), Panel1);
-    clval->setObjectName(QStringLiteral("clval"));
-    clval->setGeometry(312, 10, 89, 17);
+    constexpr window::Control check = MainControl("clval");
+    clval = new QCheckBox(ToQString(check.caption), Panel1);
+    clval->setObjectName(ToQString(check.name));
+    clval->setGeometry(ToQRect(check.rect));
 
-    Button2 = MakeButton(Panel1, "Button2", QStringLiteral("Hide ancestors"), {406, 8, 97, 25});
-    Button3 = MakeButton(Panel1, "Button3", QStringLiteral("Instructions"), {710, 8, 73, 25});
+    Button2 = MakeButton(Panel1, MainControl("Button2"));
+    Button3 = MakeButton(Panel1, MainControl("Button3"));
 }
 
 void TForm1::BuildDiagram() {
@@ -123,8 +142,8 @@ void TForm1::BuildDiagram() {
 
     for (int g = 0; g <= 4; ++g) {
         for (int i = 1; i <= (1 << g); ++i) {
-            new Shape(Panel1, QString::fromStdString(diagram::GenerationBoxName(g, i)), Kind::Rectangle,
-                      ToQRect(diagram::GenerationBoxRect(g, i)), Brush::Clear);
+            new Shape(Panel1, QString::fromStdString(window::GenerationBoxName(g, i)), Kind::Rectangle,
+                      ToQRect(window::GenerationBoxRect(g, i)), Brush::Clear);
         }
     }
 
@@ -133,78 +152,78 @@ void TForm1::BuildDiagram() {
         auto& block = glyphs_[static_cast<std::size_t>(k)];
         for (int c = 0; c < kGlyphsPerBlock; ++c) {
             const auto code = static_cast<GlyphCode>(c);
-            const Kind kind = diagram::IsCircle(code) ? Kind::Circle : Kind::Square;
-            block[static_cast<std::size_t>(c)] = new Shape(Panel1, QString::fromStdString(diagram::GlyphName(g, i, code)),
-                                                           kind, ToQRect(diagram::GlyphRect(g, i, code)));
+            const Kind kind = window::IsCircle(code) ? Kind::Circle : Kind::Square;
+            block[static_cast<std::size_t>(c)] =
+                new Shape(Panel1, QString::fromStdString(window::GlyphName(g, i, code)), kind,
+                          ToQRect(window::GlyphRect(g, i, code)), Brush::Solid, AlleleColour(0));
         }
     }
 
     for (int k = 1; k < kIndividuals; ++k) {
         const auto [g, i] = GenerationPosition(k);
         rings_[static_cast<std::size_t>(k - 1)] =
-            new Shape(Panel1, QString::fromStdString(diagram::RingName(g, i)), Kind::Circle,
-                      ToQRect(diagram::RingRect(g, i)), Brush::Clear, Qt::white, false);
+            new Shape(Panel1, QString::fromStdString(window::RingName(g, i)), Kind::Circle,
+                      ToQRect(window::RingRect(g, i)), Brush::Clear, Qt::white, false);
     }
 
     // Created last, so it is painted over every box, glyph and ring.
-    hideped = new Shape(Panel1, QStringLiteral("hideped"), Kind::Rectangle, ToQRect(diagram::kCoverRect), Brush::Solid,
+    hideped = new Shape(Panel1, QStringLiteral("hideped"), Kind::Rectangle, ToQRect(window::kCoverRect), Brush::Solid,
                         Panel1->palette().color(QPalette::Window), false);
 }
 
 void TForm1::BuildLinkageGroup() {
-    linkagebox = new EtchedGroupBox(QStringLiteral("Linkage"), this);
-    linkagebox->setObjectName(QStringLiteral("linkagebox"));
-    linkagebox->setGeometry(0, 288, 393, 105);
-    linkagebox->setFont(DesignFont(16));
+    constexpr window::Control group = MainControl("linkagebox");
+    linkagebox = SetUpGroup(new EtchedGroupBox(ToQString(group.caption), this), group);
 
-    Label2 = MakeLabel(linkagebox, "Label2", QStringLiteral("Number of recombinants"), {16, 29});
-    rbox = MakeEdit(linkagebox, "rbox", {223, 22, 64, 28});
-    Label3 = MakeLabel(linkagebox, "Label3", QStringLiteral("Number of nonrecombinants"), {16, 64});
-    nrbox = MakeEdit(linkagebox, "nrbox", {223, 62, 64, 28});
-    RF = MakeLabel(linkagebox, "RF", QStringLiteral("RF = "), {296, 48});
-    MakeRed(RF, 16);
+    Label2 = MakeLabel(linkagebox, MainControl("Label2"), group.font);
+    rbox = MakeEdit(linkagebox, MainControl("rbox"));
+    Label3 = MakeLabel(linkagebox, MainControl("Label3"), group.font);
+    nrbox = MakeEdit(linkagebox, MainControl("nrbox"));
+    RF = MakeLabel(linkagebox, MainControl("RF"), group.font);
 }
 
 void TForm1::BuildLdGroup() {
-    using Kind = Shape::Kind;
-
-    GroupBox1 = new ShapeGroupBox(QStringLiteral("Linkage Disequilibrium"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(400, 288, 401, 105);
-    GroupBox1->setFont(DesignFont(16));
+    constexpr window::Control group = MainControl("GroupBox1");
+    GroupBox1 = new ShapeGroupBox(ToQString(group.caption), this);
+    SetUpGroup(GroupBox1, group);
 
     // Column heads M and m, row heads D and d, each with its legend glyph.
-    Label7 = MakeLabel(GroupBox1, "Label7", QStringLiteral("M"), {185, 16});
-    Label6 = MakeLabel(GroupBox1, "Label6", QStringLiteral("m"), {248, 16});
-    Label4 = MakeLabel(GroupBox1, "Label4", QStringLiteral("D"), {144, 44});
-    Label5 = MakeLabel(GroupBox1, "Label5", QStringLiteral("d"), {144, 76});
-    Shape32 = new Shape(GroupBox1, QStringLiteral("Shape32"), Kind::Square, {176, 23, 8, 8}, Shape::Brush::Solid,
-                        kAlleleUpper);
-    Shape33 = new Shape(GroupBox1, QStringLiteral("Shape33"), Kind::Square, {238, 24, 8, 8});
-    Shape34 = new Shape(GroupBox1, QStringLiteral("Shape34"), Kind::Circle, {134, 83, 8, 8});
-    Shape35 = new Shape(GroupBox1, QStringLiteral("Shape35"), Kind::Circle, {134, 51, 8, 8}, Shape::Brush::Solid,
-                        kAlleleUpper);
+    Label7 = MakeLabel(GroupBox1, MainControl("Label7"), group.font);
+    Label6 = MakeLabel(GroupBox1, MainControl("Label6"), group.font);
+    Label4 = MakeLabel(GroupBox1, MainControl("Label4"), group.font);
+    Label5 = MakeLabel(GroupBox1, MainControl("Label5"), group.font);
+    Shape32 = MakeLegendGlyph(GroupBox1, MainControl("Shape32"));
+    Shape33 = MakeLegendGlyph(GroupBox1, MainControl("Shape33"));
+    Shape34 = MakeLegendGlyph(GroupBox1, MainControl("Shape34"));
+    Shape35 = MakeLegendGlyph(GroupBox1, MainControl("Shape35"));
 
-    DaMab = MakeEdit(GroupBox1, "DaMab", {160, 40, 57, 28});
-    DaMbb = MakeEdit(GroupBox1, "DaMbb", {224, 40, 57, 28});
-    DbMab = MakeEdit(GroupBox1, "DbMab", {160, 72, 57, 28});
-    DbMbb = MakeEdit(GroupBox1, "DbMbb", {224, 72, 57, 28});
+    DaMab = MakeEdit(GroupBox1, MainControl("DaMab"));
+    DaMbb = MakeEdit(GroupBox1, MainControl("DaMbb"));
+    DbMab = MakeEdit(GroupBox1, MainControl("DbMab"));
+    DbMbb = MakeEdit(GroupBox1, MainControl("DbMbb"));
 
-    rsq = MakeLabel(GroupBox1, "rsq", QStringLiteral("Chi = "), {296, 48});
-    MakeRed(rsq, 16);
+    constexpr window::Control chi = MainControl("rsq");
+    rsq = MakeLabel(GroupBox1, chi, group.font);
 
-    // The superscript of "Chi": 9 pixels higher, and 23 pixels right of the
-    // caption's edge unless the word "Chi" runs wider in this font.
+    // The superscript of "Chi": as much higher than the caption as designed,
+    // and as far right of the caption's edge unless the word "Chi" runs
+    // wider in this font.
+    constexpr window::Control superscript = MainControl("Label9");
     const int chiWidth = rsq->fontMetrics().horizontalAdvance(QStringLiteral("Chi"));
-    Label9 = MakeLabel(GroupBox1, "Label9", QStringLiteral("2"), {rsq->x() + std::max(23, chiWidth), rsq->y() - 9});
-    MakeRed(Label9, 11);
+    Label9 = MakeLabel(GroupBox1, superscript, group.font);
+    Label9->move(rsq->x() + std::max(superscript.rect.left - chi.rect.left, chiWidth),
+                 rsq->y() + superscript.rect.top - chi.rect.top);
 }
 
 void TForm1::SetTabOrder() {
     // The groups first, then the command row; Tab from the last control
-    // wraps round to rbox.
-    QWidget* const order[] = {rbox, nrbox, DaMab, DaMbb, DbMab, DbMbb, Button1, thetabox, Button2, clval, Button3};
-    for (std::size_t n = 1; n < std::size(order); ++n) QWidget::setTabOrder(order[n - 1], order[n]);
+    // wraps round to the first.
+    QWidget* previous = nullptr;
+    for (const std::string_view name : window::FocusOrder(window::kMainWindowControls, window::kMainWindow)) {
+        auto* next = findChild<QWidget*>(ToQString(name));
+        if (previous) QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 void TForm1::ConnectHandlers() {
@@ -229,7 +248,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     hideped->setVisible(!hideped->isVisible());
-    Button2->setText(QLatin1String(diagram::CoverButtonCaption(hideped->isVisible())));
+    Button2->setText(QLatin1String(window::CoverButtonCaption(hideped->isVisible())));
 }
 
 void TForm1::Button3Click() {
@@ -241,7 +260,7 @@ void TForm1::HideAllRings() {
 }
 
 void TForm1::PaintPedigree(const linkage::Pedigree& pedigree) {
-    const auto colour = [](std::int32_t allele) { return allele != 0 ? kAlleleUpper : kAlleleLower; };
+    const auto colour = AlleleColour;
     for (int k = 0; k < kIndividuals; ++k) {
         const linkage::ChromosomePair& pair = pedigree[k].chromosome;
         auto& block = glyphs_[static_cast<std::size_t>(k)];

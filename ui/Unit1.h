@@ -18,8 +18,8 @@ class QPushButton;
 
 namespace linkage::ui {
 
-using diagram::GlyphCode;
-using diagram::kGlyphsPerBlock;
+using window::GlyphCode;
+using window::kGlyphsPerBlock;
 
 class ErrorReport;
 

@@ -6,15 +6,21 @@
 #include "ErrorReport.h"
 #include "Look.h"
 #include "PushButton.h"
+#include "Shape.h"
 #include "instruction_lines.h"
+#include "window_controls.h"
 
 namespace linkage::ui {
 
 namespace {
 
-constexpr QPoint kDesignedPosition{284, 244};
-constexpr QSize kDesignedOuterSize{432, 297};
-constexpr QRect kCloseGeometry{344, 240, 75, 25};
+constexpr window::Form kForm = window::kInstructionsWindow;
+constexpr window::Control kClose = window::InstructionsControl("Button1");
+constexpr window::Control kMemo = window::InstructionsControl("Memo1");
+
+constexpr QPoint kDesignedPosition{kForm.position.x, kForm.position.y};
+constexpr QSize kDesignedOuterSize{kForm.width, kForm.height};
+constexpr QRect kCloseGeometry{kClose.rect.left, kClose.rect.top, kClose.rect.width, kClose.rect.height};
 // The least air kept below and right of "Close" when a frame leaves less.
 constexpr int kCloseMargin = 5;
 
@@ -22,16 +28,16 @@ constexpr int kCloseMargin = 5;
 
 QStringList InstructionLines() {
     QStringList lines;
-    for (const std::string_view line : diagram::InstructionLines()) {
+    for (const std::string_view line : window::InstructionLines()) {
         lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     }
     return lines;
 }
 
 TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Window), errors_(errors) {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Instructions"));
-    setFont(DesignFont(11));
+    setObjectName(ToQString(kForm.name));
+    setWindowTitle(ToQString(kForm.caption));
+    setFont(DesignFont(window::FontPixelSize(window::FontRole::Window)));
     // Only the main window ends the program; closing this one hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
     ShowFocusMarkFromStart(*this);
@@ -39,13 +45,13 @@ TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Windo
     resize(kDesignedOuterSize);
     setMinimumSize(kCloseGeometry.right() + 1 + kCloseMargin, kCloseGeometry.bottom() + 1 + kCloseMargin);
 
-    Button1 = new PushButton(QStringLiteral("Close"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = new PushButton(ToQString(kClose.caption), this);
+    Button1->setObjectName(ToQString(kClose.name));
     Button1->setGeometry(kCloseGeometry);
 
     Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(8, 8, 409, 225);
+    Memo1->setObjectName(ToQString(kMemo.name));
+    Memo1->setGeometry(ToQRect(kMemo.rect));
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

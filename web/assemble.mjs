@@ -1,18 +1,22 @@
 // Puts the web edition into one HTML file: the module (with its WebAssembly
 // inside), the chart library, the page's scripts and styles and the icon,
 // all inline, so that the file opens from a disk with no server and asks the
-// network for nothing.
+// network for nothing. The windows' markup is written here from the window
+// description that PAGE_PARTS (linkage-page-parts, a .js file run by node
+// or a native program) prints, which also goes beside the page as
+// window-description.json for the browser tests.
 //
-//   node web/assemble.mjs MODULE_JS POWER_MODULE_JS OUT_HTML
+//   node web/assemble.mjs MODULE_JS POWER_MODULE_JS PAGE_PARTS OUT_HTML
+import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import { dirname, join, resolve as resolvePath } from "node:path";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { windowMarkup } from "./window_markup.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [moduleJs, powerModuleJs, outHtml] = process.argv.slice(2);
-if (!moduleJs || !powerModuleJs || !outHtml) {
-  console.error("usage: node web/assemble.mjs MODULE_JS POWER_MODULE_JS OUT_HTML");
+const [moduleJs, powerModuleJs, pageParts, outHtml] = process.argv.slice(2);
+if (!moduleJs || !powerModuleJs || !pageParts || !outHtml) {
+  console.error("usage: node web/assemble.mjs MODULE_JS POWER_MODULE_JS PAGE_PARTS OUT_HTML");
   process.exit(2);
 }
 
@@ -28,21 +32,27 @@ function scriptText(text, name) {
   return text;
 }
 
-/** Text as HTML element content. */
-const escapeHtml = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+// The diagram, the legend, the instructions and every control as the C++
+// program describes them, drawn into the file so that the page shows them
+// before its module runs.
+const partsJson = pageParts.endsWith(".js")
+  ? execFileSync(process.execPath, [pageParts], { encoding: "utf8" })
+  : execFileSync(pageParts, { encoding: "utf8" });
+const parts = JSON.parse(partsJson);
+writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(parts.description, null, 1) + "\n");
 
-// The diagram, the legend and the instructions as the C++ program describes
-// them, drawn into the file so that the page shows them before its module runs.
-const createLinkageModule = createRequire(import.meta.url)(resolvePath(moduleJs));
-const module = await createLinkageModule();
-const pointer = module._page_markup();
-const markup = JSON.parse(module.UTF8ToString(pointer));
-module._free(pointer);
+// The page's script is an ES module that imports the others by name; the
+// import map gives each name its module as a data: URL, since a page opened
+// from a disk may load nothing else.
+const modules = { "charts": "charts.js", "power": "power.js", "wasm-text": "wasm_text.js" };
+const importMap = { imports: {} };
+for (const [name, file] of Object.entries(modules)) {
+  importMap.imports[name] = "data:text/javascript;base64," + readFileSync(join(here, file)).toString("base64");
+}
 
-const parts = {
-  DIAGRAM_SVG: markup.bevel + markup.diagram,
-  LEGEND_SVG: markup.legend,
-  INSTRUCTIONS: escapeHtml(markup.instructions.join("\n")),
+const fills = {
+  ...windowMarkup(parts),
+  CHI_SQUARE_5: parts.chiSquareCritical,
   ICON: "data:image/svg+xml;base64," +
     readFileSync(join(here, "..", "packaging", "org.linkagedemo.LinkageDemo.svg")).toString("base64"),
   UPLOT_CSS: read(join(uplot, "uPlot.min.css")),
@@ -52,16 +62,23 @@ const parts = {
   WORKER_JS: scriptText(read(join(here, "power_worker.js")), "the worker"),
   // The MIT licence asks for its notice in every copy, this one included.
   UPLOT_JS: scriptText(`/*!\n${read(join(uplot, "..", "LICENSE"))}\n*/\n` + read(join(uplot, "uPlot.iife.min.js")), "uPlot"),
-  CHARTS_JS: scriptText(read(join(here, "charts.js")), "the charts"),
-  POWER_JS: scriptText(read(join(here, "power.js")), "the power run"),
+  IMPORT_MAP: scriptText(JSON.stringify(importMap), "the import map"),
   PAGE_JS: scriptText(read(join(here, "page.js")), "the page"),
 };
 
-let html = read(join(here, "page.html"));
-for (const [name, text] of Object.entries(parts)) {
-  const marker = `@${name}@`;
-  if (!html.includes(marker)) throw new Error(`page.html has no ${marker}`);
-  html = html.replace(marker, () => text);
+// One pass over the template: filled-in text is never searched for markers.
+const template = read(join(here, "page.html"));
+const used = new Set();
+const html = template.replace(/@([A-Z0-9_]+)@/g, (marker, name) => {
+  if (!(name in fills)) throw new Error(`nothing fills ${marker} in page.html`);
+  used.add(name);
+  return fills[name];
+});
+for (const name of Object.keys(fills)) {
+  if (!used.has(name)) throw new Error(`page.html has no @${name}@`);
 }
+// The template places nothing itself: every control stands where the
+// description puts it.
+if (/style="[^"]*(left|top):/.test(template)) throw new Error("page.html places a control by hand");
 writeFileSync(outHtml, html);
 console.log(`${outHtml}: ${Buffer.byteLength(html)} bytes`);

@@ -1,99 +1,99 @@
 // The classroom charts, drawn with uPlot from the numbers the C++ program
-// replies: the pooled history press by press and the power curves.
-"use strict";
+// replies: the pooled history press by press and the power curves. The
+// chi-square's 5% point comes from the program's description of the page.
 
-window.LinkageCharts = (function () {
-  // Redrawn after every press: a legend that names the series without
-  // following the cursor, and point markers only on the pooled values (uPlot
-  // drops them once the points crowd), keep a redraw well under a frame.
-  const kLight = { legend: { live: false }, cursor: { points: { show: false } } };
-  // The page's own font for the axes, rather than uPlot's default list of
-  // system fonts, which differs from one computer to the next.
-  const kFont = '12px "Liberation Sans", Arial, sans-serif';
-  const kLabelFont = "bold " + kFont;
-  const axis = (label) => ({ label, font: kFont, labelFont: kLabelFont });
-  function width(element) {
-    return Math.max(240, Math.min(540, element.parentElement.clientWidth - 2));
-  }
+// Redrawn after every press: a legend that names the series without
+// following the cursor, and point markers only on the pooled values (uPlot
+// drops them once the points crowd), keep a redraw well under a frame.
+const kLight = { legend: { live: false }, cursor: { points: { show: false } } };
+// The page's own font for the axes, rather than uPlot's default list of
+// system fonts, which differs from one computer to the next.
+const kFont = '12px "Liberation Sans", Arial, sans-serif';
+const kLabelFont = "bold " + kFont;
+const axis = (label) => ({ label, font: kFont, labelFont: kLabelFont });
+function width(element) {
+  return Math.max(240, Math.min(540, element.parentElement.clientWidth - 2));
+}
 
-  // The chart library is run when the first chart is made, after the page
-  // can be used: run while the page loads, it took a sixth of the loading.
-  function loadLibrary() {
-    if (window.uPlot) return;
-    const script = document.createElement("script");
-    script.textContent = document.getElementById("uplot-js").textContent;
-    document.head.appendChild(script);  // an inline script runs as it is inserted
-  }
+// The chart library is run when the first chart is made, after the page
+// can be used: run while the page loads, it took a sixth of the loading.
+function loadLibrary() {
+  if (window.uPlot) return;
+  const script = document.createElement("script");
+  script.textContent = document.getElementById("uplot-js").textContent;
+  document.head.appendChild(script);  // an inline script runs as it is inserted
+}
 
-  function create(chiCritical) {
-    loadLibrary();
-    const history = { press: [], rf: [], low: [], high: [], theta: [], chi: [], critical: [] };
-    const rfElement = document.getElementById("rfChart");
-    const chiElement = document.getElementById("chiChart");
-    const rfChart = new uPlot({
-      title: "Pooled RF", width: width(rfElement), height: 240,
-      scales: { x: { time: false }, y: { range: [0, 1] } },
-      axes: [axis("press"), axis("RF")],
-      series: [
-        { label: "press" },
-        { label: "RF", stroke: "#c00000", width: 2 },
-        { label: "theta", stroke: "#2060c0", dash: [6, 4], points: { show: false } },
-        { label: "95% low", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
-        { label: "95% high", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
-      ],
-      bands: [{ series: [4, 3], fill: "rgba(192,0,0,0.12)" }],
-      ...kLight,
-    }, [[], [], [], [], []], rfElement);
-    const chiChart = new uPlot({
-      title: "Pooled chi-square", width: width(chiElement), height: 240,
-      scales: { x: { time: false } },
-      axes: [axis("press"), axis("chi-square")],
-      series: [
-        { label: "press" },
-        { label: "chi-square", stroke: "#c00000", width: 2, spanGaps: false },
-        { label: "5% (" + chiCritical + ")", stroke: "#404040", dash: [6, 4], points: { show: false } },
-      ],
-      ...kLight,
-    }, [[], [], []], chiElement);
+/** The pooled history's two charts, empty; `chiCritical` is the 5% line. */
+export function createCharts(chiCritical) {
+  loadLibrary();
+  const history = { press: [], rf: [], low: [], high: [], theta: [], chi: [], critical: [] };
+  const rfElement = document.getElementById("rfChart");
+  const chiElement = document.getElementById("chiChart");
+  const rfChart = new window.uPlot({
+    title: "Pooled RF", width: width(rfElement), height: 240,
+    scales: { x: { time: false }, y: { range: [0, 1] } },
+    axes: [axis("press"), axis("RF")],
+    series: [
+      { label: "press" },
+      { label: "RF", stroke: "#c00000", width: 2 },
+      { label: "theta", stroke: "#2060c0", dash: [6, 4], points: { show: false } },
+      { label: "95% low", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
+      { label: "95% high", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
+    ],
+    bands: [{ series: [4, 3], fill: "rgba(192,0,0,0.12)" }],
+    ...kLight,
+  }, [[], [], [], [], []], rfElement);
+  const chiChart = new window.uPlot({
+    title: "Pooled chi-square", width: width(chiElement), height: 240,
+    scales: { x: { time: false } },
+    axes: [axis("press"), axis("chi-square")],
+    series: [
+      { label: "press" },
+      { label: "chi-square", stroke: "#c00000", width: 2, spanGaps: false },
+      { label: "5% (" + chiCritical + ")", stroke: "#404040", dash: [6, 4], points: { show: false } },
+    ],
+    ...kLight,
+  }, [[], [], []], chiElement);
 
-    window.addEventListener("resize", () => {
-      rfChart.setSize({ width: width(rfElement), height: 240 });
-      chiChart.setSize({ width: width(chiElement), height: 240 });
-    });
+  window.addEventListener("resize", () => {
+    rfChart.setSize({ width: width(rfElement), height: 240 });
+    chiChart.setSize({ width: width(chiElement), height: 240 });
+  });
 
-    return {
-      /** One press's history row: press, rf, rfLow, rfHigh, chi (null when undefined), theta. */
-      add(row) {
-        history.press.push(row.press);
-        history.rf.push(row.rf);
-        history.low.push(row.rfLow);
-        history.high.push(row.rfHigh);
-        history.theta.push(row.theta);
-        history.chi.push(row.chi);
-        history.critical.push(chiCritical);
-        rfChart.setData([history.press, history.rf, history.theta, history.low, history.high]);
-        chiChart.setData([history.press, history.chi, history.critical]);
-      },
-    };
-  }
+  return {
+    /** One press's history row: press, rf, rfLow, rfHigh, chi (null when undefined), theta. */
+    add(row) {
+      history.press.push(row.press);
+      history.rf.push(row.rf);
+      history.low.push(row.rfLow);
+      history.high.push(row.rfHigh);
+      history.theta.push(row.theta);
+      history.chi.push(row.chi);
+      history.critical.push(chiCritical);
+      rfChart.setData([history.press, history.rf, history.theta, history.low, history.high]);
+      chiChart.setData([history.press, history.chi, history.critical]);
+    },
+  };
+}
 
-  /** Draws both power curves of a finished run into `element`, replacing what was there. */
-  function power(element, reply) {
-    loadLibrary();
-    element.textContent = "";
-    const n = reply.ld.map((_, i) => i + 1);
-    return new uPlot({
-      title: "Power after N pooled pedigrees", width: Math.max(320, Math.min(1080, element.parentElement.clientWidth - 2)),
-      height: 260,
-      scales: { x: { time: false }, y: { range: [0, 1] } },
-      axes: [axis("pedigrees"), axis("share of classes")],
-      series: [
-        { label: "pedigrees" },
-        { label: "LD detected (chi-square > 3.841)", stroke: "#c00000", width: 2 },
-        { label: "linkage detected (LOD > 3)", stroke: "#2060c0", width: 2 },
-      ],
-    }, [n, reply.ld, reply.linkage], element);
-  }
-
-  return { create, power };
-})();
+/**
+ * Draws both power curves of a finished run into `element`, replacing what
+ * was there; `chiCritical` is the chi-square that counts as LD detected.
+ */
+export function drawPower(element, reply, chiCritical) {
+  loadLibrary();
+  element.textContent = "";
+  const n = reply.ld.map((_, i) => i + 1);
+  return new window.uPlot({
+    title: "Power after N pooled pedigrees", width: Math.max(320, Math.min(1080, element.parentElement.clientWidth - 2)),
+    height: 260,
+    scales: { x: { time: false }, y: { range: [0, 1] } },
+    axes: [axis("pedigrees"), axis("share of classes")],
+    series: [
+      { label: "pedigrees" },
+      { label: `LD detected (chi-square > ${chiCritical})`, stroke: "#c00000", width: 2 },
+      { label: "linkage detected (LOD > 3)", stroke: "#2060c0", width: 2 },
+    ],
+  }, [n, reply.ld, reply.linkage], element);
+}

@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "demo_error.h"
-#include "diagram_svg.h"
-#include "instruction_lines.h"
 #include "number_text.h"
 #include "pedigree_layout.h"
 #include "plot_data.h"
@@ -12,6 +10,7 @@
 #include "random_source.h"
 #include "run_table.h"
 #include "table_output.h"
+#include "window_controls.h"
 
 namespace linkage::web {
 
@@ -30,43 +29,7 @@ std::string JsonArray(const std::vector<double>& values) {
     return out + ']';
 }
 
-template <class Strings>
-std::string JsonStrings(const Strings& values) {
-    std::string out = "[";
-    bool first = true;
-    for (const auto& value : values) {
-        if (!first) out += ',';
-        first = false;
-        out += JsonString(value);
-    }
-    return out + ']';
-}
-
 }  // namespace
-
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (byte < 0x20) {
-                    static constexpr char kHex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out += kHex[byte >> 4];
-                    out += kHex[byte & 15];
-                } else {
-                    out += c;  // UTF-8 passes through whole
-                }
-        }
-    }
-    return out + '"';
-}
 
 DemoPage::DemoPage(char decimalSeparator) {
     state_.decimalSeparator = decimalSeparator;
@@ -100,7 +63,7 @@ std::string DemoPage::PressReply() const {
     if (!simulated_) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
 
     std::string alleles;
-    alleles.reserve(kIndividuals * diagram::kGlyphsPerBlock);
+    alleles.reserve(kIndividuals * window::kGlyphsPerBlock);
     for (int k = 0; k < kIndividuals; ++k) {
         const ChromosomePair& pair = state_.pedigree[k].chromosome;
         for (const std::int32_t allele : {pair[1].disease, pair[1].marker, pair[2].disease, pair[2].marker}) {
@@ -140,26 +103,19 @@ std::string PageDescription() {
     std::vector<std::string> glyphs, rings;
     for (int k = 0; k < kIndividuals; ++k) {
         const GenPos at = GenerationPosition(k);
-        for (int c = 0; c < diagram::kGlyphsPerBlock; ++c) {
-            glyphs.push_back(diagram::GlyphName(at.g, at.i, static_cast<diagram::GlyphCode>(c)));
+        for (int c = 0; c < window::kGlyphsPerBlock; ++c) {
+            glyphs.push_back(window::GlyphName(at.g, at.i, static_cast<window::GlyphCode>(c)));
         }
-        if (k > 0) rings.push_back(diagram::RingName(at.g, at.i));
+        if (k > 0) rings.push_back(window::RingName(at.g, at.i));
     }
     std::string out = "{\"glyphs\":" + JsonStrings(glyphs);
     out += ",\"rings\":" + JsonStrings(rings);
-    out += ",\"coverCaption\":{\"shown\":" + JsonString(diagram::CoverButtonCaption(true)) +
-           ",\"hidden\":" + JsonString(diagram::CoverButtonCaption(false)) + "}";
-    out += ",\"alleleColour\":{\"upper\":" + JsonString(kAlleleUpperColour) +
-           ",\"lower\":" + JsonString(kAlleleLowerColour) + "}";
+    out += ",\"results\":" + JsonStrings(window::kResultControls);
+    out += ",\"coverCaption\":{\"shown\":" + JsonString(window::CoverButtonCaption(true)) +
+           ",\"hidden\":" + JsonString(window::CoverButtonCaption(false)) + "}";
+    out += ",\"alleleColour\":{\"upper\":" + JsonString(window::HexColour(window::AlleleColour(1))) +
+           ",\"lower\":" + JsonString(window::HexColour(window::AlleleColour(0))) + "}";
     out += ",\"chiSquareCritical\":" + JsonNumber(kChiSquareCritical5);
-    return out + "}";
-}
-
-std::string PageMarkup() {
-    std::string out = "{\"diagram\":" + JsonString(DiagramSvg());
-    out += ",\"bevel\":" + JsonString(PanelBevelSvg());
-    out += ",\"legend\":" + JsonString(LegendSvg());
-    out += ",\"instructions\":" + JsonStrings(diagram::InstructionLines());
     return out + "}";
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json_text.h"
 #include "plot_data.h"
 #include "simulate_command.h"
 #include "statistics.h"
@@ -55,15 +56,10 @@ private:
 };
 
 /// What the page's script needs to know as JSON: the glyph and ring ids in
-/// the order of PressReply's digits, the cover button's two captions, the
-/// allele colours and the chi-square's 5% point.
+/// the order of PressReply's digits, the ids of the result controls in the
+/// order of PressReply's texts, the cover button's two captions, the allele
+/// colours and the chi-square's 5% point.
 std::string PageDescription();
-
-/// The page's fixed markup as JSON, drawn into the HTML file when it is
-/// built: the diagram's SVG (all 346 shapes with their names as ids, in
-/// painting order), Panel1's bevel, the legend's glyphs and the 46
-/// instruction lines.
-std::string PageMarkup();
 
 /// `linkage-batch power` for the page's worker: R runs of N pedigrees from
 /// the start-up random state, theta read as the window reads its box with
@@ -72,8 +68,5 @@ std::string PageMarkup();
 /// is called now and then.
 std::string PowerReply(std::string_view thetaText, char decimalSeparator, std::int64_t pedigrees,
                        std::int64_t replicates, const std::function<void(std::int64_t, std::int64_t)>& progress);
-
-/// `text` as a JSON string literal, quotes included.
-std::string JsonString(std::string_view text);
 
 }  // namespace linkage::web

@@ -1,5 +1,5 @@
-// The pedigree diagram as SVG markup, drawn from the shared diagram library
-// pixel row by pixel row, so that at one CSS pixel per design pixel the page
+// The pedigree diagram as SVG markup, drawn from the window description's
+// pen and fill runs, so that at one CSS pixel per design pixel the page
 // shows exactly the desktop window's pixels.
 #pragma once
 
@@ -7,8 +7,6 @@
 
 namespace linkage::web {
 
-inline constexpr const char* kAlleleUpperColour = "#ff0000";
-inline constexpr const char* kAlleleLowerColour = "#ffffff";
 /// The window's face colour, under the diagram and on the cover.
 inline constexpr const char* kFaceColour = "#efefef";
 inline constexpr const char* kBevelLightColour = "#ffffff";
@@ -28,9 +26,8 @@ std::string DiagramSvg();
 /// the top and left, dark along the bottom and right, the dark corners last.
 std::string PanelBevelSvg();
 
-/// The LD table's four legend glyphs (Shape32 to Shape35) in the group's
-/// coordinates: red square before "M", white square before "m", red circle
-/// before "D", white circle before "d".
+/// The LD table's legend glyphs (the main window's shape controls) in the
+/// group's coordinates, in the description's order.
 std::string LegendSvg();
 
 }  // namespace linkage::web

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "c_reply.h"
+#include "decimal_separator.h"
 #include "demo_page.h"
 
 using linkage::web::CReply;
@@ -26,6 +27,11 @@ EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { retu
 
 EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }
 
-EMSCRIPTEN_KEEPALIVE char* page_markup() { return CReply(linkage::web::PageMarkup()); }
+/// The decimal separator that a locale whose decimal point is the `length`
+/// bytes of UTF-8 at `point` gives theta, RF and the chi-square, by the
+/// rule the desktop window and linkage-batch follow.
+EMSCRIPTEN_KEEPALIVE int page_decimal_separator(const char* point, int length) {
+    return linkage::DecimalSeparatorFrom(std::string_view(point, static_cast<std::size_t>(length)));
+}
 
 }  // extern "C"

@@ -1,7 +1,8 @@
 // The power worker: the power module or the page's module, whichever the
-// page put before this script, run off the page's thread. It loads its module
-// as soon as it starts, so that a worker the page starts ahead of time is
-// ready when Run is pressed; each worker serves one run.
+// page put before this script, run off the page's thread, with the string
+// helpers of wasm_text.js (withText, takeJson) put before it too. It loads
+// its module as soon as it starts, so that a worker the page starts ahead of
+// time is ready when Run is pressed; each worker serves one run.
 "use strict";
 
 let lastReport = 0;
@@ -19,13 +20,8 @@ self.onmessage = (message) => {
   const { theta, separator, pedigrees, replicates } = message.data;
   ready.then((module) => {
     lastReport = Date.now();
-    const bytes = module.lengthBytesUTF8(theta);
-    const text = module._malloc(bytes + 1);
-    module.stringToUTF8(theta, text, bytes + 1);
-    const pointer = module._power_run(text, bytes, separator.charCodeAt(0), pedigrees, replicates);
-    module._free(text);
-    const reply = JSON.parse(module.UTF8ToString(pointer));
-    module._free(pointer);
+    const reply = takeJson(module, withText(module, theta, (text, bytes) =>
+      module._power_run(text, bytes, separator.charCodeAt(0), pedigrees, replicates)));
     self.postMessage({ type: "done", reply });
   });
 };

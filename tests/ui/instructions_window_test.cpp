@@ -6,13 +6,20 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include "Described.h"
 #include "Forms.h"
 #include "Look.h"
 #include "known_instruction_lines.h"
+#include "designed_layout.h"
+#include "window_controls.h"
 
 using linkage::ui::testing::Forms;
 
 namespace {
+
+QRect ToQRect(const linkage::reference::DesignedRect& r) { return {r.left, r.top, r.width, r.height}; }
+const QRect kCloseRect = ToQRect(linkage::reference::Designed("Form2", "Button1"));
+const QRect kMemoRect = ToQRect(linkage::reference::Designed("Form2", "Memo1"));
 
 QStringList MemoLines(const QPlainTextEdit& memo) {
     QStringList lines;
@@ -29,6 +36,7 @@ private slots:
     void initTestCase() { linkage::ui::PrepareToolkit(*qApp); }
 
     void layoutAndText();
+    void widgetsFollowTheDescription();
     void firstShowing();
     void outerSizeWhateverTheFrame_data();
     void outerSizeWhateverTheFrame();
@@ -51,8 +59,8 @@ void InstructionsWindowTest::layoutAndText() {
         QVERIFY2(lines[line.number - 1] == QString::fromStdString(line.text), qPrintable(QString("line %1").arg(line.number)));
     QCOMPARE(form.windowTitle(), QStringLiteral("Instructions"));
     QCOMPARE(form.Button1->text(), QStringLiteral("Close"));
-    QCOMPARE(form.Button1->geometry(), QRect(344, 240, 75, 25));
-    QCOMPARE(form.Memo1->geometry(), QRect(8, 8, 409, 225));
+    QCOMPARE(form.Button1->geometry(), kCloseRect);
+    QCOMPARE(form.Memo1->geometry(), kMemoRect);
     QVERIFY(!form.Memo1->isReadOnly());
     QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(form.Memo1->wordWrapMode(), QTextOption::WordWrap);
@@ -69,6 +77,15 @@ void InstructionsWindowTest::layoutAndText() {
     QVERIFY(!form.isVisible());
 }
 
+void InstructionsWindowTest::widgetsFollowTheDescription() {
+    Forms forms;
+    for (const linkage::window::Control& control : linkage::window::kInstructionsWindowControls) {
+        const QString mismatch = linkage::ui::testing::Mismatch(forms.form2, control);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QCOMPARE(linkage::ui::ToQRect(control.rect), ToQRect(linkage::reference::Designed("Form2", control.name)));
+    }
+}
+
 void InstructionsWindowTest::firstShowing() {
     Forms forms;
     forms.form1.show();
@@ -78,7 +95,7 @@ void InstructionsWindowTest::firstShowing() {
     auto& form = forms.form2;
     QVERIFY(form.isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.frameGeometry(), QRect(284, 244, 432, 297));
+    QCOMPARE(form.frameGeometry(), ToQRect(linkage::reference::kForm2Placed));
     QCOMPARE(form.Memo1->cursorForPosition(QPoint(0, 0)).blockNumber(), 0);
     QCOMPARE(form.Memo1->verticalScrollBar()->value(), 0);
 
@@ -160,8 +177,8 @@ void InstructionsWindowTest::resizingMovesNoControl() {
     form.ShowInFront();
     for (const QSize size : {QSize(700, 500), QSize(424, 270), QSize(432, 297)}) {
         form.resize(size);
-        QCOMPARE(form.Memo1->geometry(), QRect(8, 8, 409, 225));
-        QCOMPARE(form.Button1->geometry(), QRect(344, 240, 75, 25));
+        QCOMPARE(form.Memo1->geometry(), kMemoRect);
+        QCOMPARE(form.Button1->geometry(), kCloseRect);
     }
 }
 

@@ -13,10 +13,13 @@
 #include <set>
 #include <utility>
 
+#include "Described.h"
 #include "Forms.h"
 #include "Look.h"
 #include "decimal_separator.h"
 #include "simulate_command.h"
+#include "designed_layout.h"
+#include "window_controls.h"
 #include "worked_examples.h"
 
 using linkage::ui::GlyphCode;
@@ -26,62 +29,23 @@ using linkage::ui::testing::Forms;
 namespace {
 
 // ---------------------------------------------------------------------------
-// The diagram as the layout tables give it, written out independently of
-// the window's own arithmetic.
+// The diagram as the designed layout gives it (tests/support), written out
+// independently of the window's own arithmetic.
 
-QRect ExpectedBox(int g, int i) {
-    const int cell = 768 / (1 << g);
-    return {16 + cell * (i - 1), 48 + 32 * g, cell + 1, g == 4 ? 97 : 65};
-}
+namespace designed = linkage::reference;
 
-QString ExpectedBoxName(int g, int i) {
-    static const int first[] = {15, 13, 9, 1, 16};
-    return QStringLiteral("Shape%1").arg(first[g] + i - 1);
-}
+QRect ToQRect(const designed::DesignedRect& r) { return {r.left, r.top, r.width, r.height}; }
 
-QPoint ExpectedBlock(int g, int i) {
-    switch (g) {
-        case 0: return {392, 56};
-        case 1: return {192 + 384 * (i - 1), 88};
-        case 2: return {104 + 192 * (i - 1), 120};
-        case 3: return {56 + 96 * (i - 1), 152};
-        case 4: return {32 + 48 * (i - 1), 184};
-        default: {
-            const int p = (i - 1) / 2, s = (i - 1) % 2;
-            return {16 + 48 * p + 32 * s, p % 2 == 0 ? 216 : 248};
-        }
-    }
-}
-
-const char* const kCodes[] = {"d1", "m1", "d2", "m2"};
-
-QRect ExpectedGlyph(int g, int i, int code) {
-    const QPoint block = ExpectedBlock(g, i);
-    const int dx = code >= 2 ? 8 : 0;  // d2, m2: chromosome 2, right column
-    const int dy = code % 2 ? 8 : 0;   // m1, m2: marker, bottom row
-    return {block.x() + dx, block.y() + dy, 8, 8};
-}
-
+QRect ExpectedBox(int g, int i) { return ToQRect(designed::DesignedBox(g, i)); }
+QString ExpectedBoxName(int g, int i) { return QString::fromStdString(designed::DesignedBoxName(g, i)); }
+QRect ExpectedGlyph(int g, int i, int code) { return ToQRect(designed::DesignedGlyph(g, i, code)); }
 QString ExpectedGlyphName(int g, int i, int code) {
-    return g == 0 ? QStringLiteral("g0_%1").arg(QLatin1String(kCodes[code]))
-                  : QStringLiteral("g%1_%2_%3").arg(g).arg(i).arg(QLatin1String(kCodes[code]));
+    return QString::fromStdString(designed::DesignedGlyphName(g, i, code));
 }
+QRect ExpectedRing(int g, int i) { return ToQRect(designed::DesignedRing(g, i)); }
+QString ExpectedRingName(int g, int i) { return QString::fromStdString(designed::DesignedRingName(g, i)); }
 
-QRect ExpectedRing(int g, int i) {
-    struct Placed {
-        int g, i, left, top;
-    };
-    static const Placed placed[] = {{1, 2, 571, 84},   {2, 1, 99, 116},   {4, 16, 748, 179},
-                                    {5, 1, 12, 211},   {5, 3, 60, 243},   {5, 15, 347, 244},
-                                    {5, 23, 540, 243}, {5, 24, 571, 244}, {5, 26, 619, 212}};
-    for (const Placed& p : placed) {
-        if (p.g == g && p.i == i) return {p.left, p.top, 25, 25};
-    }
-    const QPoint block = ExpectedBlock(g, i);
-    return {block.x() - 5, block.y() - 5, 25, 25};
-}
-
-QString ExpectedRingName(int g, int i) { return QStringLiteral("r%1_%2").arg(g).arg(i); }
+QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // ---------------------------------------------------------------------------
 // Worked pedigrees.
@@ -199,6 +163,7 @@ private slots:
     void shapeGeometry();
     void controlGeometry_data();
     void controlGeometry();
+    void widgetsFollowTheDescription();
     void windowFrame();
     void shapesArePixelExact();
     void startState();
@@ -245,15 +210,15 @@ void MainWindowTest::shapeGeometry_data() {
             }
         }
     }
-    QTest::newRow("hideped") << "hideped" << QRect(16, 48, 769, 161) << rectangle << false << false << QColor()
+    QTest::newRow("hideped") << "hideped" << ToQRect(designed::Designed("Form1", "hideped")) << rectangle << false << false << QColor()
                              << "Panel1";
-    QTest::newRow("Shape32") << "Shape32" << QRect(176, 23, 8, 8) << square << false << true << QColor(Qt::red)
+    QTest::newRow("Shape32") << "Shape32" << ToQRect(designed::Designed("Form1", "Shape32")) << square << false << true << QColor(Qt::red)
                              << "GroupBox1";
-    QTest::newRow("Shape33") << "Shape33" << QRect(238, 24, 8, 8) << square << false << true << QColor(Qt::white)
+    QTest::newRow("Shape33") << "Shape33" << ToQRect(designed::Designed("Form1", "Shape33")) << square << false << true << QColor(Qt::white)
                              << "GroupBox1";
-    QTest::newRow("Shape34") << "Shape34" << QRect(134, 83, 8, 8) << circle << false << true << QColor(Qt::white)
+    QTest::newRow("Shape34") << "Shape34" << ToQRect(designed::Designed("Form1", "Shape34")) << circle << false << true << QColor(Qt::white)
                              << "GroupBox1";
-    QTest::newRow("Shape35") << "Shape35" << QRect(134, 51, 8, 8) << circle << false << true << QColor(Qt::red)
+    QTest::newRow("Shape35") << "Shape35" << ToQRect(designed::Designed("Form1", "Shape35")) << circle << false << true << QColor(Qt::red)
                              << "GroupBox1";
 }
 
@@ -283,31 +248,16 @@ void MainWindowTest::controlGeometry_data() {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("rect");
 
-    const struct {
-        const char *name, *parent;
-        QRect rect;
-    } controls[] = {
-        {"Panel1", "Form1", {0, 0, 801, 289}},       {"Button1", "Panel1", {8, 8, 75, 25}},
-        {"thetabox", "Panel1", {264, 8, 41, 21}},    {"clval", "Panel1", {312, 10, 89, 17}},
-        {"Button2", "Panel1", {406, 8, 97, 25}},     {"Button3", "Panel1", {710, 8, 73, 25}},
-        {"linkagebox", "Form1", {0, 288, 393, 105}}, {"rbox", "linkagebox", {223, 22, 64, 28}},
-        {"nrbox", "linkagebox", {223, 62, 64, 28}},  {"GroupBox1", "Form1", {400, 288, 401, 105}},
-        {"DaMab", "GroupBox1", {160, 40, 57, 28}},   {"DaMbb", "GroupBox1", {224, 40, 57, 28}},
-        {"DbMab", "GroupBox1", {160, 72, 57, 28}},   {"DbMbb", "GroupBox1", {224, 72, 57, 28}},
-    };
-    for (const auto& c : controls) QTest::newRow(c.name) << c.name << c.parent << c.rect;
-
     // Labels size themselves to their text; their corner is fixed. (Label1
-    // and Label9 give way to the font: see textsFitTheirPlaces.)
-    const struct {
-        const char *name, *parent;
-        QPoint corner;
-    } labels[] = {
-        {"Label2", "linkagebox", {16, 29}}, {"Label3", "linkagebox", {16, 64}}, {"RF", "linkagebox", {296, 48}},
-        {"Label7", "GroupBox1", {185, 16}}, {"Label6", "GroupBox1", {248, 16}}, {"Label4", "GroupBox1", {144, 44}},
-        {"Label5", "GroupBox1", {144, 76}}, {"rsq", "GroupBox1", {296, 48}},
-    };
-    for (const auto& l : labels) QTest::newRow(l.name) << l.name << l.parent << QRect(l.corner, QSize());
+    // and Label9 give way to the font: see textsFitTheirPlaces.) Shapes are
+    // checked in shapeGeometry.
+    for (const designed::DesignedControl& c : designed::kDesignedControls) {
+        if (c.window != "Form1" || c.name == "Label1" || c.name == "Label9" || c.name == "hideped" ||
+            c.name.substr(0, 5) == "Shape")
+            continue;
+        const QRect rect = c.label ? QRect(QPoint(c.rect.left, c.rect.top), QSize()) : ToQRect(c.rect);
+        QTest::newRow(c.name.data()) << Latin1(c.name) << Latin1(c.parent) << rect;
+    }
 }
 
 void MainWindowTest::controlGeometry() {
@@ -325,6 +275,22 @@ void MainWindowTest::controlGeometry() {
     } else {
         QCOMPARE(widget->geometry(), rect);
     }
+}
+
+void MainWindowTest::widgetsFollowTheDescription() {
+    // Every control of the description, as the window builds it, and the
+    // description itself as designed (tests/support).
+    Forms forms;
+    for (const linkage::window::Control& control : linkage::window::kMainWindowControls) {
+        const QString mismatch = linkage::ui::testing::Mismatch(forms.form1, control);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        const designed::DesignedRect rect = designed::Designed("Form1", control.name);
+        QVERIFY2(rect.width > 0, control.name.data());
+        QCOMPARE(ToQRect(rect), linkage::ui::ToQRect(control.rect));
+    }
+    QCOMPARE(forms.form1.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(forms.form1.size(), ToQRect(designed::kForm1Placed).size());
+    QCOMPARE(forms.form1.pos(), ToQRect(designed::kForm1Placed).topLeft());
 }
 
 void MainWindowTest::windowFrame() {

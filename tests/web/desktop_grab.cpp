@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     }
     for (int k = 0; k < linkage::kIndividuals; ++k) {
         const auto [g, i] = linkage::GenerationPosition(k);
-        for (int c = 0; c < linkage::diagram::kGlyphsPerBlock; ++c) {
-            const linkage::ui::Shape* glyph = form.Glyph(g, i, static_cast<linkage::diagram::GlyphCode>(c));
+        for (int c = 0; c < linkage::window::kGlyphsPerBlock; ++c) {
+            const linkage::ui::Shape* glyph = form.Glyph(g, i, static_cast<linkage::window::GlyphCode>(c));
             std::printf("%s %s\n", qPrintable(glyph->objectName()), qPrintable(glyph->brushColor().name()));
         }
         if (k > 0) {

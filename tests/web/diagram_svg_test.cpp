@@ -6,6 +6,7 @@
 #include <set>
 
 #include "demo_page.h"
+#include "page_markup.h"
 
 namespace {
 
@@ -45,6 +46,15 @@ TEST(PageDescription, NamesGlyphsAndRingsInReplyOrder) {
     EXPECT_NE(page.find(R"("glyphs":["g0_d1","g0_m1","g0_d2","g0_m2","g1_1_d1",)"), std::string::npos);
     EXPECT_NE(page.find(R"("rings":["r1_1","r1_2","r2_1",)"), std::string::npos);
     EXPECT_NE(page.find(R"("coverCaption":{"shown":"Show ancestors","hidden":"Hide ancestors"})"), std::string::npos);
+}
+
+TEST(PageDescription, GivesTheResultBoxesInDeliveryOrderTheAlleleColoursAndTheFivePercentPoint) {
+    const std::string page = linkage::web::PageDescription();
+    EXPECT_NE(page.find(R"("results":["rbox","nrbox","RF","DaMab","DaMbb","DbMab","DbMbb","rsq"])"), std::string::npos);
+    EXPECT_NE(page.find(R"("alleleColour":{"upper":"#ff0000","lower":"#ffffff"})"), std::string::npos);
+    // At full precision, which reads back as the double nearest 3.841.
+    EXPECT_NE(page.find(R"("chiSquareCritical":3.8410000000000002})"), std::string::npos)
+        << page.substr(page.size() - 80);
 }
 
 TEST(PageMarkup, HoldsTheDiagramAndTheInstructions) {

@@ -11,6 +11,8 @@ import { PNG } from "pngjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 export const pagePath = process.env.LINKAGE_WEB_HTML ?? join(root, "build-web", "linkage-demo.html");
+/** The window description the page was built from, written beside it. */
+export const descriptionPath = join(dirname(pagePath), "window-description.json");
 export const batchPath = process.env.LINKAGE_BATCH ?? join(root, "build", "tools", "linkage-batch", "linkage-batch");
 export const grabPath = process.env.LINKAGE_DESKTOP_GRAB ?? join(root, "build", "tests", "web", "desktop_grab");
 

@@ -4,13 +4,95 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
-import { launch, openPage, press, resultTexts, errorShown, diagramState, pagePath, knownInstructionLines } from "./harness.mjs";
+import {
+  launch, openPage, press, resultTexts, errorShown, diagramState, pagePath, descriptionPath,
+  knownInstructionLines,
+} from "./harness.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser.close(); });
 
 const focused = (page) => page.evaluate(() => document.activeElement?.id ?? null);
+
+test("every control of both windows stands where the window description puts it, at scale 1", async () => {
+  const description = JSON.parse(readFileSync(descriptionPath, "utf8"));
+  const { page, problems } = await openPage(browser);
+  await page.click("#Button3");  // the instructions window's controls are measured while it shows
+  const seen = await page.evaluate((forms) => {
+    const out = [];
+    const transform = document.getElementById("stage").style.transform;
+    for (const form of forms) {
+      const idOf = (name) => (form.name === "Form1" ? name : `${form.name}_${name}`);
+      const box = (element) => element.getBoundingClientRect();
+      const client = form.name === "Form1" ? document.getElementById("Form1") : document.querySelector(`#${form.name} .client`);
+      // The main window's client area; the instructions window's outer width.
+      const size = form.name === "Form1" ? { width: box(client).width, height: box(client).height }
+        : { width: parseFloat(getComputedStyle(document.getElementById(form.name)).width), height: null };
+      out.push({ name: form.name, ...size, transform });
+      for (const control of form.controls) {
+        const parent = control.parent === form.name ? client : document.getElementById(idOf(control.parent));
+        const element = document.getElementById(idOf(control.name));
+        if (!element) {
+          out.push({ name: control.name, missing: true });
+          continue;
+        }
+        // A check box is its box and caption together.
+        const placed = control.kind === "checkBox" ? element.parentElement : element;
+        let rect;
+        if (control.kind === "shape") {
+          const b = element.getBBox();  // in the legend's SVG, which covers the group from its corner
+          rect = { left: b.x, top: b.y, width: b.width, height: b.height };
+        } else {
+          const b = box(placed), p = box(parent);
+          rect = { left: b.x - p.x, top: b.y - p.y, width: b.width, height: b.height };
+        }
+        const style = getComputedStyle(control.kind === "groupBox" ? element.querySelector("legend") : placed);
+        const caption = control.kind === "editBox" ? element.value
+          : control.kind === "groupBox" ? element.querySelector("legend").textContent
+          : control.kind === "checkBox" ? element.parentElement.textContent
+          : control.kind === "shape" || control.kind === "memo" || control.kind === "panel" ? ""
+          : element.textContent;
+        out.push({
+          name: control.name, rect, caption, fontSize: style.fontSize, color: style.color,
+          fill: control.kind === "shape" ? element.getAttribute("fill") : null,
+        });
+      }
+    }
+    return out;
+  }, description.forms);
+
+  const rgb = (hex) => `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(", ")})`;
+  let n = 0;
+  for (const form of description.forms) {
+    const client = seen[n++];
+    assert.equal(client.transform, "", "the stage is at scale 1");
+    assert.equal(client.width, form.width, `${form.name} width`);
+    if (form.name === "Form1") assert.equal(client.height, form.height, `${form.name} height`);
+    for (const control of form.controls) {
+      const got = seen[n++];
+      const what = `${form.name}.${control.name}`;
+      assert.ok(!got.missing, `${what} is on the page`);
+      const want = { left: control.left, top: control.top, width: control.width, height: control.height };
+      // Labels size themselves to their text: only their corner is fixed.
+      if (control.kind === "label") {
+        assert.deepEqual({ left: got.rect.left, top: got.rect.top }, { left: want.left, top: want.top }, what);
+      } else {
+        assert.deepEqual(got.rect, want, what);
+      }
+      assert.equal(got.caption, control.caption, `${what} caption`);
+      if (control.kind === "shape") {
+        assert.equal(got.fill, control.colour, `${what} fill`);
+      } else if (control.kind !== "panel") {
+        assert.equal(got.fontSize, `${control.fontSize}px`, `${what} font`);
+        assert.equal(got.color, rgb(control.colour), `${what} colour`);
+      }
+    }
+  }
+  assert.equal(n, seen.length);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
 
 test("the cover button hides and shows the ancestors and names the next press", async () => {
   const { page, problems } = await openPage(browser);

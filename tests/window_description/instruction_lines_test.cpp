@@ -6,7 +6,7 @@
 
 namespace {
 
-using linkage::diagram::InstructionLines;
+using linkage::window::InstructionLines;
 
 TEST(InstructionLines, KnownLinesWithTheirTrailingBlanks) {
     const auto& known = linkage::test_support::KnownInstructions();

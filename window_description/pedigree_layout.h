@@ -7,18 +7,9 @@
 
 #include <string>
 
-namespace linkage::diagram {
+#include "geometry.h"
 
-struct Point {
-    int x = 0, y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-/// A shape of width w covers the pixels left .. left + w - 1.
-struct Rect {
-    int left = 0, top = 0, width = 0, height = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+namespace linkage::window {
 
 /// The four glyphs of a block, in the order the window stores them:
 /// chromosome 1 disease, chromosome 1 marker, chromosome 2 disease,
@@ -60,10 +51,13 @@ std::string RingName(int g, int i);
 /// The cover over generations 0 to 4: the area above generation 5's glyphs.
 inline constexpr Rect kCoverRect{16, 48, 769, 161};
 
+/// What assistive technology calls the diagram as a whole.
+inline constexpr const char* kDiagramAccessibleName = "Pedigree of five generations of daughter pairs";
+
 /// The caption of the cover's button after a press: it names what the next
 /// press does.
 constexpr const char* CoverButtonCaption(bool coverShown) {
     return coverShown ? "Show ancestors" : "Hide ancestors";
 }
 
-}  // namespace linkage::diagram
+}  // namespace linkage::window

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace linkage::diagram {
+namespace linkage::window {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::string RingName(int g, int i) {
     return name;
 }
 
-}  // namespace linkage::diagram
+}  // namespace linkage::window

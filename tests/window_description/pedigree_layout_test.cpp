@@ -5,12 +5,18 @@
 #include <set>
 #include <sstream>
 
+#include "designed_layout.h"
+
 namespace {
 
-using linkage::diagram::GlyphCode;
-using linkage::diagram::Point;
-using linkage::diagram::Rect;
-namespace d = linkage::diagram;
+using linkage::window::GlyphCode;
+using linkage::window::Point;
+using linkage::window::Rect;
+namespace d = linkage::window;
+
+namespace designed = linkage::reference;
+
+Rect Designed(const designed::DesignedRect& r) { return {r.left, r.top, r.width, r.height}; }
 
 std::string Show(const Rect& r) {
     std::ostringstream out;
@@ -104,6 +110,28 @@ TEST(PedigreeLayout, CoverSpansGenerationsZeroToFourAndItsButtonNamesTheNextPres
     EXPECT_EQ(d::kCoverRect, (Rect{16, 48, 769, 161}));
     EXPECT_STREQ(d::CoverButtonCaption(true), "Show ancestors");
     EXPECT_STREQ(d::CoverButtonCaption(false), "Hide ancestors");
+}
+
+/// The whole diagram against the designed layout written out for the tests.
+TEST(PedigreeLayout, EveryDiagramShapeHasItsDesignedPlace) {
+    for (int g = 0; g <= 5; ++g) {
+        for (int i = 1; i <= (1 << g); ++i) {
+            SCOPED_TRACE(testing::Message() << "(" << g << ", " << i << ")");
+            if (g <= 4) {
+                EXPECT_EQ(d::GenerationBoxRect(g, i), Designed(designed::DesignedBox(g, i)));
+                EXPECT_EQ(d::GenerationBoxName(g, i), designed::DesignedBoxName(g, i));
+            }
+            for (int code = 0; code < 4; ++code) {
+                const auto glyph = static_cast<d::GlyphCode>(code);
+                EXPECT_EQ(d::GlyphRect(g, i, glyph), Designed(designed::DesignedGlyph(g, i, code)));
+                EXPECT_EQ(d::GlyphName(g, i, glyph), designed::DesignedGlyphName(g, i, code));
+            }
+            if (g >= 1) {
+                EXPECT_EQ(d::RingRect(g, i), Designed(designed::DesignedRing(g, i)));
+                EXPECT_EQ(d::RingName(g, i), designed::DesignedRingName(g, i));
+            }
+        }
+    }
 }
 
 }  // namespace
