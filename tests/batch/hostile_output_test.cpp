@@ -68,11 +68,11 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 struct FileCase {
     const char* name;
-    std::function<void(const fs::path&)> prepare;  // makes the files in the scratch directory
+    std::function<void(const fs::path&)> prepare = {};  // makes the files in the scratch directory
     std::vector<std::string> args;                 // "@" stands for the scratch directory
     int exitCode;
-    std::string message;                          // part of the one line on standard error; "" for none
-    std::function<void(const fs::path&, const ProgramResult&)> check;
+    std::string message = {};                     // part of the one line on standard error; "" for none
+    std::function<void(const fs::path&, const ProgramResult&)> check = {};
     bool asNobody = false;                        // run as an unprivileged user
     bool needsPlots = false;
     std::vector<std::string> env = {};            // "NAME=value" for the program
