@@ -18,8 +18,8 @@ struct Ratio {
 };
 
 static constexpr Ratio kRatios[] = {
-    {"BM_SimulatePedigreeOn/Avx2", "BM_SequentialChain", 0.3},
-    {"BM_SimulatePedigreeOn/Portable", "BM_SequentialChain", 0.6},
+    {"BM_SimulatePedigreeOn/Avx2", "BM_SequentialChain", 0.15},
+    {"BM_SimulatePedigreeOn/Portable", "BM_SequentialChain", 0.4},
     {"BM_SimulatePedigree", "BM_SequentialChain", 0.0},
     {"BM_CountPedigreeOn/Avx2", "BM_SequentialChain", 0.0},
     {"BM_CountPedigreeOn/Portable", "BM_SequentialChain", 0.0},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -12,8 +13,10 @@ namespace linkage {
 
 namespace {
 
+using meiosis_detail::InheritAlleles;
 using meiosis_detail::kLanesPerDraw;
 using meiosis_detail::kPortableLanes;
+using meiosis_detail::kPortableMothersPaternalLanes;
 
 void SetFounder(Pedigree& pedigree) {
     pedigree[0].chromosome[1] = {1, 1};  // D M
@@ -59,11 +62,10 @@ std::uint64_t JoinLanes(Lanes bits) {
            std::uint64_t{bits[3]} << 48;
 }
 
-}  // namespace
-
-namespace meiosis_detail {
-
-PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
+// Draws 0 and 1 of every daughter, and draws 2 and 3 of every daughter
+// (kCounted false) or of heap 0..31 only (kCounted true).
+template <bool kCounted>
+PedigreeBits SimulateBitsPortableOf(std::uint32_t entry, std::uint64_t threshold) {
     // Vector i of a draw holds lanes 4 i .. 4 i + 3; each lane's bit is
     // shifted to place i of its accumulator, with shifts and ors only, so no
     // lane is ever moved across the vector. u1 and u3, u4 >= 1/2 are the
@@ -82,11 +84,38 @@ PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) 
         const std::uint32_t place = 1u << i;
         choice |= (state(i) >> 31) << i;
         below |= reinterpret_cast<Lanes>(state(kVectorsPerDraw + i) < limit) & place;
-        paternalD |= (state(2 * kVectorsPerDraw + i) >> 31) << i;
-        paternalM |= (state(3 * kVectorsPerDraw + i) >> 31) << i;
+        if constexpr (kCounted) {
+            // Lanes: draw 2 of heap i and 16 + i, draw 3 of the same.
+            const auto n = static_cast<std::size_t>(4 * i);
+            const Lanes paternal = LoadLanes(&kPortableMothersPaternalLanes.mul[n]) * start +
+                                   LoadLanes(&kPortableMothersPaternalLanes.add[n]);
+            paternalD |= (paternal >> 31) << i;
+        } else {
+            paternalD |= (state(2 * kVectorsPerDraw + i) >> 31) << i;
+            paternalM |= (state(3 * kVectorsPerDraw + i) >> 31) << i;
+        }
     }
-    return InheritAlleles(JoinLanes(choice), JoinLanes(below) | always, ~JoinLanes(paternalD),
-                          ~JoinLanes(paternalM));
+    if constexpr (kCounted) {
+        constexpr std::uint64_t kMothers = 0xFFFF'FFFFu;
+        const std::uint64_t d = std::uint64_t{paternalD[0]} | std::uint64_t{paternalD[1]} << 16;
+        const std::uint64_t m = std::uint64_t{paternalD[2]} | std::uint64_t{paternalD[3]} << 16;
+        return InheritAlleles(JoinLanes(choice), JoinLanes(below) | always, ~d & kMothers, ~m & kMothers);
+    } else {
+        return InheritAlleles(JoinLanes(choice), JoinLanes(below) | always, ~JoinLanes(paternalD),
+                              ~JoinLanes(paternalM));
+    }
+}
+
+}  // namespace
+
+namespace meiosis_detail {
+
+PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
+    return SimulateBitsPortableOf<false>(entry, threshold);
+}
+
+PedigreeBits SimulateCountedBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
+    return SimulateBitsPortableOf<true>(entry, threshold);
 }
 
 void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
@@ -126,10 +155,18 @@ void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, Recombi
 std::uint64_t RecombinationThreshold(float theta) {
     if (!(theta > 0.0f)) return 0;
     if (theta >= 1.0f) return std::uint64_t{1} << 32;
-    // theta * 2^32 is exact in double; a state s is below it exactly when it
-    // is below its ceiling, which also makes a tiny positive theta select the
-    // state 0 alone.
-    return static_cast<std::uint64_t>(std::ceil(static_cast<double>(theta) * 0x1p32));
+    // A state s is below theta * 2^32 exactly when it is below its ceiling,
+    // which also makes a tiny positive theta select the state 0 alone. The
+    // ceiling is taken from the float's fields in integers: a plain x86-64
+    // build has no rounding instruction, and the library's ceil cost a tenth
+    // of a pedigree. theta = significand * 2^(exponent - 150).
+    const auto bits = std::bit_cast<std::uint32_t>(theta);
+    const auto biased = static_cast<int>(bits >> 23);  // the sign is clear
+    const std::uint64_t significand = (bits & 0x7F'FFFFu) | (biased != 0 ? 0x80'0000u : 0u);
+    const int drop = 118 - std::max(biased, 1);  // bits below 2^-32; >= -8 as theta < 1
+    if (drop <= 0) return significand << -drop;
+    if (drop >= 64) return 1;
+    return (significand + (std::uint64_t{1} << drop) - 1) >> drop;
 }
 
 bool MeiosisPathAvailable(MeiosisPath path) {
@@ -169,10 +206,10 @@ void CountPedigree(std::uint64_t threshold, RandomSource& random, DemoCounters& 
 #ifdef LINKAGE_MEIOSIS_SIMD128
     const PedigreeBits bits = path == MeiosisPath::kSimd128
                                   ? meiosis_detail::SimulateCountedBitsSimd128(entry, threshold)
-                                  : meiosis_detail::SimulateBitsPortable(entry, threshold);
+                                  : meiosis_detail::SimulateCountedBitsPortable(entry, threshold);
 #else
     (void)path;
-    const PedigreeBits bits = meiosis_detail::SimulateBitsPortable(entry, threshold);
+    const PedigreeBits bits = meiosis_detail::SimulateCountedBitsPortable(entry, threshold);
 #endif
     AddTransmissions(bits, counters);
     AddHaplotypes(bits, counters);
@@ -189,6 +226,13 @@ void WritePedigree(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFl
 
 void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags, RandomSource& random,
                       MeiosisPath path) {
+#ifdef LINKAGE_MEIOSIS_AVX2
+    if (path == MeiosisPath::kAvx2 && HasAvx2()) {
+        const std::uint32_t entry = random.state;
+        random.state = meiosis_detail::FinalState(entry);
+        return meiosis_detail::SimulatePedigreeAvx2(entry, RecombinationThreshold(theta), pedigree, flags);
+    }
+#endif
     WritePedigree(SimulatePedigreeBits(theta, random, path), pedigree, flags, path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <random>
@@ -212,6 +213,13 @@ TEST(RecombinationThreshold, ExactInTheState) {
     EXPECT_EQ(RecombinationThreshold(1.0f), 0x100000000u);
     EXPECT_EQ(RecombinationThreshold(1e-45f), 1u);  // only the state 0 is below it
     EXPECT_EQ(RecombinationThreshold(std::nextafter(1.0f, 0.0f)), 0xFFFFFF00u);
+    // Every 997th float from the smallest subnormal to 1, against the
+    // ceiling of the exact product in double.
+    for (std::uint32_t bits = 1; bits < 0x3F80'0000u; bits += 997) {
+        const float theta = std::bit_cast<float>(bits);
+        ASSERT_EQ(RecombinationThreshold(theta), static_cast<std::uint64_t>(std::ceil(double{theta} * 0x1p32)))
+            << std::hexfloat << theta;
+    }
 }
 
 TEST_P(SimulatePedigreeOnPath, KeepsSetFlagsAndUnusedColumns) {
