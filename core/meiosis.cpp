@@ -65,7 +65,8 @@ std::uint64_t JoinLanes(Lanes bits) {
 // Draws 0 and 1 of every daughter, and draws 2 and 3 of every daughter
 // (kCounted false) or of heap 0..31 only (kCounted true).
 template <bool kCounted>
-PedigreeBits SimulateBitsPortableOf(std::uint32_t entry, std::uint64_t threshold) {
+inline __attribute__((always_inline)) PedigreeBits SimulateBitsPortableOf(std::uint32_t entry,
+                                                                          std::uint64_t threshold) {
     // Vector i of a draw holds lanes 4 i .. 4 i + 3; each lane's bit is
     // shifted to place i of its accumulator, with shifts and ors only, so no
     // lane is ever moved across the vector. u1 and u3, u4 >= 1/2 are the
@@ -80,6 +81,8 @@ PedigreeBits SimulateBitsPortableOf(std::uint32_t entry, std::uint64_t threshold
     };
     constexpr int kVectorsPerDraw = kLanesPerDraw / 4;
     Lanes choice{}, below{}, paternalD{}, paternalM{};
+    // Unrolled, every shift is by a constant.
+#pragma GCC unroll 16
     for (int i = 0; i < kVectorsPerDraw; ++i) {
         const std::uint32_t place = 1u << i;
         choice |= (state(i) >> 31) << i;
@@ -118,18 +121,24 @@ PedigreeBits SimulateCountedBitsPortable(std::uint32_t entry, std::uint64_t thre
     return SimulateBitsPortableOf<true>(entry, threshold);
 }
 
-void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
+}  // namespace meiosis_detail
+
+namespace {
+
+inline __attribute__((always_inline)) void WritePortable(const PedigreeBits& bits, Pedigree& pedigree,
+                                                         RecombinationFlags& flags) {
     static_assert(sizeof(Individual) == sizeof(Lanes));
-    // One individual per store: her four alleles, one per lane, each shifted
-    // out of its mask's 32-bit half.
+    // One individual per store: her four alleles, one per lane, shifted one
+    // place further out of its mask's 32-bit half each time.
     for (int half = 0; half < 2; ++half) {
         const auto word = [half](std::uint64_t mask) { return static_cast<std::uint32_t>(mask >> (32 * half)); };
-        const Lanes alleles = {word(bits.maternalDisease), word(bits.maternalMarker), word(bits.paternalDisease),
-                               word(bits.paternalMarker)};
+        Lanes alleles = {word(bits.maternalDisease), word(bits.maternalMarker), word(bits.paternalDisease),
+                         word(bits.paternalMarker)};
         const int count = half == 0 ? 32 : kIndividuals - 32;
         for (int j = 0; j < count; ++j) {
-            const Lanes individual = (alleles >> j) & 1u;
+            const Lanes individual = alleles & 1u;
             std::memcpy(static_cast<void*>(&pedigree[32 * half + j]), &individual, sizeof individual);
+            alleles >>= 1;
         }
     }
     // Four flags per store; a recombinant lane becomes 1, the others keep
@@ -148,6 +157,21 @@ void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, Recombi
             std::memcpy(flag + column, &old, sizeof old);
         }
     }
+}
+
+}  // namespace
+
+namespace meiosis_detail {
+
+void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
+    WritePortable(bits, pedigree, flags);
+}
+
+// One function from the entry state to the written pedigree, so that the
+// bits never pass through memory.
+void SimulatePedigreePortable(std::uint32_t entry, std::uint64_t threshold, Pedigree& pedigree,
+                              RecombinationFlags& flags) {
+    WritePortable(SimulateBitsPortableOf<false>(entry, threshold), pedigree, flags);
 }
 
 }  // namespace meiosis_detail
@@ -233,7 +257,14 @@ void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags
         return meiosis_detail::SimulatePedigreeAvx2(entry, RecombinationThreshold(theta), pedigree, flags);
     }
 #endif
-    WritePedigree(SimulatePedigreeBits(theta, random, path), pedigree, flags, path);
+#ifdef LINKAGE_MEIOSIS_SIMD128
+    if (path == MeiosisPath::kSimd128) {
+        return WritePedigree(SimulatePedigreeBits(theta, random, path), pedigree, flags, path);
+    }
+#endif
+    const std::uint32_t entry = random.state;
+    random.state = meiosis_detail::FinalState(entry);
+    meiosis_detail::SimulatePedigreePortable(entry, RecombinationThreshold(theta), pedigree, flags);
 }
 
 void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags, RandomSource& random) {

@@ -191,6 +191,9 @@ PedigreeBits SimulateCountedBitsPortable(std::uint32_t entry, std::uint64_t thre
 /// Writes the 63 individuals and sets the flags of recombinant
 /// transmissions to 1 (others keep their values), in plain code.
 void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags);
+/// SimulateBitsPortable, then WritePedigreePortable.
+void SimulatePedigreePortable(std::uint32_t entry, std::uint64_t threshold, Pedigree& pedigree,
+                              RecombinationFlags& flags);
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define LINKAGE_MEIOSIS_AVX2 1
