@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -184,7 +183,8 @@ std::uint64_t RecombinationThreshold(float theta) {
     // ceiling is taken from the float's fields in integers: a plain x86-64
     // build has no rounding instruction, and the library's ceil cost a tenth
     // of a pedigree. theta = significand * 2^(exponent - 150).
-    const auto bits = std::bit_cast<std::uint32_t>(theta);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &theta, sizeof bits);
     const auto biased = static_cast<int>(bits >> 23);  // the sign is clear
     const std::uint64_t significand = (bits & 0x7F'FFFFu) | (biased != 0 ? 0x80'0000u : 0u);
     const int drop = 118 - std::max(biased, 1);  // bits below 2^-32; >= -8 as theta < 1

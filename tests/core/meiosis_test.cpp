@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -216,7 +216,8 @@ TEST(RecombinationThreshold, ExactInTheState) {
     // Every 997th float from the smallest subnormal to 1, against the
     // ceiling of the exact product in double.
     for (std::uint32_t bits = 1; bits < 0x3F80'0000u; bits += 997) {
-        const float theta = std::bit_cast<float>(bits);
+        float theta = 0;
+        std::memcpy(&theta, &bits, sizeof theta);
         ASSERT_EQ(RecombinationThreshold(theta), static_cast<std::uint64_t>(std::ceil(double{theta} * 0x1p32)))
             << std::hexfloat << theta;
     }
