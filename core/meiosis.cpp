@@ -262,6 +262,7 @@ void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags
         return WritePedigree(SimulatePedigreeBits(theta, random, path), pedigree, flags, path);
     }
 #endif
+    (void)path;  // any other path runs the portable one
     const std::uint32_t entry = random.state;
     random.state = meiosis_detail::FinalState(entry);
     meiosis_detail::SimulatePedigreePortable(entry, RecombinationThreshold(theta), pedigree, flags);
