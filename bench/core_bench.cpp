@@ -105,16 +105,19 @@ void BM_CountPedigreeOn(benchmark::State& bench, MeiosisPath path) {
 BENCHMARK_CAPTURE(BM_CountPedigreeOn, Avx2, MeiosisPath::kAvx2);
 BENCHMARK_CAPTURE(BM_CountPedigreeOn, Portable, MeiosisPath::kPortable);
 
-// The power curve per pedigree, statistics included: 10,000 pedigrees a
-// round, so that 10 million pedigrees take a thousand times this.
+// The power curve per pedigree, statistics included: 100,000 pedigrees a
+// round (100 series of 1,000), so that 10 million pedigrees take a hundred
+// times this. Timed by the clock, as its helper threads' time is not the
+// calling thread's; the argument is the number of threads.
 void BM_RunPower(benchmark::State& bench) {
     RandomSource random;
+    const int threads = static_cast<int>(bench.range(0));
     for (auto _ : bench) {
-        PowerCurve curve = RunPower(0.2f, 1000, 10, random, {});
+        PowerCurve curve = RunPower(0.2f, 1000, 100, random, {}, threads);
         benchmark::DoNotOptimize(curve);
     }
 }
-BENCHMARK(BM_RunPower)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunPower)->ArgName("threads")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A power run's 5% decision per pedigree, on the pooled tables of a run of
 // 1,000 pedigrees: the extended statistic, then the double-precision

@@ -18,8 +18,8 @@ struct Ratio {
 };
 
 static constexpr Ratio kRatios[] = {
-    {"BM_SimulatePedigreeOn/Avx2", "BM_SequentialChain", 0.3},
-    {"BM_SimulatePedigreeOn/Portable", "BM_SequentialChain", 0.6},
+    {"BM_SimulatePedigreeOn/Avx2", "BM_SequentialChain", 0.15},
+    {"BM_SimulatePedigreeOn/Portable", "BM_SequentialChain", 0.4},
     {"BM_SimulatePedigree", "BM_SequentialChain", 0.0},
     {"BM_CountPedigreeOn/Avx2", "BM_SequentialChain", 0.0},
     {"BM_CountPedigreeOn/Portable", "BM_SequentialChain", 0.0},
@@ -27,10 +27,13 @@ static constexpr Ratio kRatios[] = {
     {"BM_248GeneratorSteps", "BM_SequentialChain", 0.0},
 };
 
-// BM_RunPower counts this many pedigrees per iteration.
-constexpr double kPowerPedigreesPerIteration = 10'000.0;
+// BM_RunPower counts this many pedigrees per iteration, on 1 and 2 threads.
+constexpr double kPowerPedigreesPerIteration = 100'000.0;
 constexpr double kPowerTargetPedigrees = 10'000'000.0;
 constexpr double kPowerTargetSeconds = 1.0;
+// Power over as many pedigrees as bare 248-step chains, by the clock.
+constexpr double kPowerChainTarget = 0.12;
+constexpr const char* kPowerRuns[] = {"BM_RunPower/threads:1/real_time", "BM_RunPower/threads:2/real_time"};
 
 // Keeps the CPU seconds per iteration of every repetition, by name, while
 // the console reporter prints as usual.
@@ -41,14 +44,20 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred || run.iterations == 0) continue;
             const double perIteration = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            const double realPerIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
             if (run.run_type == Run::RT_Iteration) {
                 seconds_[run.run_name.str()].push_back(perIteration);
+                seconds_[kClock + run.run_name.str()].push_back(realPerIteration);
             } else if (run.aggregate_name == "median") {
                 // Only aggregates are reported with --benchmark_report_aggregates_only.
                 medians_[run.run_name.str()] = perIteration;
+                medians_[kClock + run.run_name.str()] = realPerIteration;
             }
         }
     }
+
+    /// Prefixed to a name, Median gives the clock's seconds, not the CPU's.
+    static constexpr const char* kClock = "clock:";
 
     /// Median seconds per iteration; false when the benchmark did not run.
     bool Median(const std::string& name, double& seconds) const {
@@ -84,12 +93,23 @@ void PrintRatios(const RatioReporter& reporter) {
         }
         std::printf("\n");
     }
-    double power = 0.0;
-    if (reporter.Median("BM_RunPower", power)) {
+    double chain = 0.0;
+    const bool haveChain = reporter.Median(std::string(RatioReporter::kClock) + "BM_SequentialChain", chain);
+    double oneThread = 0.0;
+    for (const char* name : kPowerRuns) {
+        double power = 0.0;
+        if (!reporter.Median(std::string(RatioReporter::kClock) + name, power)) continue;
         const double seconds = power / kPowerPedigreesPerIteration * kPowerTargetPedigrees;
-        std::printf("  RunPower: %.0f ns a pedigree, %.2f s for 10 million   target < %.1f s: %s\n",
+        std::printf("  %s: %.0f ns a pedigree, %.2f s for 10 million   target < %.1f s: %s\n", name,
                     power / kPowerPedigreesPerIteration * 1e9, seconds, kPowerTargetSeconds,
                     seconds < kPowerTargetSeconds ? "met" : "MISSED");
+        if (haveChain && chain > 0.0) {
+            const double ratio = power / kPowerPedigreesPerIteration / chain;
+            std::printf("    / as many bare chains (clock) = %.3f   target <= %.2f: %s\n", ratio, kPowerChainTarget,
+                        ratio <= kPowerChainTarget ? "met" : "MISSED");
+        }
+        if (oneThread > 0.0) std::printf("    speed-up over one thread = %.2f\n", oneThread / power);
+        if (oneThread == 0.0) oneThread = power;
     }
 }
 

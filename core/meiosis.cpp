@@ -12,8 +12,10 @@ namespace linkage {
 
 namespace {
 
+using meiosis_detail::InheritAlleles;
 using meiosis_detail::kLanesPerDraw;
 using meiosis_detail::kPortableLanes;
+using meiosis_detail::kPortableMothersPaternalLanes;
 
 void SetFounder(Pedigree& pedigree) {
     pedigree[0].chromosome[1] = {1, 1};  // D M
@@ -59,11 +61,11 @@ std::uint64_t JoinLanes(Lanes bits) {
            std::uint64_t{bits[3]} << 48;
 }
 
-}  // namespace
-
-namespace meiosis_detail {
-
-PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
+// Draws 0 and 1 of every daughter, and draws 2 and 3 of every daughter
+// (kCounted false) or of heap 0..31 only (kCounted true).
+template <bool kCounted>
+inline __attribute__((always_inline)) PedigreeBits SimulateBitsPortableOf(std::uint32_t entry,
+                                                                          std::uint64_t threshold) {
     // Vector i of a draw holds lanes 4 i .. 4 i + 3; each lane's bit is
     // shifted to place i of its accumulator, with shifts and ors only, so no
     // lane is ever moved across the vector. u1 and u3, u4 >= 1/2 are the
@@ -78,29 +80,64 @@ PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) 
     };
     constexpr int kVectorsPerDraw = kLanesPerDraw / 4;
     Lanes choice{}, below{}, paternalD{}, paternalM{};
+    // Unrolled, every shift is by a constant.
+#pragma GCC unroll 16
     for (int i = 0; i < kVectorsPerDraw; ++i) {
         const std::uint32_t place = 1u << i;
         choice |= (state(i) >> 31) << i;
         below |= reinterpret_cast<Lanes>(state(kVectorsPerDraw + i) < limit) & place;
-        paternalD |= (state(2 * kVectorsPerDraw + i) >> 31) << i;
-        paternalM |= (state(3 * kVectorsPerDraw + i) >> 31) << i;
+        if constexpr (kCounted) {
+            // Lanes: draw 2 of heap i and 16 + i, draw 3 of the same.
+            const auto n = static_cast<std::size_t>(4 * i);
+            const Lanes paternal = LoadLanes(&kPortableMothersPaternalLanes.mul[n]) * start +
+                                   LoadLanes(&kPortableMothersPaternalLanes.add[n]);
+            paternalD |= (paternal >> 31) << i;
+        } else {
+            paternalD |= (state(2 * kVectorsPerDraw + i) >> 31) << i;
+            paternalM |= (state(3 * kVectorsPerDraw + i) >> 31) << i;
+        }
     }
-    return InheritAlleles(JoinLanes(choice), JoinLanes(below) | always, ~JoinLanes(paternalD),
-                          ~JoinLanes(paternalM));
+    if constexpr (kCounted) {
+        constexpr std::uint64_t kMothers = 0xFFFF'FFFFu;
+        const std::uint64_t d = std::uint64_t{paternalD[0]} | std::uint64_t{paternalD[1]} << 16;
+        const std::uint64_t m = std::uint64_t{paternalD[2]} | std::uint64_t{paternalD[3]} << 16;
+        return InheritAlleles(JoinLanes(choice), JoinLanes(below) | always, ~d & kMothers, ~m & kMothers);
+    } else {
+        return InheritAlleles(JoinLanes(choice), JoinLanes(below) | always, ~JoinLanes(paternalD),
+                              ~JoinLanes(paternalM));
+    }
 }
 
-void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
+}  // namespace
+
+namespace meiosis_detail {
+
+PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
+    return SimulateBitsPortableOf<false>(entry, threshold);
+}
+
+PedigreeBits SimulateCountedBitsPortable(std::uint32_t entry, std::uint64_t threshold) {
+    return SimulateBitsPortableOf<true>(entry, threshold);
+}
+
+}  // namespace meiosis_detail
+
+namespace {
+
+inline __attribute__((always_inline)) void WritePortable(const PedigreeBits& bits, Pedigree& pedigree,
+                                                         RecombinationFlags& flags) {
     static_assert(sizeof(Individual) == sizeof(Lanes));
-    // One individual per store: her four alleles, one per lane, each shifted
-    // out of its mask's 32-bit half.
+    // One individual per store: her four alleles, one per lane, shifted one
+    // place further out of its mask's 32-bit half each time.
     for (int half = 0; half < 2; ++half) {
         const auto word = [half](std::uint64_t mask) { return static_cast<std::uint32_t>(mask >> (32 * half)); };
-        const Lanes alleles = {word(bits.maternalDisease), word(bits.maternalMarker), word(bits.paternalDisease),
-                               word(bits.paternalMarker)};
+        Lanes alleles = {word(bits.maternalDisease), word(bits.maternalMarker), word(bits.paternalDisease),
+                         word(bits.paternalMarker)};
         const int count = half == 0 ? 32 : kIndividuals - 32;
         for (int j = 0; j < count; ++j) {
-            const Lanes individual = (alleles >> j) & 1u;
+            const Lanes individual = alleles & 1u;
             std::memcpy(static_cast<void*>(&pedigree[32 * half + j]), &individual, sizeof individual);
+            alleles >>= 1;
         }
     }
     // Four flags per store; a recombinant lane becomes 1, the others keep
@@ -121,15 +158,39 @@ void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, Recombi
     }
 }
 
+}  // namespace
+
+namespace meiosis_detail {
+
+void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
+    WritePortable(bits, pedigree, flags);
+}
+
+// One function from the entry state to the written pedigree, so that the
+// bits never pass through memory.
+void SimulatePedigreePortable(std::uint32_t entry, std::uint64_t threshold, Pedigree& pedigree,
+                              RecombinationFlags& flags) {
+    WritePortable(SimulateBitsPortableOf<false>(entry, threshold), pedigree, flags);
+}
+
 }  // namespace meiosis_detail
 
 std::uint64_t RecombinationThreshold(float theta) {
     if (!(theta > 0.0f)) return 0;
     if (theta >= 1.0f) return std::uint64_t{1} << 32;
-    // theta * 2^32 is exact in double; a state s is below it exactly when it
-    // is below its ceiling, which also makes a tiny positive theta select the
-    // state 0 alone.
-    return static_cast<std::uint64_t>(std::ceil(static_cast<double>(theta) * 0x1p32));
+    // A state s is below theta * 2^32 exactly when it is below its ceiling,
+    // which also makes a tiny positive theta select the state 0 alone. The
+    // ceiling is taken from the float's fields in integers: a plain x86-64
+    // build has no rounding instruction, and the library's ceil cost a tenth
+    // of a pedigree. theta = significand * 2^(exponent - 150).
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &theta, sizeof bits);
+    const auto biased = static_cast<int>(bits >> 23);  // the sign is clear
+    const std::uint64_t significand = (bits & 0x7F'FFFFu) | (biased != 0 ? 0x80'0000u : 0u);
+    const int drop = 118 - std::max(biased, 1);  // bits below 2^-32; >= -8 as theta < 1
+    if (drop <= 0) return significand << -drop;
+    if (drop >= 64) return 1;
+    return (significand + (std::uint64_t{1} << drop) - 1) >> drop;
 }
 
 bool MeiosisPathAvailable(MeiosisPath path) {
@@ -169,10 +230,10 @@ void CountPedigree(std::uint64_t threshold, RandomSource& random, DemoCounters& 
 #ifdef LINKAGE_MEIOSIS_SIMD128
     const PedigreeBits bits = path == MeiosisPath::kSimd128
                                   ? meiosis_detail::SimulateCountedBitsSimd128(entry, threshold)
-                                  : meiosis_detail::SimulateBitsPortable(entry, threshold);
+                                  : meiosis_detail::SimulateCountedBitsPortable(entry, threshold);
 #else
     (void)path;
-    const PedigreeBits bits = meiosis_detail::SimulateBitsPortable(entry, threshold);
+    const PedigreeBits bits = meiosis_detail::SimulateCountedBitsPortable(entry, threshold);
 #endif
     AddTransmissions(bits, counters);
     AddHaplotypes(bits, counters);
@@ -189,7 +250,22 @@ void WritePedigree(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFl
 
 void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags, RandomSource& random,
                       MeiosisPath path) {
-    WritePedigree(SimulatePedigreeBits(theta, random, path), pedigree, flags, path);
+#ifdef LINKAGE_MEIOSIS_AVX2
+    if (path == MeiosisPath::kAvx2 && HasAvx2()) {
+        const std::uint32_t entry = random.state;
+        random.state = meiosis_detail::FinalState(entry);
+        return meiosis_detail::SimulatePedigreeAvx2(entry, RecombinationThreshold(theta), pedigree, flags);
+    }
+#endif
+#ifdef LINKAGE_MEIOSIS_SIMD128
+    if (path == MeiosisPath::kSimd128) {
+        return WritePedigree(SimulatePedigreeBits(theta, random, path), pedigree, flags, path);
+    }
+#endif
+    (void)path;  // any other path runs the portable one
+    const std::uint32_t entry = random.state;
+    random.state = meiosis_detail::FinalState(entry);
+    meiosis_detail::SimulatePedigreePortable(entry, RecombinationThreshold(theta), pedigree, flags);
 }
 
 void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags, RandomSource& random) {

@@ -29,6 +29,16 @@ LINKAGE_AVX2 inline __m256i States(__m256i entry, int vector) {
     return _mm256_add_epi32(_mm256_mullo_epi32(mul, entry), add);
 }
 
+// A daughter's draw t + n is n steps after her draw t, in the same lane, so
+// draws 1 to 3 follow from draw 0's states with one jump for all lanes:
+// constants in registers instead of two table rows per vector. (The lanes of
+// heap 0 and 63 hold no daughter; their bits are dropped.)
+LINKAGE_AVX2 inline __m256i Later(__m256i states, int steps) {
+    const JumpAhead& j = kJumps[static_cast<std::size_t>(steps - 1)];
+    return _mm256_add_epi32(_mm256_mullo_epi32(states, _mm256_set1_epi32(static_cast<int>(j.mul))),
+                            _mm256_set1_epi32(static_cast<int>(j.add)));
+}
+
 // The sign bits of a draw's eight vectors in one 64-bit mask, bit order as
 // Avx2HeapIndexOfLane describes.
 LINKAGE_AVX2 inline std::uint64_t SignBits(const __m256i (&v)[8]) {
@@ -43,9 +53,13 @@ LINKAGE_AVX2 inline __m256i BitLanes(std::uint32_t bits, __m256i shifts, __m256i
     return _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(static_cast<int>(bits)), shifts), one);
 }
 
-}  // namespace
-
-LINKAGE_AVX2 PedigreeBits SimulateBitsAvx2(std::uint32_t entry, std::uint64_t threshold) {
+// Vectors 0..3 of a draw hold heap 0..31 (Avx2HeapIndexOfLane): the
+// counting form draws the paternal alleles of those alone, leaving
+// generation 5's 0.
+// Inlined into its callers: returned through memory, the bits were read
+// back as one vector before their stores had landed, a stall per pedigree.
+template <bool kCounted>
+LINKAGE_AVX2 __attribute__((always_inline)) inline PedigreeBits SimulateBitsAvx2Of(std::uint32_t entry, std::uint64_t threshold) {
     const __m256i start = _mm256_set1_epi32(static_cast<int>(entry));
     // Unsigned s < t as signed comparison of both with the sign bit flipped;
     // t = 2^32 (theta >= 1) does not fit in a lane and is every state.
@@ -54,26 +68,40 @@ LINKAGE_AVX2 PedigreeBits SimulateBitsAvx2(std::uint32_t entry, std::uint64_t th
     const std::uint64_t always = (threshold >> 32) != 0 ? ~std::uint64_t{0} : 0;
 
     constexpr int kVectorsPerDraw = kLanesPerDraw / 8;
+    constexpr int kPaternalVectors = kCounted ? kVectorsPerDraw / 2 : kVectorsPerDraw;
+    static_assert(Avx2HeapIndexOfLane(8 * kVectorsPerDraw / 2) == kMothersHeapEnd);
     __m256i choice[kVectorsPerDraw], below[kVectorsPerDraw], paternalD[kVectorsPerDraw], paternalM[kVectorsPerDraw];
     for (int v = 0; v < kVectorsPerDraw; ++v) {
         choice[v] = States(start, v);
-        below[v] = _mm256_cmpgt_epi32(limit, _mm256_xor_si256(States(start, kVectorsPerDraw + v), flip));
-        paternalD[v] = States(start, 2 * kVectorsPerDraw + v);
-        paternalM[v] = States(start, 3 * kVectorsPerDraw + v);
+        below[v] = _mm256_cmpgt_epi32(limit, _mm256_xor_si256(Later(choice[v], 1), flip));
+        if (v < kPaternalVectors) {
+            paternalD[v] = Later(choice[v], 2);
+            paternalM[v] = Later(choice[v], 3);
+        } else {
+            paternalD[v] = paternalM[v] = _mm256_set1_epi32(-1);  // sign set: lower-case, 0 after the negation
+        }
     }
     // A paternal allele is upper-case when the sign bit is clear.
     return InheritAlleles(SignBits(choice), SignBits(below) | always, ~SignBits(paternalD), ~SignBits(paternalM));
 }
 
+}  // namespace
+
+LINKAGE_AVX2 PedigreeBits SimulateBitsAvx2(std::uint32_t entry, std::uint64_t threshold) {
+    return SimulateBitsAvx2Of<false>(entry, threshold);
+}
+
 LINKAGE_AVX2 __attribute__((target("popcnt"))) void CountPedigreeAvx2(std::uint32_t entry, std::uint64_t threshold,
                                                                        DemoCounters& counters) {
-    const PedigreeBits bits = SimulateBitsAvx2(entry, threshold);
+    const PedigreeBits bits = SimulateBitsAvx2Of<true>(entry, threshold);
     const auto popcount = [](std::uint64_t x) { return __builtin_popcountll(x); };
     AddTransmissions(bits, counters, popcount);
     AddHaplotypes(bits, counters, popcount);
 }
 
-LINKAGE_AVX2 void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
+namespace {
+
+LINKAGE_AVX2 inline void WriteAvx2(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
     const __m256i one = _mm256_set1_epi32(1);
     auto* out = reinterpret_cast<char*>(pedigree.individuals.data());
 
@@ -115,6 +143,19 @@ LINKAGE_AVX2 void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree
             _mm256_storeu_si256(at, _mm256_or_si256(_mm256_andnot_si256(keep, _mm256_loadu_si256(at)), set));
         }
     }
+}
+
+}  // namespace
+
+LINKAGE_AVX2 void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags) {
+    WriteAvx2(bits, pedigree, flags);
+}
+
+// One function from the entry state to the written pedigree, so that the
+// bits stay in registers and the two halves overlap.
+LINKAGE_AVX2 void SimulatePedigreeAvx2(std::uint32_t entry, std::uint64_t threshold, Pedigree& pedigree,
+                                       RecombinationFlags& flags) {
+    WriteAvx2(SimulateBitsAvx2Of<false>(entry, threshold), pedigree, flags);
 }
 
 }  // namespace linkage::meiosis_detail

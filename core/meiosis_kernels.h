@@ -84,6 +84,32 @@ static_assert(CoversEveryIndexOnce(Simd128HeapIndexOfLane));
 inline constexpr LaneJumps kAvx2Lanes = MakeLaneJumps(Avx2HeapIndexOfLane);
 inline constexpr LaneJumps kPortableLanes = MakeLaneJumps(PortableHeapIndexOfLane);
 
+/// Generations 0 to 4 (heap 0..30) lie in heap 0..31: the individuals whose
+/// paternal alleles a daughter can inherit.
+inline constexpr int kMothersHeapEnd = 32;
+
+/// The portable path's paternal draws for counting only: vector i holds
+/// draw 2 of heap i and 16 + i, then draw 3 of the same two, so that 16
+/// vectors draw both alleles of heap 0..31 and none of generation 5.
+struct PaternalLaneJumps {
+    alignas(64) std::array<std::uint32_t, 2 * kMothersHeapEnd> mul;
+    alignas(64) std::array<std::uint32_t, 2 * kMothersHeapEnd> add;
+};
+inline constexpr PaternalLaneJumps kPortableMothersPaternalLanes = [] {
+    PaternalLaneJumps lanes{};
+    for (int i = 0; i < kMothersHeapEnd / 2; ++i) {
+        for (int lane = 0; lane < 4; ++lane) {
+            const int t = 2 + lane / 2;
+            const int k = i + (kMothersHeapEnd / 2) * (lane % 2);
+            const int steps = k >= 1 ? 4 * (k - 1) + t + 1 : 1;
+            const JumpAhead& j = kJumps[static_cast<std::size_t>(steps - 1)];
+            lanes.mul[static_cast<std::size_t>(4 * i + lane)] = j.mul;
+            lanes.add[static_cast<std::size_t>(4 * i + lane)] = j.add;
+        }
+    }
+    return lanes;
+}();
+
 /// The state after all 248 draws of one pedigree.
 constexpr std::uint32_t FinalState(std::uint32_t entry) { return kJumps.back().Apply(entry); }
 
@@ -158,16 +184,27 @@ constexpr PedigreeBits InheritAlleles(std::uint64_t chooseSecond, std::uint64_t 
 /// One pedigree's bits from the entry state, with plain integer code that
 /// any compiler vectorises as it can.
 PedigreeBits SimulateBitsPortable(std::uint32_t entry, std::uint64_t threshold);
+/// The same, except generation 5's paternal alleles, which no count reads:
+/// they are not drawn and left 0. Enough for AddTransmissions and
+/// AddHaplotypes, a quarter fewer draws.
+PedigreeBits SimulateCountedBitsPortable(std::uint32_t entry, std::uint64_t threshold);
 /// Writes the 63 individuals and sets the flags of recombinant
 /// transmissions to 1 (others keep their values), in plain code.
 void WritePedigreePortable(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags);
+/// SimulateBitsPortable, then WritePedigreePortable.
+void SimulatePedigreePortable(std::uint32_t entry, std::uint64_t threshold, Pedigree& pedigree,
+                              RecombinationFlags& flags);
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define LINKAGE_MEIOSIS_AVX2 1
 /// The same with 256-bit integer instructions; only for processors with AVX2.
 PedigreeBits SimulateBitsAvx2(std::uint32_t entry, std::uint64_t threshold);
 void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags);
-/// SimulateBitsAvx2 counted with the popcount instruction.
+/// SimulateBitsAvx2, then WritePedigreeAvx2.
+void SimulatePedigreeAvx2(std::uint32_t entry, std::uint64_t threshold, Pedigree& pedigree,
+                          RecombinationFlags& flags);
+/// SimulateBitsAvx2 without generation 5's paternal alleles (as
+/// SimulateCountedBitsPortable), counted with the popcount instruction.
 void CountPedigreeAvx2(std::uint32_t entry, std::uint64_t threshold, DemoCounters& counters);
 #endif
 

@@ -18,15 +18,28 @@ struct PowerCurve {
 
 /// R independent runs of N pooled pedigrees (counters zeroed at the start of each run, "Clear values" unticked
 /// within a run), drawn one after another from `random`, which carries on. Undefined chi-square counts as not
-/// detected. `progress(done, total)` is called now and then (may be empty). Allocates only the result.
+/// detected. `progress(done, total)` is called now and then (may be empty), always on the calling thread.
 ///
 /// The chi-square is the window's own single-precision statistic and the
 /// pedigrees are exactly those that successive presses would show, so run r
 /// is what a fresh window would show after N presses if its random source
 /// started where run r starts. Pedigrees or replicates below 1 give empty
-/// curves (pedigrees < 1) or curves of zeros (replicates < 1). Does not throw
-/// unless `progress` does or memory for the result runs out.
+/// curves (pedigrees < 1) or curves of zeros (replicates < 1).
+///
+/// The runs are shared among up to `threads` threads, the calling one
+/// included (fewer when there are fewer runs, when a thread cannot be
+/// started, or in a build without threads). Each run starts at its own place
+/// in the one random sequence, reached by a jump, so the curves and the
+/// final random state are the same for every number of threads. Helper
+/// threads hold every signal, so handlers run on the calling thread. Memory:
+/// the result, 16 bytes per pedigree, and 8 more per pedigree for each
+/// helper's counts. Does not throw unless `progress` does (the helpers are
+/// stopped and joined first) or memory runs out.
 PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates, RandomSource& random,
-                    const std::function<void(std::int64_t done, std::int64_t total)>& progress);
+                    const std::function<void(std::int64_t done, std::int64_t total)>& progress, int threads = 1);
+
+/// The number of threads to use when none is asked for: the processor's
+/// cores, or 1 where that is unknown or the build has no threads.
+int DefaultPowerThreads();
 
 }  // namespace linkage

@@ -50,6 +50,11 @@ TEST(Arguments, RunAndPower) {
     EXPECT_EQ(power.pedigrees, 1000);
     EXPECT_EQ(power.replicates, 10000);
     EXPECT_EQ(power.separator, ',');
+    EXPECT_EQ(power.threads, 0);  // one per core
+    EXPECT_EQ(std::get<PowerArgs>(ParseArguments({"power", "--theta", "0.2", "--pedigrees", "1", "--replicates", "1",
+                                                  "--threads=1024"}))
+                  .threads,
+              kMaxThreads);
 }
 
 TEST(Arguments, BadUsageNamesTheProblem) {
@@ -89,6 +94,11 @@ TEST(Arguments, BadUsageNamesTheProblem) {
          "is too many"},
         {{"power", "--theta", "0.2", "--pedigrees", "3", "--replicates", "2", "--every", "2"},
          "unknown option '--every' for power"},
+        {{"power", "--theta", "0.2", "--pedigrees", "3", "--replicates", "2", "--threads", "0"},
+         "--threads needs a positive whole number, not '0'"},
+        {{"power", "--theta", "0.2", "--pedigrees", "3", "--replicates", "2", "--threads", "1025"},
+         "--threads 1025 is too many (at most 1024)"},
+        {{"run", "--theta", "0.2", "--pedigrees", "3", "--threads", "2"}, "unknown option '--threads' for run"},
     };
     for (const Case& c : cases) {
         try {

@@ -97,6 +97,25 @@ TEST(PowerCommand, TinyCasesMatchScriptModeRuns) {
     }
 }
 
+// The table and CSV, byte for byte, whatever the number of threads.
+TEST(PowerCommand, OutputIsTheSameOnAnyNumberOfThreads) {
+    const auto outputs = [](std::int64_t threads) {
+        const ScratchDir dir;
+        PowerArgs args;
+        args.theta = "0.15";
+        args.pedigrees = 30;
+        args.replicates = 41;
+        args.threads = threads;
+        args.csvPath = (dir.path() / "power.csv").string();
+        std::ostringstream out, err;
+        ProgressBar progress(err, false);
+        RunPowerTable(args, '.', out, progress);
+        return out.str() + ReadFile(*args.csvPath);
+    };
+    const std::string one = outputs(1);
+    for (std::int64_t threads : {2, 3, 7, 0}) EXPECT_EQ(outputs(threads), one) << threads << " threads";
+}
+
 TEST(PowerCommand, PlotFileIsWrittenWholeOrRefused) {
     const ScratchDir dir;
     PowerArgs args;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -158,6 +159,14 @@ TEST(RecombinationThreshold, ExactInTheState) {
     EXPECT_EQ(RecombinationThreshold(1.0f), 0x100000000u);
     EXPECT_EQ(RecombinationThreshold(1e-45f), 1u);  // only the state 0 is below it
     EXPECT_EQ(RecombinationThreshold(std::nextafter(1.0f, 0.0f)), 0xFFFFFF00u);
+    // Every 997th float from the smallest subnormal to 1, against the
+    // ceiling of the exact product in double.
+    for (std::uint32_t bits = 1; bits < 0x3F80'0000u; bits += 997) {
+        float theta = 0;
+        std::memcpy(&theta, &bits, sizeof theta);
+        ASSERT_EQ(RecombinationThreshold(theta), static_cast<std::uint64_t>(std::ceil(double{theta} * 0x1p32)))
+            << std::hexfloat << theta;
+    }
 }
 
 TEST_P(SimulatePedigreeOnPath, KeepsSetFlagsAndUnusedColumns) {

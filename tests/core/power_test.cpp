@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hand_computations.h"
@@ -101,6 +104,65 @@ TEST(RunPower, ProgressIsMonotoneAndEndsAtTheTotal) {
         }
     }
     EXPECT_EQ(calls.back().first, 100'000);
+}
+
+// Runs shared among threads still start where they would one after
+// another: the curves and the final state do not depend on the thread count,
+// including counts that do not divide the runs and more threads than runs.
+TEST(RunPower, AnyNumberOfThreadsGivesTheOneThreadCurve) {
+    struct Case {
+        float theta;
+        int pedigrees, replicates;
+        std::uint32_t start;
+    };
+    const Case cases[] = {
+        {0.2f, 7, 9, 0},
+        {0.35f, 40, 23, 0xdeadbeef},
+        {0.05f, 1, 30, 5},
+        {0.3f, 70'000, 3, 77},  // runs longer than a progress stride
+    };
+    for (const Case& c : cases) {
+        RandomSource one{c.start};
+        const PowerCurve reference = RunPower(c.theta, c.pedigrees, c.replicates, one, {}, 1);
+        for (int threads : {2, 3, 7}) {
+            RandomSource random{c.start};
+            const PowerCurve curve = RunPower(c.theta, c.pedigrees, c.replicates, random, {}, threads);
+            EXPECT_EQ(curve.ldDetected, reference.ldDetected) << c.theta << " on " << threads << " threads";
+            EXPECT_EQ(curve.linkageDetected, reference.linkageDetected) << c.theta << " on " << threads << " threads";
+            EXPECT_EQ(random.state, one.state) << c.theta << " on " << threads << " threads";
+        }
+    }
+    // And the one-thread curve is the presses' curve.
+    RandomSource random{12345};
+    const PowerCurve curve = RunPower(0.45f, 3, 5, random, {}, 3);
+    const Recount expected = PressByPress("0.45", 3, 5, 12345);
+    for (std::size_t n = 0; n < 3; ++n) EXPECT_NEAR(curve.ldDetected[n], expected.ld[n], 1e-12);
+    EXPECT_EQ(random.state, expected.finalState);
+}
+
+TEST(RunPower, ProgressWithThreadsStaysOnTheCallingThreadAndMayStopTheRun) {
+    const std::thread::id caller = std::this_thread::get_id();
+    RandomSource random;
+    std::vector<std::int64_t> done;
+    RunPower(0.2f, 50'000, 8, random, [&](std::int64_t d, std::int64_t total) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        EXPECT_EQ(total, 400'000);
+        done.push_back(d);
+    }, 3);
+    // How many reports come before the end depends on how the threads are
+    // scheduled; their order and the last one do not.
+    ASSERT_FALSE(done.empty());
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(done.back(), 400'000);
+
+    // A report that throws (a cancelled run) ends the run with its exception
+    // once the helpers have stopped.
+    int reports = 0;
+    EXPECT_THROW(RunPower(0.2f, 50'000, 8, random, [&](std::int64_t, std::int64_t) {
+        ++reports;
+        throw std::runtime_error("cancelled");
+    }, 3), std::runtime_error);
+    EXPECT_EQ(reports, 1);
 }
 
 TEST(RunPower, DegenerateSizes) {

@@ -207,6 +207,29 @@ TEST_F(PlotTest, MillionPointsAreThinned) {
     EXPECT_GT(spike, 20);
 }
 
+// A run thinned while it runs draws the very chart that all its rows draw,
+// short (nothing thinned) or long.
+TEST_F(PlotTest, RunThinnedWhileRunningDrawsTheSameChart) {
+    for (int presses : {60, 9'000}) {
+        DemoState state;
+        ZeroCounters(state);
+        RunPlotData whole;
+        whole.theta = 0.1;
+        results::RunPlotThinning thinning(whole.theta, static_cast<std::size_t>(presses));
+        for (int p = 1; p <= presses; ++p) {
+            const CommandOutcome outcome = RunSimulateCommand(state, "0.1", presses < 100);
+            const PressStatistics row = ComputePressStatistics(p, state.counters, state.ld, !outcome.error);
+            results::AddRunRow(whole, row);
+            thinning.Add(row);
+        }
+        std::string thinBytes, wholeBytes, error;
+        ASSERT_TRUE(DrawRunPlot(PlotFormat::Svg, thinning.Finish(), &thinBytes, &error)) << error;
+        ASSERT_TRUE(DrawRunPlot(PlotFormat::Svg, whole, &wholeBytes, &error)) << error;
+        EXPECT_NE(thinBytes.find("<svg"), std::string::npos);
+        EXPECT_EQ(thinBytes, wholeBytes) << presses << " presses";
+    }
+}
+
 // Drawn in memory, a chart is the very file that writing it by name gives.
 TEST_F(PlotTest, DrawnBytesAreTheFilesContent) {
     std::string error;

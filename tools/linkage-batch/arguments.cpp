@@ -136,7 +136,8 @@ BatchArgs ParseRun(const std::vector<std::string>& args) {
 }
 
 BatchArgs ParsePower(const std::vector<std::string>& args) {
-    const Options options = ReadOptions(args, 1, {"--theta", "--pedigrees", "--replicates", "--csv", "--plot", "--separator"},
+    const Options options = ReadOptions(args, 1, {"--theta", "--pedigrees", "--replicates", "--threads", "--csv", "--plot",
+                                                  "--separator"},
                                         {}, " for power");
     if (options.help) return HelpArgs{};
     RejectPositional(options, "power");
@@ -149,6 +150,12 @@ BatchArgs ParsePower(const std::vector<std::string>& args) {
         throw BatchError("--pedigrees " + std::to_string(power.pedigrees) + " x --replicates " +
                          std::to_string(power.replicates) + " is too many (at most " + std::to_string(kMaxPedigrees) +
                          " pedigrees in all)");
+    }
+    if (const std::string* threads = Find(options, "--threads")) {
+        power.threads = PositiveCount("--threads", *threads);
+        if (power.threads > kMaxThreads) {
+            throw BatchError("--threads " + *threads + " is too many (at most " + std::to_string(kMaxThreads) + ")");
+        }
     }
     power.csvPath = Optional(options, "--csv");
     power.plotPath = Optional(options, "--plot");
@@ -182,7 +189,7 @@ std::string HelpText() {
   linkage-batch run --theta TEXT --pedigrees N [--clear] [--every K]
                     [--csv FILE] [--plot FILE] [--separator C]
   linkage-batch power --theta TEXT --pedigrees N --replicates R
-                      [--csv FILE] [--plot FILE] [--separator C]
+                      [--threads T] [--csv FILE] [--plot FILE] [--separator C]
   linkage-batch --help
 
 The linkage demonstration without its window: presses of "Simulate" from
@@ -225,6 +232,9 @@ power runs R independent series of N pooled pedigrees with theta TEXT
 prints for each n from 1 to N the share of series whose pooled chi-square
 exceeds 3.841 (LD detected at 5%) and whose LOD exceeds 3 (linkage
 detected). N x R is at most 10000000.
+  --threads T   run the series on T threads at once (at most 1024; by
+                default one per processor core); the table is the same
+                for every T
   --csv FILE    the same table at full precision, with a header row
   --plot FILE   both curves against n (.svg or .png)
 

@@ -30,11 +30,12 @@ struct RunArgs {
 };
 
 /// `linkage-batch power --theta TEXT --pedigrees N --replicates R
-/// [--csv FILE] [--plot FILE] [--separator C]`.
+/// [--threads T] [--csv FILE] [--plot FILE] [--separator C]`.
 struct PowerArgs {
     std::string theta;
     std::int64_t pedigrees = 0;
     std::int64_t replicates = 0;
+    std::int64_t threads = 0;  // 0: one per core
     std::optional<std::string> csvPath;
     std::optional<std::string> plotPath;
     std::optional<char> separator;
@@ -48,6 +49,9 @@ using BatchArgs = std::variant<HelpArgs, ScriptArgs, RunArgs, PowerArgs>;
 /// The most pedigrees one invocation simulates: N for `run`, N x R for
 /// `power`. Ten million take seconds; far more is a typing slip.
 inline constexpr std::int64_t kMaxPedigrees = 10'000'000;
+
+/// The most threads `power --threads` accepts.
+inline constexpr std::int64_t kMaxThreads = 1024;
 
 /// Reads the arguments after the program name. Only a first argument that is
 /// exactly "run" or "power" selects a subcommand; anything else is script

@@ -32,8 +32,10 @@ void RunPowerTable(const PowerArgs& power, char separator, std::ostream& out, Pr
     ResultFiles files(power.csvPath, power.plotPath);
 
     RandomSource random;  // the window's random state at start-up
-    const PowerCurve curve = RunPower(theta, power.pedigrees, power.replicates, random,
-                                      [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
+    const int threads = power.threads > 0 ? static_cast<int>(power.threads) : DefaultPowerThreads();
+    const PowerCurve curve = RunPower(
+        theta, power.pedigrees, power.replicates, random,
+        [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); }, threads);
     progress.Erase();
 
     const results::AlignedTable table = PowerTable(power.pedigrees);

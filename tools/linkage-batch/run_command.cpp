@@ -26,9 +26,9 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
     const float theta = ProbabilityArgument(run.theta, separator);
     ResultFiles files(run.csvPath, run.plotPath);
 
-    RunPlotData series;
-    series.theta = theta;
-    if (files.HasPlot()) results::ReserveRunRows(series, static_cast<std::size_t>(run.pedigrees));
+    // Thinned as the presses come: a long run's every row would not fit in
+    // a small machine's memory.
+    results::RunPlotThinning series(theta, files.HasPlot() ? static_cast<std::size_t>(run.pedigrees) : 0);
     const results::AlignedTable table = results::RunTable(run.pedigrees);
     // Rows are held back between progress reports and written with the bar
     // erased, so that on a terminal the bar never lands inside the table.
@@ -52,7 +52,7 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
             rows += '\n';
             files.WriteCsv(results::CsvLine(results::RunCsvFields(row)) + '\n');
         }
-        if (files.HasPlot()) results::AddRunRow(series, row);
+        series.Add(row);
         if (press % kProgressStride == 0) {
             writeRows();
             progress.Update(press, run.pedigrees);
@@ -61,7 +61,7 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
     writeRows();
     progress.Erase();
 
-    files.Commit([&series](PlotFile& plot) { plot.RenderRun(std::move(series)); });
+    files.Commit([&series](PlotFile& plot) { plot.RenderRun(series.Finish()); });
 }
 
 }  // namespace linkage::batch

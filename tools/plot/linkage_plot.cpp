@@ -61,9 +61,16 @@ std::string Text(const QString& s) { return s.toStdString(); }
 
 QString Number(double value) { return QString::number(value, 'g', 6); }
 
-/// The series as the chart draws it (see ThinSeries).
-QList<QPointF> Thin(const std::vector<double>& x, const std::vector<double>& y) {
+/// The series as the chart draws it (see ThinSeries); series thinned
+/// already keep every finite point, as thinning them again would.
+QList<QPointF> Thin(const std::vector<double>& x, const std::vector<double>& y, bool thinned = false) {
     QList<QPointF> points;
+    if (thinned) {
+        for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
+            if (std::isfinite(y[i])) points.append(QPointF(x[i], y[i]));
+        }
+        return points;
+    }
     for (const SeriesPoint& point : ThinSeries(x, y)) points.append(QPointF(point.x, point.y));
     return points;
 }
@@ -311,8 +318,8 @@ bool DrawRun(PlotFormat format, const RunPlotData& data, QByteArray& bytes, std:
     AddAxes(top, xTop, yTop);
     auto* upper = new QLineSeries(top);
     auto* lower = new QLineSeries(top);
-    upper->replace(Thin(data.press, data.rfHigh));
-    lower->replace(Thin(data.press, data.rfLow));
+    upper->replace(Thin(data.press, data.rfHigh, data.thinned));
+    lower->replace(Thin(data.press, data.rfLow, data.thinned));
     auto* band = new QAreaSeries(upper, lower);
     band->setName(QStringLiteral("95% band (RF ± 1.96 SE)"));
     band->setBrush(kBandFill);
@@ -324,7 +331,7 @@ bool DrawRun(PlotFormat format, const RunPlotData& data, QByteArray& bytes, std:
         marker->setPen(QPen(kBlue, 1.0));
     }
     Attach(top, Horizontal(QStringLiteral("θ = %1").arg(theta), data.theta, xTop, kOrange), xTop, yTop);
-    Attach(top, DataLine(QStringLiteral("Pooled RF"), Thin(data.press, data.rf), kBlue, 3.5), xTop, yTop);
+    Attach(top, DataLine(QStringLiteral("Pooled RF"), Thin(data.press, data.rf, data.thinned), kBlue, 3.5), xTop, yTop);
     top->setGeometry(0, 0, kWidth, kHeight / 2);
     scene.addItem(top);
 
@@ -336,7 +343,7 @@ bool DrawRun(PlotFormat format, const RunPlotData& data, QByteArray& bytes, std:
     AddAxes(bottom, xBottom, yBottom);
     Attach(bottom, Horizontal(QStringLiteral("5% critical value 3.841"), kChiSquareCritical5, xBottom, kRed), xBottom,
            yBottom);
-    Attach(bottom, DataLine(QStringLiteral("Pooled χ²"), Thin(data.press, data.chiSquare), kGreen, 3.5), xBottom,
+    Attach(bottom, DataLine(QStringLiteral("Pooled χ²"), Thin(data.press, data.chiSquare, data.thinned), kGreen, 3.5), xBottom,
            yBottom);
     bottom->setGeometry(0, kHeight / 2, kWidth, kHeight / 2);
     scene.addItem(bottom);

@@ -2,26 +2,17 @@
 // Qt, so that it is tested on its own.
 #pragma once
 
-#include <cstddef>
 #include <vector>
+
+#include "streamed_thinning.h"
 
 namespace linkage {
 
-struct SeriesPoint {
-    double x = 0;
-    double y = 0;
-
-    friend bool operator==(const SeriesPoint&, const SeriesPoint&) = default;
-};
-
-/// Stretches a long series is cut into; each keeps up to four points.
-inline constexpr std::size_t kThinningBuckets = 1000;
-
-/// The points (x[i], y[i]) for i below the shorter length, with those whose
-/// y is not finite left out. A series of more than 4 * kThinningBuckets
-/// points is cut into kThinningBuckets stretches of which only the first,
-/// last, lowest and highest finite points are kept, in their order, so that
-/// spikes and the envelope survive. Cannot fail.
+/// The points (x[i], y[i]) for i below the shorter length, thinned as
+/// StreamedThinning thins them: with y not finite left out, and a series of
+/// more than 4 * kThinningBuckets points cut into kThinningBuckets
+/// stretches of which only the first, last, lowest and highest finite
+/// points are kept, in their order. Cannot fail.
 std::vector<SeriesPoint> ThinSeries(const std::vector<double>& x, const std::vector<double>& y);
 
 }  // namespace linkage
