@@ -75,8 +75,9 @@ void EnvironmentTest::commaLocaleIsReadAtStartUp() {
     form.thetabox->setText(QStringLiteral("0,2"));
     form.Button1->click();
     QCOMPARE(forms.reports.size(), std::size_t{1});
-    QCOMPARE(form.RF->text(), QStringLiteral("RF = 0,16"));
-    QCOMPARE(form.rsq->text(), QStringLiteral("Chi = 2,67"));
+    // The second press that simulated, as linkage-batch --separator , prints it.
+    QCOMPARE(form.RF->text(), QStringLiteral("RF = 0,18"));
+    QCOMPARE(form.rsq->text(), QStringLiteral("Chi = 8,21"));
 }
 
 QTEST_MAIN(EnvironmentTest)
