@@ -42,4 +42,19 @@ PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates
 /// cores, or 1 where that is unknown or the build has no threads.
 int DefaultPowerThreads();
 
+/// The most pedigrees one run simulates in all: N for a series of presses,
+/// N x R for a power run. Ten million take seconds; far more is a typing
+/// slip.
+inline constexpr std::int64_t kMaxPedigreesInAll = 10'000'000;
+
+/// Whether `pedigrees` x `replicates` (both at least 1) stays within
+/// kMaxPedigreesInAll. Cannot fail: there is no product to overflow.
+constexpr bool WithinPedigreeLimit(std::int64_t pedigrees, std::int64_t replicates) {
+    return pedigrees <= kMaxPedigreesInAll / replicates;  // N x R > max exactly when N > floor(max / R)
+}
+
+/// Whether `theta` is a probability a run can simulate: from 0 to 1 (NaN is
+/// not). A press of "Simulate" clamps instead; a run refuses.
+constexpr bool IsProbability(float theta) { return theta >= 0.0f && theta <= 1.0f; }
+
 }  // namespace linkage

@@ -9,7 +9,8 @@
 #             with a window manager, the packaging and desktop-entry checks
 #   bench     the benchmarks
 #   fuzz      the libFuzzer harnesses (clang)
-#   browsers  the web edition driven in Chromium and Firefox by node
+#   browsers  the web edition driven in Chromium, Firefox and WebKitGTK (on
+#             a private X display, in a generated German locale) by node
 #   web       the web edition's build (build-web.sh)
 #   ports     the WebAssembly and aarch64 builds and their tests (build-ports.sh)
 set -euo pipefail
@@ -27,7 +28,7 @@ group_packages() {
                 appstream desktop-file-utils openbox help2man lintian ;;
     bench) echo libbenchmark-dev xvfb xauth ;;
     fuzz) echo clang libclang-rt-14-dev ;;
-    browsers) echo nodejs chromium firefox-esr ;;
+    browsers) echo nodejs chromium firefox-esr webkit2gtk-driver xvfb locales ;;
     web) echo emscripten nodejs node-acorn ;;
     ports) echo emscripten nodejs node-acorn googletest g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user ;;
     all) for g in desktop tests bench fuzz browsers web ports; do group_packages "$g"; done ;;

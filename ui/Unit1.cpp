@@ -298,9 +298,18 @@ void TForm1::Deliver(linkage::ResultText which, const std::string& text) {
     }
 }
 
-void TForm1::ReadNumberSettings() { state_.decimalSeparator = linkage::LocaleDecimalSeparator(); }
+void TForm1::ReadNumberSettings() { UseDecimalSeparator(linkage::LocaleDecimalSeparator()); }
 
-void TForm1::UseDecimalSeparator(char separator) { state_.decimalSeparator = separator; }
+void TForm1::UseDecimalSeparator(char separator) {
+    // The preset theta is written with the separator in use, so that a first
+    // press in a comma locale simulates; a text the user typed stays as typed.
+    const auto preset = [](char with) {
+        QString text = ToQString(MainControl("thetabox").caption);
+        return text.replace(QLatin1Char('.'), QLatin1Char(with));
+    };
+    if (thetabox->text() == preset(state_.decimalSeparator)) thetabox->setText(preset(separator));
+    state_.decimalSeparator = separator;
+}
 
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) ReadNumberSettings();

@@ -97,7 +97,8 @@ public:
     void ReadNumberSettings();
 
     /// Uses `separator` as a locale with that decimal separator would give
-    /// it, until the settings are next read.
+    /// it, until the settings are next read. The theta box, while it shows
+    /// its preset, shows it with `separator`.
     void UseDecimalSeparator(char separator);
 
     const linkage::DemoState& state() const { return state_; }

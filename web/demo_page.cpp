@@ -16,6 +16,10 @@ namespace linkage::web {
 
 namespace {
 
+// Far more than the error box shows of either end of a message on any
+// screen: the page elides to the box's width from what is left.
+constexpr std::size_t kShownErrorBytes = 16384;
+
 /// Text that reads back as `value`, as the CSV writes it; "null" for NaN,
 /// which JSON lacks.
 std::string JsonNumber(double value) { return std::isfinite(value) ? results::FullPrecision(value) : "null"; }
@@ -27,6 +31,20 @@ std::string JsonArray(const std::vector<double>& values) {
         out += JsonNumber(values[i]);
     }
     return out + ']';
+}
+
+/// `text`, or where it is longer than the error box could show, its first
+/// and last `keep` bytes (never splitting a UTF-8 sequence) with "..."
+/// between them. The page cuts the rest to the box's width; handing it ten
+/// megabytes would only cost the time of copying them.
+std::string ShownPart(std::string_view text, std::size_t keep) {
+    if (text.size() <= 2 * keep + 3) return std::string(text);
+    const auto continuation = [&](std::size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+    std::size_t head = keep;
+    while (head > 0 && continuation(head)) --head;
+    std::size_t tail = text.size() - keep;
+    while (tail < text.size() && continuation(tail)) ++tail;
+    return std::string(text.substr(0, head)) + "..." + std::string(text.substr(tail));
 }
 
 }  // namespace
@@ -59,7 +77,7 @@ std::string DemoPage::PressReply() const {
     std::string out = "{\"texts\":";
     out += JsonStrings(std::vector<std::string>(last_.texts.begin(), last_.texts.begin() + last_.delivered));
     out += ",\"error\":";
-    out += last_.error ? JsonString(ReportedMessage(*last_.error)) : std::string("null");
+    out += last_.error ? JsonString(ShownPart(ReportedMessage(*last_.error), kShownErrorBytes)) : std::string("null");
     if (!simulated_) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
 
     std::string alleles;
@@ -119,14 +137,46 @@ std::string PageDescription() {
     return out + "}";
 }
 
-std::string PowerReply(std::string_view thetaText, char decimalSeparator, std::int64_t pedigrees,
-                       std::int64_t replicates, const std::function<void(std::int64_t, std::int64_t)>& progress) {
+std::optional<std::string> PowerFormProblem(std::string_view thetaText, char decimalSeparator, double pedigrees,
+                                            double replicates) {
     float theta = 0;
     try {
         theta = ParseTheta(thetaText, decimalSeparator);
     } catch (const DemoError& error) {
-        return "{\"error\":" + JsonString(error.message() + ".") + "}";
+        return ReportedMessage(error.message());
     }
+    if (!IsProbability(theta)) {
+        return ReportedMessage("theta '" + std::string(thetaText) +
+                            "' is not a probability: the power run needs a theta from 0 to 1");
+    }
+    const auto whole = [](double count) { return count >= 1 && count == std::floor(count); };
+    if (!whole(pedigrees) || !whole(replicates)) return std::string("N and R must be whole numbers of at least 1.");
+    // Either count beyond the limit is too many whatever the other; below it
+    // both fit in 64 bits.
+    const auto limit = static_cast<double>(kMaxPedigreesInAll);
+    if (pedigrees > limit || replicates > limit ||
+        !WithinPedigreeLimit(static_cast<std::int64_t>(pedigrees), static_cast<std::int64_t>(replicates))) {
+        const auto count = [](double value) {
+            return value < 1e18 ? std::to_string(static_cast<std::int64_t>(value)) : results::FullPrecision(value);
+        };
+        return "N " + count(pedigrees) + " x R " + count(replicates) + " is too many (at most " +
+               std::to_string(kMaxPedigreesInAll) + " pedigrees in all).";
+    }
+    return std::nullopt;
+}
+
+std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates) {
+    const std::optional<std::string> problem = PowerFormProblem(thetaText, decimalSeparator, pedigrees, replicates);
+    return "{\"error\":" + (problem ? JsonString(*problem) : std::string("null")) + "}";
+}
+
+std::string PowerReply(std::string_view thetaText, char decimalSeparator, std::int64_t pedigrees,
+                       std::int64_t replicates, const std::function<void(std::int64_t, std::int64_t)>& progress) {
+    if (const auto problem = PowerFormProblem(thetaText, decimalSeparator, static_cast<double>(pedigrees),
+                                              static_cast<double>(replicates))) {
+        return "{\"error\":" + JsonString(*problem) + "}";
+    }
+    const float theta = ParseTheta(thetaText, decimalSeparator);
     RandomSource random;  // the window's random state at start-up, as linkage-batch power starts
     const PowerCurve curve = RunPower(theta, pedigrees, replicates, random, progress);
     return "{\"pedigrees\":" + std::to_string(pedigrees) + ",\"ld\":" + JsonArray(curve.ldDetected) +

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,9 +62,20 @@ private:
 /// colours and the chi-square's 5% point.
 std::string PageDescription();
 
+/// What is wrong with the power form's fields, judged as `linkage-batch
+/// power` judges its arguments: theta read as the window reads its box with
+/// `decimalSeparator` and from 0 to 1, N and R whole numbers of at least 1,
+/// N x R at most kMaxPedigreesInAll. The message to show, full stop
+/// included, or nothing when the run may start. Cannot fail.
+std::optional<std::string> PowerFormProblem(std::string_view thetaText, char decimalSeparator, double pedigrees,
+                                            double replicates);
+
+/// PowerFormProblem as JSON: {"error":message or null}.
+std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates);
+
 /// `linkage-batch power` for the page's worker: R runs of N pedigrees from
 /// the start-up random state, theta read as the window reads its box with
-/// `decimalSeparator`. JSON {"error":...} for a theta that does not parse,
+/// `decimalSeparator`. JSON {"error":...} for fields PowerFormProblem refuses,
 /// else {"pedigrees":N,"ld":[...],"linkage":[...]}. `progress(done, total)`
 /// is called now and then.
 std::string PowerReply(std::string_view thetaText, char decimalSeparator, std::int64_t pedigrees,

@@ -10,12 +10,22 @@ const $ = (id) => document.getElementById(id);
 
 /**
  * The decimal point of the browser's locale as Intl writes it, for the
- * program to turn into its separator. The browser's language list comes
- * first: headless and some embedded browsers leave Intl's default locale at
- * en-US whatever the user chose.
+ * program to turn into its separator; "." when the browser names no language
+ * Intl knows (WebKit under LANG=C reports "C", which Intl refuses). The
+ * browser's language list comes first: headless and some embedded browsers
+ * leave Intl's default locale at en-US whatever the user chose.
  */
 function localeDecimalPoint() {
-  const languages = navigator.languages && navigator.languages.length ? [...navigator.languages] : undefined;
+  const usable = (tag) => {
+    try {
+      return Intl.getCanonicalLocales(tag).length > 0;
+    } catch (error) {
+      return false;
+    }
+  };
+  const languages = (navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language])
+    .filter((tag) => typeof tag === "string" && usable(tag));
+  if (languages.length === 0) return ".";
   const part = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === "decimal");
   return part ? part.value : "";
 }
@@ -35,9 +45,54 @@ function fitStage() {
   stage.style.marginRight = `${(scale - 1) * width}px`;
 }
 
+/**
+ * `text` as it is when it takes at most `width` pixels by `measure`;
+ * otherwise its start and its end, each half as wide, with "..." between
+ * them in place of the middle. Measures only texts short enough to be
+ * shown, so a megabyte costs no more than a line. Never splits a surrogate
+ * pair.
+ */
+function elideMiddle(text, measure, width) {
+  const kElision = "...";
+  // Four times as many characters as average ones fill the width: no text
+  // that fits is ever cut.
+  const sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const most = Math.max(1, Math.floor(width / Math.max(1, measure(sample) / sample.length))) * 4;
+  if (text.length <= most && measure(text) <= width) return text;
+  const end = (length, fromStart) => {
+    if (fromStart) {
+      if (length > 0 && length < text.length && /[\uD800-\uDBFF]/.test(text[length - 1])) --length;
+      return text.slice(0, length);
+    }
+    if (length > 0 && length < text.length && /[\uDC00-\uDFFF]/.test(text[text.length - length])) --length;
+    return length === 0 ? "" : text.slice(text.length - length);
+  };
+  const fitting = (half, fromStart) => {
+    let low = 0;
+    let high = Math.min(text.length, most);  // the longest that fits lies in [low, high]
+    while (low < high) {
+      const length = Math.floor((low + high + 1) / 2);
+      if (measure(end(length, fromStart)) <= half) low = length;
+      else high = length - 1;
+    }
+    return end(low, fromStart);
+  };
+  const half = (width - measure(kElision)) / 2;
+  return fitting(half, true) + kElision + fitting(half, false);
+}
+
+let measuringContext = null;
+
+// Like the desktop's message box, the dialog keeps a long text to at most a
+// second line of its widest box: the middle gives way.
 function showError(text) {
-  $("ErrorText").textContent = text;
+  const paragraph = $("ErrorText");
   const box = $("ErrorBox");
+  const style = getComputedStyle(paragraph);
+  measuringContext ??= document.createElement("canvas").getContext("2d");
+  measuringContext.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  const lineWidth = parseFloat(getComputedStyle(box).maxWidth) - 80;  // less the icon, the gap and the margins
+  paragraph.textContent = elideMiddle(text, (t) => measuringContext.measureText(t).width, 2 * lineWidth - 16);
   if (!box.open) box.showModal();
   $("ErrorOK").focus();
 }
@@ -182,11 +237,38 @@ function connectDownload(module, page) {
   });
 }
 
+/**
+ * Shows `text` where the window's commands would be, in place of a page
+ * that cannot start; Simulate and the power run stay off.
+ */
+function showStartProblem(text) {
+  const problem = $("startProblem");
+  problem.textContent = text;
+  problem.hidden = false;
+  $("Button1").disabled = true;
+  $("powerRun").disabled = true;
+}
+
+/** What the user types stays as typed; a preset shows the locale's separator. */
+function localisePreset(input, separator) {
+  if (input.value === input.defaultValue) input.value = input.defaultValue.replace(".", separator);
+}
+
+// Key repeats of a held Enter or Space activate nothing: one press of the
+// key is one press of the button, as on the desktop.
+function ignoreKeyRepeat() {
+  document.addEventListener("keydown", (event) => {
+    if (event.repeat && (event.key === "Enter" || event.key === " ")) event.preventDefault();
+  }, true);
+}
+
 function start(module) {
   const description = takeJson(module, module._page_description());
   const separator = String.fromCharCode(withText(module, localeDecimalPoint(), (point, bytes) =>
     module._page_decimal_separator(point, bytes)));
   const page = module._page_new(separator.charCodeAt(0));
+  localisePreset($("thetabox"), separator);
+  localisePreset($("powerTheta"), separator);
 
   // The charts are made once the window can be used, or at the first press.
   let charts = null;
@@ -198,7 +280,8 @@ function start(module) {
   connectInstructions();
   connectErrorBox();
   connectDownload(module, page);
-  attachPower({ separator, chiCritical: description.chiSquareCritical });
+  ignoreKeyRepeat();
+  attachPower({ module, separator, chiCritical: description.chiSquareCritical });
   // The power run's state, for the browser tests.
   window.LinkagePower = powerState;
 
@@ -207,7 +290,33 @@ function start(module) {
   document.dispatchEvent(new Event("linkage-ready"));
 }
 
-fitStage();
-window.addEventListener("resize", fitStage);
-// The module's factory, defined by the classic script the page carries it in.
-globalThis.createLinkageModule().then(start, (error) => showError(String(error)));
+const kNoWebAssembly = "This browser cannot run the linkage demonstration: the simulation runs as WebAssembly, " +
+  "and WebAssembly is switched off or missing in this browser (a school or company may have switched it off). " +
+  "Try another browser, or ask whoever looks after this computer to allow WebAssembly.";
+
+function failedToStart(what, error) {
+  const reason = error && error.message ? error.message : String(error);
+  showStartProblem(`The linkage demonstration could not start: ${what} failed (${reason}). ` +
+                   "Try reloading the page or another browser.");
+  document.body.dataset.startFailed = "1";
+}
+
+try {
+  fitStage();
+  window.addEventListener("resize", fitStage);
+  if (typeof WebAssembly !== "object" || WebAssembly === null) {
+    showStartProblem(kNoWebAssembly);
+    document.body.dataset.startFailed = "1";
+  } else {
+    // The module's factory, defined by the classic script the page carries it in.
+    globalThis.createLinkageModule().then((module) => {
+      try {
+        start(module);
+      } catch (error) {
+        failedToStart("setting up the window", error);
+      }
+    }, (error) => failedToStart("loading the simulation", error));
+  }
+} catch (error) {
+  failedToStart("loading the page", error);
+}

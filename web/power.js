@@ -84,16 +84,20 @@ function finish(status) {
 
 /**
  * Makes the "How many pedigrees?" form run: theta is read with `separator`
- * as the window reads its box, and `chiCritical` labels the LD curve.
+ * as the window reads its box, the fields are checked by the page's
+ * `module`, and `chiCritical` labels the LD curve.
  */
-export function attachPower({ separator, chiCritical }) {
+export function attachPower({ module, separator, chiCritical }) {
   $("powerForm").addEventListener("submit", (event) => {
     event.preventDefault();
     if (worker) return;
     const pedigrees = Number($("powerN").value);
     const replicates = Number($("powerR").value);
-    if (!Number.isInteger(pedigrees) || pedigrees < 1 || !Number.isInteger(replicates) || replicates < 1) {
-      finish("N and R must be whole numbers of at least 1.");
+    // The form's fields, judged by the program's own rules for a power run.
+    const problem = takeJson(module, withText(module, $("powerTheta").value, (text, bytes) =>
+      module._power_check(text, bytes, separator.charCodeAt(0), pedigrees, replicates)));
+    if (problem.error) {
+      finish(problem.error);
       return;
     }
     $("powerRun").disabled = true;

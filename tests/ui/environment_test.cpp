@@ -62,6 +62,12 @@ void EnvironmentTest::commaLocaleIsReadAtStartUp() {
         QFAIL("needs a system locale with a decimal comma (ctest's ui_comma_locale)");
     Forms forms;
     auto& form = forms.form1;
+    // The preset is written as the locale writes it, so the first press simulates.
+    QCOMPARE(form.thetabox->text(), QStringLiteral("0,2"));
+    form.Button1->click();
+    QVERIFY(forms.reports.empty());
+    QCOMPARE(form.RF->text(), QStringLiteral("RF = 0,16"));
+    // A typed text keeps the rule: the point is not the separator here.
     form.thetabox->setText(QStringLiteral("0.2"));
     form.Button1->click();
     QCOMPARE(forms.reports.size(), std::size_t{1});
@@ -69,8 +75,9 @@ void EnvironmentTest::commaLocaleIsReadAtStartUp() {
     form.thetabox->setText(QStringLiteral("0,2"));
     form.Button1->click();
     QCOMPARE(forms.reports.size(), std::size_t{1});
-    QCOMPARE(form.RF->text(), QStringLiteral("RF = 0,16"));
-    QCOMPARE(form.rsq->text(), QStringLiteral("Chi = 2,67"));
+    // The second press that simulated, as linkage-batch --separator , prints it.
+    QCOMPARE(form.RF->text(), QStringLiteral("RF = 0,18"));
+    QCOMPARE(form.rsq->text(), QStringLiteral("Chi = 8,21"));
 }
 
 QTEST_MAIN(EnvironmentTest)

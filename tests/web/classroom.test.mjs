@@ -2,7 +2,7 @@
 // power run in its worker, against linkage-batch run and power.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -75,8 +75,9 @@ for (const simd of [true, false]) {
 
 test("a long power run shows progress, leaves the page working, and Cancel stops it", async () => {
   const { page, problems } = await openPage(browser);
-  await page.$eval("#powerN", (input) => { input.value = "2000"; });
-  await page.$eval("#powerR", (input) => { input.value = "100000"; });
+  // N x R at the limit linkage-batch power allows.
+  await page.$eval("#powerN", (input) => { input.value = "100000"; });
+  await page.$eval("#powerR", (input) => { input.value = "100"; });
   await page.click("#powerRun");
   await waitFor(() => page.$eval("#powerProgress", (p) => p.value > 0), "progress");
   await press(page, "0.2", false);  // the window answers meanwhile
@@ -88,9 +89,39 @@ test("a long power run shows progress, leaves the page working, and Cancel stops
   assert.equal(await page.evaluate(() => window.LinkagePower.chart), null);
   await page.$eval("#powerTheta", (input) => { input.value = "x"; });
   await page.$eval("#powerN", (input) => { input.value = "3"; });
+  await page.$eval("#powerR", (input) => { input.value = "2"; });
   await page.click("#powerRun");
   await waitFor(() => page.$eval("#powerStatus", (s) => s.textContent.startsWith("'x'")), "the theta error");
   assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), "'x' is not a valid floating point value.");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("the power form refuses what linkage-batch power refuses, with the same rule", async () => {
+  const { page, problems } = await openPage(browser);
+  const tooMany = (n, r) => `N ${n} x R ${r} is too many (at most 10000000 pedigrees in all).`;
+  const notProbability = (t) => `theta '${t}' is not a probability: the power run needs a theta from 0 to 1.`;
+  const cases = [
+    ["5", "100", "200", notProbability("5")],
+    ["-1", "100", "200", notProbability("-1")],
+    ["1e30", "100", "200", notProbability("1e30")],
+    // (Counts past the fields' own max or step the browser refuses before the form submits.)
+    ["0.05", "100000", "101", tooMany("100000", "101")],
+    ["0,05", "20000", "1000", "'0,05' is not a valid floating point value."],
+    ["0.05", "20000", "1000", tooMany("20000", "1000")],
+  ];
+  for (const [theta, n, r, message] of cases) {
+    await page.$eval("#powerTheta", (input, value) => { input.value = value; }, theta);
+    await page.$eval("#powerN", (input, value) => { input.value = value; }, n);
+    await page.$eval("#powerR", (input, value) => { input.value = value; }, r);
+    await page.click("#powerRun");
+    assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), message, `${theta} ${n} ${r}`);
+    assert.equal(await page.$eval("#powerRun", (b) => b.disabled), false);
+    // linkage-batch power refuses the same fields (exit 2).
+    const batch = spawnSync(batchPath, ["power", "--theta", theta, "--pedigrees", n, "--replicates", r]);
+    assert.equal(batch.status, 2, `linkage-batch power ${theta} ${n} ${r}`);
+  }
+  assert.equal(await page.evaluate(() => window.LinkagePower.chart), null);
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -6,8 +6,9 @@ import { readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
 import {
   launch, openPage, press, resultTexts, errorShown, diagramState, pagePath, descriptionPath,
-  knownInstructionLines,
+  knownInstructionLines, batchLines,
 } from "./harness.mjs";
+import { pathToFileURL } from "node:url";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -244,13 +245,71 @@ test("a German browser reads and writes the comma", async () => {
   const german = await launch(["--lang=de-DE", "--accept-lang=de-DE"]);
   try {
     const { page, problems } = await openPage(german);
+    // The presets are written with the comma, so the first press simulates.
+    assert.deepEqual(await page.evaluate(() => [thetabox.value, powerTheta.value]), ["0,2", "0,05"]);
+    await page.click("#Button1");
+    assert.equal(await errorShown(page), null);
+    assert.equal(await page.$eval("#RF", (label) => label.textContent), "RF = 0,16");
     await press(page, "0.2", false);
     assert.equal(await errorShown(page), "'0.2' is not a valid floating point value.");
     await page.click("#ErrorOK");
-    await press(page, "0,2", false);
-    assert.deepEqual(await resultTexts(page), ["10", "52", "RF = 0,16", "10", "2", "11", "9", "Chi = 2,67"]);
     assert.deepEqual(problems, []);
   } finally {
     await german.close();
   }
+});
+
+test("a browser without WebAssembly says so in the page, throws nothing, and leaves Simulate off", async () => {
+  // (Chromium's --js-flags=--noexpose_wasm leaves WebAssembly in place here.)
+  const ways = [
+    ["removed before the page's scripts run", [], () => { delete window.WebAssembly; }],
+    ["replaced by nothing", [], () => { window.WebAssembly = undefined; }],
+  ];
+  for (const [way, flags, removal] of ways) {
+    const without = await launch(flags);
+    try {
+      const page = await without.newPage();
+      const problems = [];
+      page.on("console", (message) => { if (message.type() === "error") problems.push(message.text()); });
+      page.on("pageerror", (error) => problems.push(error.message));
+      if (removal) await page.evaluateOnNewDocument(removal);
+      await page.goto(pathToFileURL(pagePath).href);
+      await page.waitForSelector("#startProblem:not([hidden])", { visible: true, timeout: 10000 });
+      const seen = await page.evaluate(() => [startProblem.textContent, Button1.disabled, powerRun.disabled]);
+      assert.match(seen[0], /^This browser cannot run the linkage demonstration: .*WebAssembly is switched off/, way);
+      assert.deepEqual(seen.slice(1), [true, true], way);
+      assert.deepEqual(problems, [], way);
+    } finally {
+      await without.close();
+    }
+  }
+});
+
+test("holding Enter on Simulate presses it once per key press, not once per key repeat", async () => {
+  const { page, problems } = await openPage(browser);
+  const expected = batchLines([["0.2", false], ["0.2", false]]);
+  await page.focus("#Button1");
+  for (const line of expected) {
+    for (let n = 0; n < 26; ++n) await page.keyboard.down("Enter");  // the first, then 25 repeats
+    await page.keyboard.up("Enter");
+    assert.equal((await resultTexts(page)).join("\t"), line);
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a 10 MB invalid theta: the dialog shows its start and end around '...' on at most three lines", async () => {
+  const { page, problems } = await openPage(browser);
+  await page.evaluate(() => {
+    thetabox.value = "<" + "a".repeat(5_000_000) + "b".repeat(5_000_000) + ">";
+    Button1.click();
+  });
+  const shown = await errorShown(page);
+  assert.match(shown, /^'<a+\.\.\.b+>' is not a valid floating point value\.$/);
+  assert.ok(shown.length < 400, `${shown.length} characters`);
+  const height = await page.$eval("#ErrorText", (text) => text.getBoundingClientRect().height);
+  assert.ok(height <= 3 * 16, `${height} px high`);
+  await page.click("#ErrorOK");
+  assert.deepEqual(problems, []);
+  await page.close();
 });

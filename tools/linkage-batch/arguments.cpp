@@ -145,8 +145,7 @@ BatchArgs ParsePower(const std::vector<std::string>& args) {
     power.theta = Require(options, "--theta", "TEXT", "power");
     power.pedigrees = PositiveCount("--pedigrees", Require(options, "--pedigrees", "N", "power"));
     power.replicates = PositiveCount("--replicates", Require(options, "--replicates", "R", "power"));
-    // N x R > max exactly when N > floor(max / R), with no product to overflow.
-    if (power.pedigrees > kMaxPedigrees / power.replicates) {
+    if (!WithinPedigreeLimit(power.pedigrees, power.replicates)) {
         throw BatchError("--pedigrees " + std::to_string(power.pedigrees) + " x --replicates " +
                          std::to_string(power.replicates) + " is too many (at most " + std::to_string(kMaxPedigrees) +
                          " pedigrees in all)");

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "power.h"
+
 namespace linkage::batch {
 
 /// `linkage-batch [--separator C] [SCRIPT]`: presses read from SCRIPT, or
@@ -47,8 +49,8 @@ struct HelpArgs {};
 using BatchArgs = std::variant<HelpArgs, ScriptArgs, RunArgs, PowerArgs>;
 
 /// The most pedigrees one invocation simulates: N for `run`, N x R for
-/// `power`. Ten million take seconds; far more is a typing slip.
-inline constexpr std::int64_t kMaxPedigrees = 10'000'000;
+/// `power`, as the page's power form allows.
+inline constexpr std::int64_t kMaxPedigrees = kMaxPedigreesInAll;
 
 /// The most threads `power --threads` accepts.
 inline constexpr std::int64_t kMaxThreads = 1024;

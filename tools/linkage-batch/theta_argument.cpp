@@ -3,6 +3,7 @@
 #include "batch_error.h"
 #include "demo_error.h"
 #include "number_text.h"
+#include "power.h"
 
 namespace linkage::batch {
 
@@ -17,7 +18,7 @@ float ThetaArgument(std::string_view text, char separator) {
 
 float ProbabilityArgument(std::string_view text, char separator) {
     const float theta = ThetaArgument(text, separator);
-    if (!(theta >= 0.0f && theta <= 1.0f)) {
+    if (!IsProbability(theta)) {
         throw BatchError("--theta '" + std::string(text) +
                          "' is not a probability: run and power need a theta from 0 to 1");
     }

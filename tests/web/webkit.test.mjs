@@ -1,0 +1,153 @@
+// The page in a third engine, WebKit (Debian's WebKitGTK, driven through
+// WebKitWebDriver over classic WebDriver HTTP), on a private X display. The
+// browser takes its language from the environment: under LANG=C.UTF-8 it
+// reports "C", which Intl refuses, and the page must still start and read
+// ".", and a German locale gives the comma.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { pagePath, batchLines, seededPresses, waitFor } from "./harness.mjs";
+
+const kMiniBrowser = process.env.WEBKIT_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+const kElement = "element-6066-11e4-a52e-4f735466cecf";
+
+const work = mkdtempSync(join(tmpdir(), "linkage-webkit-"));
+const children = [];
+let display;
+
+/** Starts Xvfb on a display it picks itself; resolves to ":N". */
+function startXvfb() {
+  return new Promise((resolve, reject) => {
+    const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                       { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+    children.push(xvfb);
+    xvfb.on("error", reject);
+    xvfb.stdio[3].once("data", (data) => resolve(`:${String(data).trim()}`));
+  });
+}
+
+function freePort() {
+  return new Promise((resolve) => {
+    const server = createServer().listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+/** A German locale for the browser: the system's, or one compiled here when the system has none. */
+function germanLocale() {
+  const installed = execFileSync("locale", ["-a"], { encoding: "utf8" }).split("\n");
+  if (installed.some((name) => /^de_DE\.utf-?8$/i.test(name))) return {};
+  const locales = join(work, "locales");
+  mkdirSync(locales);
+  execFileSync("localedef", ["-i", "de_DE", "-f", "UTF-8", join(locales, "de_DE.UTF-8")], { stdio: "ignore" });
+  return { LOCPATH: locales };
+}
+
+/**
+ * A WebDriver session in a browser whose environment has `lang` (and
+ * `extra`): { run(script, ...args), click(css), type(css, text), close() }.
+ */
+async function openSession(lang, extra = {}) {
+  const port = await freePort();
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: { ...process.env, ...extra, DISPLAY: display, LANG: lang, LC_ALL: "", LANGUAGE: "" }, stdio: "ignore",
+  });
+  children.push(driver);
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, path, body) => {
+    const response = await fetch(base + path, {
+      method, headers: { "content-type": "application/json" }, body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const reply = await response.json();
+    if (!response.ok) throw new Error(`${method} ${path}: ${reply.value?.error} ${reply.value?.message}`);
+    return reply.value;
+  };
+  await waitFor(() => fetch(`${base}/status`).then(() => true, () => false), "WebKitWebDriver", 10000);
+  const session = await call("POST", "/session", { capabilities: { alwaysMatch: {
+    "webkitgtk:browserOptions": { binary: kMiniBrowser, args: ["--automation"] } } } });
+  const at = `/session/${session.sessionId}`;
+  const element = async (css) => (await call("POST", `${at}/element`, { using: "css selector", value: css }))[kElement];
+  const run = (script, ...args) => call("POST", `${at}/execute/sync`, { script, args });
+  return {
+    run,
+    async open() {
+      await call("POST", `${at}/url`, { url: pathToFileURL(pagePath).href });
+      await waitFor(() => run("return document.body.dataset.ready !== undefined || document.body.dataset.startFailed !== undefined"),
+                    "the page to start");
+    },
+    async click(css) { await call("POST", `${at}/element/${await element(css)}/click`, {}); },
+    async type(css, text) {
+      const id = await element(css);
+      await call("POST", `${at}/element/${id}/clear`, {});
+      if (text !== "") await call("POST", `${at}/element/${id}/value`, { text });
+    },
+    async close() {
+      await call("DELETE", at).catch(() => {});
+      driver.kill();
+    },
+  };
+}
+
+/** What the student sees after the last press, as linkage-batch prints it (the error dialog closed). */
+async function pageLine(session) {
+  const { texts, error } = await session.run(`
+    const texts = ["rbox", "nrbox", "RF", "DaMab", "DaMbb", "DbMab", "DbMbb", "rsq"].map((id) => {
+      const element = document.getElementById(id);
+      return element.tagName === "INPUT" ? element.value : element.textContent;
+    });
+    const box = document.getElementById("ErrorBox");
+    return { texts, error: box.open ? document.getElementById("ErrorText").textContent : null };`);
+  if (error === null) return texts.join("\t");
+  await session.click("#ErrorOK");
+  const delivered = error === "Invalid floating point operation." ? texts.slice(0, 7) : [];
+  return [...delivered, `error: ${error}`].join("\t");
+}
+
+let plain;   // LANG=C.UTF-8: the browser's language is "C"
+let german;  // de_DE.UTF-8
+
+before(async () => {
+  display = await startXvfb();
+  [plain, german] = await Promise.all([openSession("C.UTF-8"), openSession("de_DE.UTF-8", germanLocale())]);
+});
+
+after(async () => {
+  await Promise.all([plain, german].filter(Boolean).map((session) => session.close()));
+  for (const child of children.reverse()) child.kill();
+  rmSync(work, { recursive: true, force: true });
+});
+
+test("WebKit under LANG=C.UTF-8 starts, reads '.', and its presses give linkage-batch's lines", async () => {
+  await plain.open();
+  assert.deepEqual(await plain.run("return [navigator.language, document.body.dataset.startFailed ?? null]"), ["C", null]);
+  assert.equal(await plain.run("return document.getElementById('thetabox').value"), "0.2");
+  // The preset pressed twice, then a few typed texts, errors included.
+  const presses = [["0.2", false], ["0.2", false], ...seededPresses(20261217, 10)];
+  const expected = batchLines(presses);
+  for (let n = 0; n < presses.length; ++n) {
+    const [theta, tick] = presses[n];
+    if (n >= 2) await plain.type("#thetabox", theta);
+    if ((await plain.run("return document.getElementById('clval').checked")) !== tick) await plain.click("#clval");
+    await plain.click("#Button1");
+    assert.equal(await pageLine(plain), expected[n], `press ${n + 1}: theta '${theta}', tick ${tick}`);
+  }
+});
+
+test("WebKit in a German locale shows the presets with the comma and reads and writes it", async () => {
+  await german.open();
+  assert.deepEqual(await german.run("return [navigator.language, document.getElementById('thetabox').value, " +
+                                    "document.getElementById('powerTheta').value]"), ["de-DE", "0,2", "0,05"]);
+  await german.click("#Button1");
+  await german.click("#Button1");
+  assert.deepEqual([await pageLine(german)], batchLines([["0,2", false], ["0,2", false]], ",").slice(1));
+  await german.type("#thetabox", "0.2");
+  await german.click("#Button1");
+  assert.equal(await pageLine(german), "error: '0.2' is not a valid floating point value.");
+});
