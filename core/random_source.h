@@ -33,7 +33,28 @@ struct JumpAhead {
     std::uint32_t add = 0;
 
     constexpr std::uint32_t Apply(std::uint32_t s) const { return s * mul + add; }
+
+    /// `first` then `second`. Powers of one step commute, so for jumps made
+    /// of steps the order does not matter.
+    friend constexpr JumpAhead Then(JumpAhead first, JumpAhead second) {
+        return {first.mul * second.mul, first.add * second.mul + second.add};
+    }
+
+    friend constexpr bool operator==(const JumpAhead&, const JumpAhead&) = default;
 };
+
+/// The jump of `steps` single steps, by squaring: O(log steps). The state
+/// has 2^32 values and the generator visits them all, so only steps mod 2^32
+/// matters, and a count that wrapped mod 2^64 still jumps right. Cannot fail.
+constexpr JumpAhead Jump(std::uint64_t steps) {
+    JumpAhead result{};
+    JumpAhead power{RandomSource::kMultiplier, RandomSource::kIncrement};
+    for (; steps != 0; steps >>= 1) {
+        if ((steps & 1) != 0) result = Then(result, power);
+        power = Then(power, power);
+    }
+    return result;
+}
 
 /// Jump coefficients for 1..N steps: table[n - 1] advances n steps.
 template <int N>

@@ -53,5 +53,35 @@ TEST(RandomSource, JumpTableMatchesSingleSteps) {
     }
 }
 
+// A long jump must land where as many single steps do; the generator has
+// period 2^32, so 2^32 steps is no move at all and a count beyond it jumps
+// as its remainder does.
+TEST(RandomSource, LongJumpsMatchSingleSteps) {
+    const auto stepped = [](std::uint32_t s, std::uint64_t steps) {
+        for (std::uint64_t n = 0; n < steps; ++n) s = RandomSource::Step(s);
+        return s;
+    };
+    struct Case {
+        std::uint64_t steps;
+        std::uint64_t sameAs;  // a count of single steps that lands on the same state
+    };
+    const Case cases[] = {
+        {0, 0},
+        {1, 1},
+        {248, 248},
+        {2'480'123, 2'480'123},
+        {std::uint64_t{1} << 32, 0},
+        {(std::uint64_t{7} << 32) + 1000, 1000},
+    };
+    for (std::uint32_t start : {0u, 123456789u}) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(Jump(c.steps).Apply(start), stepped(start, c.sameAs)) << c.steps << " steps from " << start;
+        }
+        // 2^64 - 1 steps is 2^32 - 1, one step short of coming back.
+        EXPECT_EQ(RandomSource::Step(Jump(~std::uint64_t{0}).Apply(start)), start);
+    }
+    EXPECT_EQ(Jump(3595), Then(Jump(3000), Jump(595)));
+}
+
 }  // namespace
 }  // namespace linkage
