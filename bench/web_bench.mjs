@@ -1,72 +1,112 @@
 // Speed of the web edition in headless Chromium (a benchmark, not a test):
-//   load    from navigation to the moment Simulate can be pressed
-//   press   one press of Simulate with its DOM and chart updates
-//   power   1,000,000 pedigrees in the page's worker against the native
-//           linkage-batch power on the same run
+//   open    from navigation to the moment Simulate can be pressed, each load
+//           in a freshly started browser, against a bare page's first
+//           script in a freshly started browser
+//   press   one press of Simulate with its DOM and chart updates, at
+//           histories of up to 100,000 presses
+//   power   1,000,000 pedigrees in the page's pool of workers (one per
+//           reported core), in one worker, and in native linkage-batch power
 //
-//   node bench/web_bench.mjs      (after scripts/build-web.sh and the native build,
-//                                  with tests/web's npm packages installed)
+//   node bench/web_bench.mjs [--quick]   (after scripts/build-web.sh and the
+//                                         native build, with tests/web's npm
+//                                         packages installed)
 import { execFileSync } from "node:child_process";
-import { launch, openPage, batchPath, pagePower } from "../tests/web/harness.mjs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { cpus, tmpdir, loadavg } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { launch, openPage, batchPath, pagePower, pagePath } from "../tests/web/harness.mjs";
 
+const quick = process.argv.includes("--quick");
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 };
+const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))];
 const ms = (value) => `${value.toFixed(2)} ms`;
+console.log(`${cpus().length} cores, load average ${loadavg().map((l) => l.toFixed(2)).join(" ")}`);
+
+// Opening: every load in a browser started for it, as a student's would be
+// after a restart; the bare page says what any page costs in that browser.
+const scratch = mkdtempSync(join(tmpdir(), "linkage-web-bench-"));
+const barePath = join(scratch, "bare.html");
+writeFileSync(barePath, "<!doctype html><title>bare</title><script>document.documentElement.dataset.ready = performance.now();</script>");
+const coldLoad = async (url, selector, read) => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1100, height: 900, deviceScaleFactor: 1 });
+    await page.goto(url);
+    await page.waitForSelector(selector, { timeout: 20000 });
+    return Number(await page.evaluate(read));
+  } finally {
+    await browser.close();
+  }
+};
+const opens = [];
+const bares = [];
+for (let n = 0; n < (quick ? 5 : 11); ++n) {
+  bares.push(await coldLoad(pathToFileURL(barePath).href, "html[data-ready]", () => document.documentElement.dataset.ready));
+  opens.push(await coldLoad(pathToFileURL(pagePath).href, "body[data-ready]", () => document.body.dataset.ready));
+}
+rmSync(scratch, { recursive: true, force: true });
+console.log(`open, fresh browser: page ready ${ms(median(opens))} (min ${ms(Math.min(...opens))}), bare page ` +
+            `${ms(median(bares))}: ${ms(median(opens) - median(bares))} beyond a bare page (medians of ${opens.length})`);
 
 const browser = await launch();
 try {
-  const loads = [];
-  for (let n = 0; n < 21; ++n) {
-    const { page } = await openPage(browser);
-    loads.push(Number(await page.$eval("body", (body) => body.dataset.ready)));
-    await page.close();
-  }
-  console.log(`load to first press possible: median ${ms(median(loads))} (min ${ms(Math.min(...loads))}, ${loads.length} loads)`);
-
+  // Presses at growing histories: between the checkpoints the history is
+  // built by pressing in a loop, whose charts uPlot draws only once.
   const { page } = await openPage(browser);
-  const presses = await page.evaluate(async () => {
-    const button = document.getElementById("Button1");
-    const times = [];
-    for (let n = 0; n < 1000; ++n) {
-      const start = performance.now();
-      button.click();
-      await Promise.resolve();  // uPlot commits its redraw in a microtask
-      times.push(performance.now() - start);
-    }
-    return times;
-  });
-  console.log(`one press with DOM and chart update: median ${ms(median(presses))} over ${presses.length} presses ` +
-              `(first 100: ${ms(median(presses.slice(0, 100)))}, last 100: ${ms(median(presses.slice(-100)))})`);
+  for (const history of quick ? [0, 20000, 100000] : [0, 1000, 20000, 50000, 100000]) {
+    const times = await page.evaluate(async (target) => {
+      const button = document.getElementById("Button1");
+      const now = () => performance.now();
+      for (let pressed = window.benchPressed ?? 0; pressed < target; ++pressed) button.click();
+      window.benchPressed = target;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      const times = [];
+      for (let n = 0; n < 300; ++n) {
+        const start = now();
+        button.click();
+        await Promise.resolve();  // uPlot commits its redraw in a microtask
+        times.push(now() - start);
+      }
+      window.benchPressed += 300;
+      return times;
+    }, history);
+    console.log(`press at a history of ${history} presses: median ${ms(median(times))}, 90th percentile ` +
+                `${ms(quantile(times, 0.9))} (${times.length} presses)`);
+  }
+  await page.close();
 
-  // Five runs on each side, alternating; the page starts each run's worker
-  // ahead while it idles, as it does for a user. The first run of a fresh
-  // page, Run pressed the moment the page is ready, shows the worker's
-  // start-up as well.
+  // Five runs each, alternating; the page starts each run's workers ahead
+  // while it idles, as it does for a user.
   const [theta, pedigrees, replicates] = ["0.05", 100, 10000];
-  const powerRun = async (target) => {
-    await pagePower(target, theta, pedigrees, replicates);
-    return Number(await target.$eval("body", (body) => body.dataset.powerMs));
+  const { page: powerPage } = await openPage(browser);
+  const powerRun = async (workers) => {
+    await new Promise((resolve) => setTimeout(resolve, 300));  // the next workers get ready
+    const { ranWorkers } = await pagePower(powerPage, theta, pedigrees, replicates, true, workers);
+    return { ms: Number(await powerPage.$eval("body", (body) => body.dataset.powerMs)), ranWorkers };
   };
-  const fresh = await openPage(browser);
-  const cold = await powerRun(fresh.page);
-  await fresh.page.close();
-  const workers = [];
+  const pools = [];
+  const singles = [];
   const natives = [];
+  let poolSize = 0;
   for (let n = 0; n < 5; ++n) {
-    await new Promise((resolve) => setTimeout(resolve, 300));  // the next worker gets ready
-    workers.push(await powerRun(page));
+    const pool = await powerRun(null);
+    pools.push(pool.ms);
+    poolSize = pool.ranWorkers;
+    singles.push((await powerRun(1)).ms);
     const started = process.hrtime.bigint();
     execFileSync(batchPath, ["power", "--theta", theta, "--pedigrees", String(pedigrees), "--replicates", String(replicates)],
                  { stdio: "ignore" });
     natives.push(Number(process.hrtime.bigint() - started) / 1e6);
   }
-  const worker = median(workers);
-  const native = median(natives);
-  console.log(`power, ${pedigrees} x ${replicates} pedigrees: worker ${ms(worker)}, native ${ms(native)} ` +
-              `(medians of ${workers.length}), ratio ${(worker / native).toFixed(2)}; ` +
-              `first run of a fresh page ${ms(cold)}`);
+  const [pool, single, native] = [median(pools), median(singles), median(natives)];
+  console.log(`power, ${pedigrees} x ${replicates} pedigrees (medians of ${pools.length}): pool of ${poolSize} workers ` +
+              `${ms(pool)}, one worker ${ms(single)} (pool ${(single / pool).toFixed(2)} times as fast), native ` +
+              `linkage-batch power ${ms(native)} (pool / native ${(pool / native).toFixed(2)})`);
 } finally {
   await browser.close();
 }

@@ -27,7 +27,6 @@ function loadLibrary() {
 /** The pooled history's two charts, empty; `chiCritical` is the 5% line. */
 export function createCharts(chiCritical) {
   loadLibrary();
-  const history = { press: [], rf: [], low: [], high: [], theta: [], chi: [], critical: [] };
   const rfElement = document.getElementById("rfChart");
   const chiElement = document.getElementById("chiChart");
   const rfChart = new window.uPlot({
@@ -61,18 +60,18 @@ export function createCharts(chiCritical) {
     chiChart.setSize({ width: width(chiElement), height: 240 });
   });
 
+  // The 5% line, as long as the chi-square series the chart draws.
+  let critical = [];
   return {
-    /** One press's history row: press, rf, rfLow, rfHigh, chi (null when undefined), theta. */
-    add(row) {
-      history.press.push(row.press);
-      history.rf.push(row.rf);
-      history.low.push(row.rfLow);
-      history.high.push(row.rfHigh);
-      history.theta.push(row.theta);
-      history.chi.push(row.chi);
-      history.critical.push(chiCritical);
-      rfChart.setData([history.press, history.rf, history.theta, history.low, history.high]);
-      chiChart.setData([history.press, history.chi, history.critical]);
+    /**
+     * The history as the program thins it for the charts: rf is [press, rf,
+     * theta, 95% low, 95% high], chi is [press, chi-square (null where
+     * undefined)].
+     */
+    show({ rf, chi }) {
+      if (critical.length !== chi[0].length) critical = new Array(chi[0].length).fill(chiCritical);
+      rfChart.setData(rf);
+      chiChart.setData([chi[0], chi[1], critical]);
     },
   };
 }

@@ -1,8 +1,11 @@
 #include "demo_page.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "chart_thinning.h"
 #include "demo_error.h"
+#include "meiosis.h"
 #include "number_text.h"
 #include "pedigree_layout.h"
 #include "plot_data.h"
@@ -117,6 +120,25 @@ std::string DemoPage::HistorySeries() const {
            ",\"chi\":" + JsonArray(series_.chiSquare) + ",\"theta\":" + JsonArray(thetas_) + "}";
 }
 
+const std::vector<double>& DemoPage::ChartSeries() {
+    const std::size_t length = series_.press.size();
+    const std::vector<double>* rfSeries[] = {&series_.rf, &thetas_, &series_.rfLow, &series_.rfHigh};
+    const std::vector<double>* chiSeries[] = {&series_.chiSquare};
+    const std::vector<std::uint32_t> rf = ChartIndices(length, rfSeries);
+    const std::vector<std::uint32_t> chi = ChartIndices(length, chiSeries);
+    charts_.clear();
+    charts_.reserve(2 + 5 * rf.size() + 2 * chi.size());
+    charts_.push_back(static_cast<double>(rf.size()));
+    charts_.push_back(static_cast<double>(chi.size()));
+    for (const std::vector<double>* values : {&series_.press, &series_.rf, &thetas_, &series_.rfLow, &series_.rfHigh}) {
+        for (const std::uint32_t i : rf) charts_.push_back((*values)[i]);
+    }
+    for (const std::vector<double>* values : {&series_.press, &series_.chiSquare}) {
+        for (const std::uint32_t i : chi) charts_.push_back((*values)[i]);
+    }
+    return charts_;
+}
+
 std::string PageDescription() {
     std::vector<std::string> glyphs, rings;
     for (int k = 0; k < kIndividuals; ++k) {
@@ -171,16 +193,29 @@ std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, do
 }
 
 std::string PowerReply(std::string_view thetaText, char decimalSeparator, std::int64_t pedigrees,
-                       std::int64_t replicates, const std::function<void(std::int64_t, std::int64_t)>& progress) {
+                       std::int64_t firstSeries, std::int64_t series,
+                       const std::function<void(std::int64_t, std::int64_t)>& progress) {
     if (const auto problem = PowerFormProblem(thetaText, decimalSeparator, static_cast<double>(pedigrees),
-                                              static_cast<double>(replicates))) {
+                                              static_cast<double>(series))) {
         return "{\"error\":" + JsonString(*problem) + "}";
     }
     const float theta = ParseTheta(thetaText, decimalSeparator);
-    RandomSource random;  // the window's random state at start-up, as linkage-batch power starts
-    const PowerCurve curve = RunPower(theta, pedigrees, replicates, random, progress);
-    return "{\"pedigrees\":" + std::to_string(pedigrees) + ",\"ld\":" + JsonArray(curve.ldDetected) +
-           ",\"linkage\":" + JsonArray(curve.linkageDetected) + "}";
+    // The window's random state at start-up, as linkage-batch power starts,
+    // carried past the series of the slices before this one: every pedigree
+    // takes the same number of draws.
+    const std::uint64_t before = static_cast<std::uint64_t>(std::max<std::int64_t>(firstSeries, 0)) *
+                                 static_cast<std::uint64_t>(std::max<std::int64_t>(pedigrees, 0)) *
+                                 kDrawsPerPedigree;
+    RandomSource random{Jump(before).Apply(RandomSource{}.state)};
+    PowerCurve curve = RunPower(theta, pedigrees, series, random, progress);
+    // RunPower gives shares c / k; c / k * k is within c * 2^-52 of the whole
+    // number c, so rounding gives the count back exactly.
+    const double k = static_cast<double>(std::max<std::int64_t>(series, 0));
+    for (std::vector<double>* shares : {&curve.ldDetected, &curve.linkageDetected}) {
+        for (double& share : *shares) share = std::nearbyint(share * k);
+    }
+    return "{\"pedigrees\":" + std::to_string(pedigrees) + ",\"series\":" + std::to_string(series) +
+           ",\"ld\":" + JsonArray(curve.ldDetected) + ",\"linkage\":" + JsonArray(curve.linkageDetected) + "}";
 }
 
 }  // namespace linkage::web

@@ -44,6 +44,13 @@ public:
     /// theta arrays; chi null where undefined).
     std::string HistorySeries() const;
 
+    /// What the history's two charts draw, thinned as ChartIndices says, in
+    /// one block of doubles: the RF chart's point count r and the chi-square
+    /// chart's c, then r presses, RFs, thetas, 95% lows and highs, then c
+    /// presses and chi-squares (NaN where undefined). Valid until the next
+    /// call; its cost grows with the history only while that is short.
+    const std::vector<double>& ChartSeries();
+
     std::int64_t presses() const { return static_cast<std::int64_t>(rows_.size()); }
     const DemoState& state() const { return state_; }
 
@@ -54,6 +61,7 @@ private:
     std::vector<PressStatistics> rows_;
     std::vector<double> thetas_;
     RunPlotData series_;
+    std::vector<double> charts_;
 };
 
 /// What the page's script needs to know as JSON: the glyph and ring ids in
@@ -73,12 +81,19 @@ std::optional<std::string> PowerFormProblem(std::string_view thetaText, char dec
 /// PowerFormProblem as JSON: {"error":message or null}.
 std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates);
 
-/// `linkage-batch power` for the page's worker: R runs of N pedigrees from
-/// the start-up random state, theta read as the window reads its box with
-/// `decimalSeparator`. JSON {"error":...} for fields PowerFormProblem refuses,
-/// else {"pedigrees":N,"ld":[...],"linkage":[...]}. `progress(done, total)`
-/// is called now and then.
+/// One slice of `linkage-batch power` for one of the page's power workers:
+/// series `firstSeries` to `firstSeries + series - 1` of R runs of N
+/// pedigrees from the start-up random state, each from its own place in the
+/// one random sequence, so that slices added up give the counts of the whole
+/// run in one piece; theta read as the window reads its box with
+/// `decimalSeparator`. JSON {"error":...} for fields PowerFormProblem refuses (with
+/// `series` for R),
+/// else {"pedigrees":N,"series":k,"ld":[...],"linkage":[...]}, where ld[n-1]
+/// and linkage[n-1] count the slice's series whose pooled chi-square and LOD
+/// passed after n pedigrees; a whole run's shares are the summed counts over
+/// R. `progress(done, total)` is called now and then, for the slice.
 std::string PowerReply(std::string_view thetaText, char decimalSeparator, std::int64_t pedigrees,
-                       std::int64_t replicates, const std::function<void(std::int64_t, std::int64_t)>& progress);
+                       std::int64_t firstSeries, std::int64_t series,
+                       const std::function<void(std::int64_t, std::int64_t)>& progress);
 
 }  // namespace linkage::web

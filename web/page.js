@@ -150,6 +150,22 @@ function diagramView(description) {
   };
 }
 
+/**
+ * The history's chart series as the program thins them (see charts.js's
+ * show), copied out of the module's memory, which the next call reuses.
+ */
+function chartSeries(module, page) {
+  const heap = module.HEAPF64;
+  const at = module._page_chart_series(page) / 8;
+  const rfPoints = heap[at];
+  const chiPoints = heap[at + 1];
+  const take = (from, count) => heap.slice(from, from + count);
+  const rf = [0, 1, 2, 3, 4].map((k) => take(at + 2 + k * rfPoints, rfPoints));
+  const chiAt = at + 2 + 5 * rfPoints;
+  const chi = Array.from(heap.subarray(chiAt + chiPoints, chiAt + 2 * chiPoints), (v) => (Number.isNaN(v) ? null : v));
+  return { rf, chi: [take(chiAt, chiPoints), chi] };
+}
+
 /** Simulate: the press goes to the program; its reply to the window, the charts and the error dialog. */
 function connectSimulate(module, page, show, charts) {
   $("Button1").addEventListener("click", () => {
@@ -157,7 +173,7 @@ function connectSimulate(module, page, show, charts) {
       module._page_press(page, theta, bytes, $("clval").checked ? 1 : 0)));
     show(reply);
     if (reply.history) {
-      charts().add(reply.history);
+      charts().show(chartSeries(module, page));
       $("downloadCsv").disabled = false;
     }
     if (reply.error) showError(reply.error);
@@ -308,8 +324,9 @@ try {
     showStartProblem(kNoWebAssembly);
     document.body.dataset.startFailed = "1";
   } else {
-    // The module's factory, defined by the classic script the page carries it in.
-    globalThis.createLinkageModule().then((module) => {
+    // The module, started by the classic script after the one the page
+    // carries it in.
+    globalThis.linkageModule.then((module) => {
       try {
         start(module);
       } catch (error) {

@@ -23,6 +23,12 @@ EMSCRIPTEN_KEEPALIVE char* page_press(linkage::web::DemoPage* page, const char* 
     return CReply(page->PressReply());
 }
 
+/// DemoPage::ChartSeries's block of doubles, owned by the page and valid
+/// until the next call.
+EMSCRIPTEN_KEEPALIVE const double* page_chart_series(linkage::web::DemoPage* page) {
+    return page->ChartSeries().data();
+}
+
 EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return CReply(page->HistoryCsv()); }
 
 EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }

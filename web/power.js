@@ -1,19 +1,22 @@
-// "How many pedigrees?": runs the power computation of the C++ program in a
-// Web Worker, so the page stays responsive. The worker runs the power
-// module, built with WebAssembly SIMD, where the engine has SIMD, and the
-// page's own module elsewhere.
+// "How many pedigrees?": runs the power computation of the C++ program in
+// Web Workers, one per core, so the page stays responsive and the run takes
+// every core. The workers run the power module, built with WebAssembly
+// SIMD, where the engine has SIMD, and the page's own module elsewhere.
 import { drawPower } from "charts";
 import { takeJson, withText } from "wasm-text";
 
 // The power run's state, which the browser tests read and set: useSimd
 // false makes the workers started from then on run the page's module (for
-// tests of the fallback); ranWithSimd says which module the latest run's
-// worker ran; chart is the latest run's chart.
-export const powerState = { chart: null, useSimd: true, ranWithSimd: null };
+// tests of the fallback); workers, when set, is the number of workers a run
+// may use instead of the reported cores; ranWithSimd says which module the
+// latest run's workers ran and ranWorkers how many there were; chart is the
+// latest run's chart.
+export const powerState = { chart: null, useSimd: true, workers: null, ranWithSimd: null, ranWorkers: 0 };
 
 const $ = (id) => document.getElementById(id);
-let worker = null;  // the running one
-let spare = null;   // started ahead, its module loading or loaded: { worker, url }
+const kMostWorkers = 8;
+let running = null;  // the run's workers
+let spares = [];     // started ahead, their modules loading or loaded: { worker, url }
 let source = null;
 
 // (func (param v128) (result i32) (i8x16.bitmask (i8x16.narrow_i16x8_s
@@ -48,31 +51,40 @@ function workerSource() {
   return source.url;
 }
 
+/** How many workers a run of `replicates` series uses: one per core the browser reports, at most 8. */
+function poolSize(replicates) {
+  const cores = powerState.workers ?? navigator.hardwareConcurrency ?? 1;
+  return Math.max(1, Math.min(cores, kMostWorkers, replicates));
+}
+
 // A worker takes tens of milliseconds to start and load its module; the
-// page starts the next one while it idles, so Run computes at once.
+// page starts the next run's workers while it idles, so Run computes at once.
 function prepare() {
-  if (spare) return;
   const start = () => {
-    if (spare) return;
     const url = workerSource();
-    spare = { worker: new Worker(url), url };
+    for (const spare of spares) if (spare.url !== url) spare.worker.terminate();
+    spares = spares.filter((spare) => spare.url === url);
+    while (spares.length < poolSize(Infinity)) spares.push({ worker: new Worker(url), url });
   };
   if (window.requestIdleCallback) window.requestIdleCallback(start, { timeout: 1000 });
   else window.setTimeout(start, 0);
 }
 
-function takeWorker() {
+function takeWorkers(count) {
   const url = workerSource();
   powerState.ranWithSimd = source.simd;
-  const ready = spare && spare.url === url ? spare.worker : null;
-  if (spare && !ready) spare.worker.terminate();
-  spare = null;
-  return ready || new Worker(url);
+  powerState.ranWorkers = count;
+  const ready = spares.filter((spare) => spare.url === url).map((spare) => spare.worker);
+  for (const spare of spares) if (spare.url !== url) spare.worker.terminate();
+  spares = ready.slice(count).map((worker) => ({ worker, url }));
+  const workers = ready.slice(0, count);
+  while (workers.length < count) workers.push(new Worker(url));
+  return workers;
 }
 
 function stop() {
-  worker.terminate();
-  worker = null;
+  for (const worker of running) worker.terminate();
+  running = null;
   prepare();
 }
 
@@ -83,6 +95,35 @@ function finish(status) {
 }
 
 /**
+ * The series 0 to `replicates` - 1 cut into `count` slices of consecutive
+ * series, as even as whole series allow: [first, series] each.
+ */
+function slices(replicates, count) {
+  const cut = [];
+  for (let i = 0, first = 0; i < count; ++i) {
+    const series = Math.floor(replicates / count) + (i < replicates % count ? 1 : 0);
+    cut.push([first, series]);
+    first += series;
+  }
+  return cut;
+}
+
+/**
+ * The shares of the whole run from its slices' counts: each count is a whole
+ * number, so the sums are exact in any order, and the one division per point
+ * is the one the program makes when it runs all series itself.
+ */
+function shares(replies, replicates) {
+  const ld = replies[0].ld.map(() => 0);
+  const linkage = replies[0].linkage.map(() => 0);
+  for (const reply of replies) {
+    reply.ld.forEach((count, n) => { ld[n] += count; });
+    reply.linkage.forEach((count, n) => { linkage[n] += count; });
+  }
+  return { pedigrees: replies[0].pedigrees, ld: ld.map((c) => c / replicates), linkage: linkage.map((c) => c / replicates) };
+}
+
+/**
  * Makes the "How many pedigrees?" form run: theta is read with `separator`
  * as the window reads its box, the fields are checked by the page's
  * `module`, and `chiCritical` labels the LD curve.
@@ -90,7 +131,7 @@ function finish(status) {
 export function attachPower({ module, separator, chiCritical }) {
   $("powerForm").addEventListener("submit", (event) => {
     event.preventDefault();
-    if (worker) return;
+    if (running) return;
     const pedigrees = Number($("powerN").value);
     const replicates = Number($("powerR").value);
     // The form's fields, judged by the program's own rules for a power run.
@@ -105,31 +146,43 @@ export function attachPower({ module, separator, chiCritical }) {
     $("powerProgress").value = 0;
     $("powerStatus").textContent = "Running…";
     const started = performance.now();
-    worker = takeWorker();
-    worker.onmessage = (message) => {
-      const data = message.data;
-      if (data.type === "progress") {
-        $("powerProgress").value = data.total > 0 ? data.done / data.total : 0;
-        return;
-      }
-      stop();
-      if (data.reply.error) {
-        finish(data.reply.error);
-        return;
-      }
-      $("powerProgress").value = 1;
-      powerState.chart = drawPower($("powerChart"), data.reply, chiCritical);
-      document.body.dataset.powerMs = String(performance.now() - started);
-      finish(`Done: ${replicates} classes of up to ${pedigrees} pedigrees.`);
-    };
-    worker.onerror = (error) => {
-      stop();
-      finish("The power run failed: " + error.message);
-    };
-    worker.postMessage({ theta: $("powerTheta").value, separator, pedigrees, replicates });
+    const cut = slices(replicates, poolSize(replicates));
+    running = takeWorkers(cut.length);
+    const done = cut.map(() => 0);
+    const replies = [];
+    const theta = $("powerTheta").value;
+    running.forEach((worker, i) => {
+      worker.onmessage = (message) => {
+        const data = message.data;
+        if (data.type === "progress") {
+          done[i] = data.done;
+          $("powerProgress").value = done.reduce((a, b) => a + b, 0) / (pedigrees * replicates);
+          return;
+        }
+        if (data.reply.error) {
+          stop();
+          finish(data.reply.error);
+          return;
+        }
+        replies.push(data.reply);
+        if (replies.length < cut.length) return;
+        stop();
+        $("powerProgress").value = 1;
+        powerState.chart = drawPower($("powerChart"), shares(replies, replicates), chiCritical);
+        document.body.dataset.powerMs = String(performance.now() - started);
+        finish(`Done: ${replicates} classes of up to ${pedigrees} pedigrees.`);
+      };
+      worker.onerror = (error) => {
+        if (!running) return;
+        stop();
+        finish("The power run failed: " + error.message);
+      };
+      const [firstSeries, series] = cut[i];
+      worker.postMessage({ theta, separator, pedigrees, firstSeries, series });
+    });
   });
   $("powerCancel").addEventListener("click", () => {
-    if (!worker) return;
+    if (!running) return;
     stop();
     finish("Cancelled.");
   });

@@ -23,11 +23,13 @@ EMSCRIPTEN_KEEPALIVE char* power_check(const char* theta, int length, int decima
 }
 
 /// `theta` holds `length` bytes of UTF-8, not necessarily NUL-free.
+/// The slice of series `firstSeries` to `firstSeries + series - 1` (see PowerReply).
 EMSCRIPTEN_KEEPALIVE char* power_run(const char* theta, int length, int decimalSeparator, double pedigrees,
-                                     double replicates) {
+                                     double firstSeries, double series) {
     return linkage::web::CReply(linkage::web::PowerReply(
         std::string_view(theta, static_cast<std::size_t>(length)), static_cast<char>(decimalSeparator),
-        static_cast<std::int64_t>(pedigrees), static_cast<std::int64_t>(replicates),
+        static_cast<std::int64_t>(pedigrees), static_cast<std::int64_t>(firstSeries),
+        static_cast<std::int64_t>(series),
         [](std::int64_t done, std::int64_t total) {
             ReportPowerProgress(static_cast<double>(done), static_cast<double>(total));
         }));

@@ -2,7 +2,8 @@
 // page put before this script, run off the page's thread, with the string
 // helpers of wasm_text.js (withText, takeJson) put before it too. It loads
 // its module as soon as it starts, so that a worker the page starts ahead of
-// time is ready when Run is pressed; each worker serves one run.
+// time is ready when Run is pressed; each worker serves one slice of one
+// run: the series the page hands it.
 "use strict";
 
 let lastReport = 0;
@@ -17,11 +18,11 @@ const ready = createModule({
 });
 
 self.onmessage = (message) => {
-  const { theta, separator, pedigrees, replicates } = message.data;
+  const { theta, separator, pedigrees, firstSeries, series } = message.data;
   ready.then((module) => {
     lastReport = Date.now();
     const reply = takeJson(module, withText(module, theta, (text, bytes) =>
-      module._power_run(text, bytes, separator.charCodeAt(0), pedigrees, replicates)));
+      module._power_run(text, bytes, separator.charCodeAt(0), pedigrees, firstSeries, series)));
     self.postMessage({ type: "done", reply });
   });
 };

@@ -59,19 +59,33 @@ test("the history CSV is linkage-batch run --csv for the same presses", async ()
   await page.close();
 });
 
-// Both modules the worker may run: the power module built with SIMD, and
-// the page's own module where an engine lacks SIMD.
-for (const simd of [true, false]) {
-  test(`the power run in the worker draws linkage-batch power's curves (${simd ? "SIMD" : "page's"} module)`, async () => {
+// Both modules the workers may run: the power module built with SIMD, and
+// the page's own module where an engine lacks SIMD; and one worker or a pool
+// of them, each running a slice of the series, which must not change a bit.
+for (const [simd, workers] of [[true, 1], [true, 3], [false, 1], [false, 2]]) {
+  test(`the power run draws linkage-batch power's curves (${simd ? "SIMD" : "page's"} module, ${workers} worker(s))`, async () => {
     const { page, problems } = await openPage(browser);
-    const { curves, ranWithSimd } = await pagePower(page, "0.3", 40, 150, simd);
+    const { curves, ranWithSimd, ranWorkers } = await pagePower(page, "0.3", 40, 151, simd, workers);
     assert.equal(ranWithSimd, simd);
-    assert.deepEqual(curves, batchPower("0.3", 40, 150));
+    assert.equal(ranWorkers, workers);
+    assert.deepEqual(curves, batchPower("0.3", 40, 151));
     assert.equal(await page.$eval("#powerProgress", (p) => p.value), 1);
     assert.deepEqual(problems, []);
     await page.close();
   });
 }
+
+test("the pool has a worker per reported core, at most 8, and never more than the series", async () => {
+  const { page, problems } = await openPage(browser);
+  for (const [cores, replicates, expected] of [[16, 150, 8], [4, 150, 4], [4, 3, 3], [1, 150, 1]]) {
+    await page.evaluate((n) => { Object.defineProperty(navigator, "hardwareConcurrency", { value: n, configurable: true }); }, cores);
+    const { curves, ranWorkers } = await pagePower(page, "0.3", 5, replicates);
+    assert.equal(ranWorkers, expected, `${cores} cores, ${replicates} series`);
+    assert.deepEqual(curves, batchPower("0.3", 5, replicates), `${cores} cores, ${replicates} series`);
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
 
 test("a long power run shows progress, leaves the page working, and Cancel stops it", async () => {
   const { page, problems } = await openPage(browser);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include "power.h"
 
 namespace {
 
@@ -83,13 +87,51 @@ TEST(DemoPage, HistoryCsvHasRunColumnsAndOneLinePerSimulatedPress) {
     EXPECT_NE(series.find(R"("theta":[0.20000000298023224,0,0.20000000298023224])"), std::string::npos) << series;
 }
 
-TEST(DemoPage, PowerReplyGivesBothCurvesOrTheThetaError) {
-    int calls = 0;
-    const std::string reply =
-        linkage::web::PowerReply("0.05", '.', 3, 20, [&calls](std::int64_t, std::int64_t) { ++calls; });
-    EXPECT_EQ(reply.rfind(R"({"pedigrees":3,"ld":[)", 0), 0u) << reply;
-    EXPECT_NE(reply.find(R"(],"linkage":[)"), std::string::npos) << reply;
-    EXPECT_EQ(linkage::web::PowerReply("0.05x", '.', 3, 20, {}),
+/// The numbers of the JSON array named `name` in `reply`.
+std::vector<double> JsonNumbers(const std::string& reply, const std::string& name) {
+    const std::size_t open = reply.find("\"" + name + "\":[");
+    if (open == std::string::npos) return {};
+    std::istringstream in(reply.substr(open + name.size() + 4, reply.find(']', open) - open - name.size() - 4));
+    std::vector<double> numbers;
+    for (std::string item; std::getline(in, item, ',');) numbers.push_back(std::stod(item));
+    return numbers;
+}
+
+// The page's workers each run a slice of the series; the slices' counts,
+// added up and divided by R, must be the shares of the run in one piece,
+// bit for bit, however the series are cut.
+TEST(DemoPage, PowerSlicesAddUpToTheWholeRun) {
+    constexpr std::int64_t kPedigrees = 30, kSeries = 20;
+    linkage::RandomSource random;
+    const linkage::PowerCurve whole = linkage::RunPower(0.05f, kPedigrees, kSeries, random, {});
+    const std::vector<std::vector<std::int64_t>> cuts = {{20}, {7, 13}, {1, 5, 14}, {19, 1}};
+    for (const auto& cut : cuts) {
+        std::vector<double> ld(kPedigrees, 0.0), linkage(kPedigrees, 0.0);
+        std::int64_t first = 0;
+        for (const std::int64_t series : cut) {
+            int calls = 0;
+            const std::string reply = linkage::web::PowerReply(
+                "0.05", '.', kPedigrees, first, series, [&calls](std::int64_t, std::int64_t) { ++calls; });
+            EXPECT_EQ(reply.rfind("{\"pedigrees\":30,\"series\":" + std::to_string(series) + ",", 0), 0u) << reply;
+            EXPECT_GE(calls, 1);
+            const std::vector<double> sliceLd = JsonNumbers(reply, "ld"), sliceLinkage = JsonNumbers(reply, "linkage");
+            ASSERT_EQ(sliceLd.size(), static_cast<std::size_t>(kPedigrees));
+            ASSERT_EQ(sliceLinkage.size(), static_cast<std::size_t>(kPedigrees));
+            for (std::size_t n = 0; n < ld.size(); ++n) {
+                ld[n] += sliceLd[n];
+                linkage[n] += sliceLinkage[n];
+            }
+            first += series;
+        }
+        for (std::size_t n = 0; n < ld.size(); ++n) {
+            EXPECT_EQ(ld[n] / kSeries, whole.ldDetected[n]) << cut.size() << " slices, n = " << n + 1;
+            EXPECT_EQ(linkage[n] / kSeries, whole.linkageDetected[n]) << cut.size() << " slices, n = " << n + 1;
+        }
+    }
+    // Enough detections that the sums test something.
+    EXPECT_GT(whole.ldDetected.back(), 0.0);
+    EXPECT_GT(whole.linkageDetected.back(), 0.0);
+    EXPECT_EQ(linkage::web::PowerReply("0.05x", '.', 3, 0, 20, {}),
               R"({"error":"'0.05x' is not a valid floating point value."})");
 }
 

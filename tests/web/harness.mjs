@@ -152,15 +152,18 @@ export async function waitFor(predicate, what, ms = 20000) {
  * linkage] and whether the worker ran the SIMD module; `simd` false makes it
  * run the page's module.
  */
-export async function pagePower(page, theta, pedigrees, replicates, simd = true) {
-  await page.evaluate((value) => { window.LinkagePower.useSimd = value; window.LinkagePower.chart = null; }, simd);
+export async function pagePower(page, theta, pedigrees, replicates, simd = true, workers = null) {
+  await page.evaluate((value, count) => {
+    Object.assign(window.LinkagePower, { useSimd: value, workers: count, chart: null });
+  }, simd, workers);
   await page.$eval("#powerTheta", (input, value) => { input.value = value; }, theta);
   await page.$eval("#powerN", (input, value) => { input.value = String(value); }, pedigrees);
   await page.$eval("#powerR", (input, value) => { input.value = String(value); }, replicates);
   await page.click("#powerRun");
   await waitFor(() => page.evaluate(() => window.LinkagePower.chart !== null), "the power curves");
   const curves = await page.evaluate(() => window.LinkagePower.chart.data.map((series) => Array.from(series)));
-  return { curves, ranWithSimd: await page.evaluate(() => window.LinkagePower.ranWithSimd) };
+  const { ranWithSimd, ranWorkers } = await page.evaluate(() => window.LinkagePower);
+  return { curves, ranWithSimd, ranWorkers };
 }
 
 /** Calls `use` with a fresh directory, removed with everything in it afterwards. */
