@@ -47,7 +47,11 @@ void BM_ScriptLineOfDigits(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_ScriptLineOfDigits)->RangeMultiplier(2)->Range(1 << 20, 16 << 20)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptLineOfDigits)
+    ->RangeMultiplier(2)
+    ->Range(1 << 20, 16 << 20)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // The whole program, as a teacher runs it: peak resident memory of
 // `run --pedigrees N --plot` (the "peak_MB" counter; the target is 64 MB at
@@ -58,8 +62,8 @@ void BM_RunPlotPeakMemory(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("linkage-batch-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string plot = (dir / "run.png").string();
-    std::vector<std::string> args = {LINKAGE_BATCH_PROGRAM, "run",     "--theta", "0.2", "--pedigrees",
-                                     pedigrees,             "--every", pedigrees, "--plot", plot};
+    std::vector<std::string> args = {
+        LINKAGE_BATCH_PROGRAM, "run", "--theta", "0.2", "--pedigrees", pedigrees, "--every", pedigrees, "--plot", plot};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -207,13 +207,34 @@ void RunExtendedOp(benchmark::State& bench, Op op) {
 
 // SoftExtended is the arithmetic of every processor but x86-64; Extended is
 // what this build computes with (the x87 unit on x86-64), for comparison.
-template <typename T> void BM_ExtendedAdd(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] + o.b[i]; }); }
-template <typename T> void BM_ExtendedMultiply(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] * o.b[i]; }); }
-template <typename T> void BM_ExtendedDivide(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] / o.b[i]; }); }
-template <typename T> void BM_ExtendedFromInteger(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return T(o.n[i]); }); }
-template <typename T> void BM_ExtendedFromSingle(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return T(o.f[i]); }); }
-template <typename T> void BM_ExtendedToSingle(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i].ToFloat(); }); }
-template <typename T> void BM_ExtendedLess(benchmark::State& s) { RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] < o.b[i]; }); }
+template <typename T>
+void BM_ExtendedAdd(benchmark::State& s) {
+    RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] + o.b[i]; });
+}
+template <typename T>
+void BM_ExtendedMultiply(benchmark::State& s) {
+    RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] * o.b[i]; });
+}
+template <typename T>
+void BM_ExtendedDivide(benchmark::State& s) {
+    RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] / o.b[i]; });
+}
+template <typename T>
+void BM_ExtendedFromInteger(benchmark::State& s) {
+    RunExtendedOp<T>(s, [](const auto& o, int i) { return T(o.n[i]); });
+}
+template <typename T>
+void BM_ExtendedFromSingle(benchmark::State& s) {
+    RunExtendedOp<T>(s, [](const auto& o, int i) { return T(o.f[i]); });
+}
+template <typename T>
+void BM_ExtendedToSingle(benchmark::State& s) {
+    RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i].ToFloat(); });
+}
+template <typename T>
+void BM_ExtendedLess(benchmark::State& s) {
+    RunExtendedOp<T>(s, [](const auto& o, int i) { return o.a[i] < o.b[i]; });
+}
 BENCHMARK(BM_ExtendedAdd<SoftExtended>);
 BENCHMARK(BM_ExtendedAdd<Extended>);
 BENCHMARK(BM_ExtendedMultiply<SoftExtended>);

@@ -87,7 +87,7 @@ public:
 
     /// this -= factor * b; the result must not be negative.
     void SubtractMultiple(const BigUnsigned& b, std::uint64_t factor) {
-        UWide carry = 0;     // of the product
+        UWide carry = 0;  // of the product
         std::uint64_t borrow = 0;
         for (std::size_t i = 0; i < limbs_.size(); ++i) {
             UWide product = carry;
@@ -111,7 +111,7 @@ private:
     }
     std::uint64_t Limb(std::int64_t index) const {
         return index >= 0 && index < static_cast<std::int64_t>(limbs_.size()) ? limbs_[static_cast<std::size_t>(index)]
-                                                                             : 0;
+                                                                              : 0;
     }
     void Trim() {
         while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
@@ -127,7 +127,8 @@ std::uint64_t DivideSmallQuotient(BigUnsigned& num, const BigUnsigned& den) {
     const std::int64_t shift = std::max<std::int64_t>(den.BitLength() - 64, 0);
     const auto denTop = static_cast<std::uint64_t>(den.Window(shift));
     const UWide numTop = num.Window(shift);
-    auto quotient = static_cast<std::uint64_t>(shift == 0 ? numTop / denTop : numTop / (static_cast<UWide>(denTop) + 1));
+    auto quotient =
+        static_cast<std::uint64_t>(shift == 0 ? numTop / denTop : numTop / (static_cast<UWide>(denTop) + 1));
     num.SubtractMultiple(den, quotient);
     while (Compare(num, den) >= 0) {
         num.SubtractMultiple(den, 1);
@@ -246,7 +247,7 @@ DecimalDigits18 LeadingDecimalDigits(SoftExtended value) {
 }
 
 SoftExtended DecimalToExtended(bool negative, std::string_view intDigits, std::string_view fracDigits,
-                           std::int64_t exponent10, bool& overflow) {
+                               std::int64_t exponent10, bool& overflow) {
     overflow = false;
     const DigitSequence digits{intDigits, fracDigits};
     const std::size_t first = digits.FirstNonZero();
@@ -273,7 +274,8 @@ SoftExtended DecimalToExtended(bool negative, std::string_view intDigits, std::s
         // The whole number and the power of ten are both exact, so one
         // multiplication or division rounds once to the nearest value.
         std::uint64_t whole = 0;
-        for (std::int64_t i = 0; i < kept; ++i) whole = whole * 10 + static_cast<std::uint64_t>(digits[first + static_cast<std::size_t>(i)] - '0');
+        for (std::int64_t i = 0; i < kept; ++i)
+            whole = whole * 10 + static_cast<std::uint64_t>(digits[first + static_cast<std::size_t>(i)] - '0');
         std::uint64_t fives = 1;
         for (std::int64_t i = 0; i < (scale < 0 ? -scale : scale); ++i) fives *= 5;
         const SoftExtended power = SoftExtended::FromScaled(false, fives, scale < 0 ? -scale : scale);

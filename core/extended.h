@@ -29,31 +29,31 @@ template <typename T>
 concept ExtendedArithmetic = std::regular<T> &&
     requires(T a, T b, std::int64_t integer, float single, SoftExtended soft, bool negative, UWide magnitude,
              std::int64_t exponent2, std::uint16_t biasedExponent, std::uint64_t significand) {
-        T(integer);
-        T(single);
-        T(soft);
-        { T::FromScaled(negative, magnitude, exponent2) } -> std::same_as<T>;
-        { T::FromFields(negative, biasedExponent, significand) } -> std::same_as<T>;
-        { a.Negative() } -> std::same_as<bool>;
-        { a.BiasedExponent() } -> std::same_as<std::uint16_t>;
-        { a.Significand() } -> std::same_as<std::uint64_t>;
-        { a.IsZero() } -> std::same_as<bool>;
-        { a.IsNaN() } -> std::same_as<bool>;
-        { a.IsInfinite() } -> std::same_as<bool>;
-        { a.ToFloat() } -> std::same_as<float>;
-        { a.Soft() } -> std::same_as<SoftExtended>;
-        { -a } -> std::same_as<T>;
-        { a + b } -> std::same_as<T>;
-        { a - b } -> std::same_as<T>;
-        { a * b } -> std::same_as<T>;
-        { a / b } -> std::same_as<T>;
-        { a += b } -> std::same_as<T&>;
-        { a < b } -> std::same_as<bool>;
-        { a > b } -> std::same_as<bool>;
-        { a <= b } -> std::same_as<bool>;
-        { a >= b } -> std::same_as<bool>;
-        { a != b } -> std::same_as<bool>;
-    };
+    T(integer);
+    T(single);
+    T(soft);
+    { T::FromScaled(negative, magnitude, exponent2) } -> std::same_as<T>;
+    { T::FromFields(negative, biasedExponent, significand) } -> std::same_as<T>;
+    { a.Negative() } -> std::same_as<bool>;
+    { a.BiasedExponent() } -> std::same_as<std::uint16_t>;
+    { a.Significand() } -> std::same_as<std::uint64_t>;
+    { a.IsZero() } -> std::same_as<bool>;
+    { a.IsNaN() } -> std::same_as<bool>;
+    { a.IsInfinite() } -> std::same_as<bool>;
+    { a.ToFloat() } -> std::same_as<float>;
+    { a.Soft() } -> std::same_as<SoftExtended>;
+    { -a } -> std::same_as<T>;
+    { a + b } -> std::same_as<T>;
+    { a - b } -> std::same_as<T>;
+    { a* b } -> std::same_as<T>;
+    { a / b } -> std::same_as<T>;
+    { a += b } -> std::same_as<T&>;
+    { a < b } -> std::same_as<bool>;
+    { a > b } -> std::same_as<bool>;
+    { a <= b } -> std::same_as<bool>;
+    { a >= b } -> std::same_as<bool>;
+    { a != b } -> std::same_as<bool>;
+};
 
 #if defined(LINKAGE_HAVE_X87_EXTENDED) && !defined(LINKAGE_SOFTWARE_EXTENDED)
 #define LINKAGE_X87_EXTENDED 1

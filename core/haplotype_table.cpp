@@ -20,8 +20,9 @@ float Expected(std::int64_t rowTotal, std::int64_t columnTotal, std::int64_t tot
     // then to single.
     const Wide product = static_cast<Wide>(rowTotal) * columnTotal;
     const bool fits = product >= INT64_MIN && product <= INT64_MAX;
-    const Extended wide = fits ? Extended(static_cast<std::int64_t>(product))
-                               : Extended::FromScaled(product < 0, static_cast<UWide>(product < 0 ? -product : product), 0);
+    const Extended wide =
+        fits ? Extended(static_cast<std::int64_t>(product))
+             : Extended::FromScaled(product < 0, static_cast<UWide>(product < 0 ? -product : product), 0);
     return (wide / Extended(total)).ToFloat();
 }
 
@@ -75,8 +76,7 @@ bool TryComputeChiSquare(const DemoCounters& counters, LdStatistics& stats) noex
     stats.expecteddm = Expected(b + d, c + d, stats.total);
 
     // A zero expected count is the undefined 0/0 of an empty row or column.
-    if (stats.expectedDM == 0.0f || stats.expectedDm == 0.0f || stats.expecteddM == 0.0f ||
-        stats.expecteddm == 0.0f) {
+    if (stats.expectedDM == 0.0f || stats.expectedDm == 0.0f || stats.expecteddM == 0.0f || stats.expecteddm == 0.0f) {
         return false;
     }
     Extended sum = Term(stats.expectedDM, a);

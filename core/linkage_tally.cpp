@@ -20,8 +20,7 @@ void CountTransmissions(bool clearValues, const RecombinationFlags& flags, DemoC
     }
 }
 
-LinkageTexts TallyLinkage(bool clearValues, const RecombinationFlags& flags, DemoCounters& counters,
-                          char separator) {
+LinkageTexts TallyLinkage(bool clearValues, const RecombinationFlags& flags, DemoCounters& counters, char separator) {
     CountTransmissions(clearValues, flags, counters);
     // Both counts convert exactly to extended precision; the quotient is
     // rounded once, as the printed digits depend on it.

@@ -21,7 +21,6 @@ void CountTransmissions(bool clearValues, const RecombinationFlags& flags, DemoC
 /// CountTransmissions, then the texts: the two counts and
 /// RF = recombinants / (recombinants + nonrecombinants) in extended
 /// precision, written as "RF = " + FormatTwoDecimals. Cannot fail.
-LinkageTexts TallyLinkage(bool clearValues, const RecombinationFlags& flags, DemoCounters& counters,
-                          char separator);
+LinkageTexts TallyLinkage(bool clearValues, const RecombinationFlags& flags, DemoCounters& counters, char separator);
 
 }  // namespace linkage

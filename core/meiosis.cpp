@@ -272,8 +272,7 @@ void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags
     SimulatePedigree(theta, pedigree, flags, random, FastestMeiosisPath());
 }
 
-void SimulatePedigreeReference(float theta, Pedigree& pedigree, RecombinationFlags& flags,
-                               RandomSource& random) {
+void SimulatePedigreeReference(float theta, Pedigree& pedigree, RecombinationFlags& flags, RandomSource& random) {
     const Extended half(0.5f);
     const Extended t(theta);  // widened without change of value
     SetFounder(pedigree);

@@ -69,7 +69,6 @@ void SimulatePedigree(float theta, Pedigree& pedigree, RecombinationFlags& flags
 /// The same simulation written plainly, one NextUniform after another, with
 /// extended-precision comparisons. Kept as the reference that the fast
 /// version is tested and benchmarked against.
-void SimulatePedigreeReference(float theta, Pedigree& pedigree, RecombinationFlags& flags,
-                               RandomSource& random);
+void SimulatePedigreeReference(float theta, Pedigree& pedigree, RecombinationFlags& flags, RandomSource& random);
 
 }  // namespace linkage

@@ -59,7 +59,8 @@ LINKAGE_AVX2 inline __m256i BitLanes(std::uint32_t bits, __m256i shifts, __m256i
 // Inlined into its callers: returned through memory, the bits were read
 // back as one vector before their stores had landed, a stall per pedigree.
 template <bool kCounted>
-LINKAGE_AVX2 __attribute__((always_inline)) inline PedigreeBits SimulateBitsAvx2Of(std::uint32_t entry, std::uint64_t threshold) {
+LINKAGE_AVX2 __attribute__((always_inline)) inline PedigreeBits SimulateBitsAvx2Of(std::uint32_t entry,
+                                                                                   std::uint64_t threshold) {
     const __m256i start = _mm256_set1_epi32(static_cast<int>(entry));
     // Unsigned s < t as signed comparison of both with the sign bit flipped;
     // t = 2^32 (theta >= 1) does not fit in a lane and is every state.
@@ -92,7 +93,7 @@ LINKAGE_AVX2 PedigreeBits SimulateBitsAvx2(std::uint32_t entry, std::uint64_t th
 }
 
 LINKAGE_AVX2 __attribute__((target("popcnt"))) void CountPedigreeAvx2(std::uint32_t entry, std::uint64_t threshold,
-                                                                       DemoCounters& counters) {
+                                                                      DemoCounters& counters) {
     const PedigreeBits bits = SimulateBitsAvx2Of<true>(entry, threshold);
     const auto popcount = [](std::uint64_t x) { return __builtin_popcountll(x); };
     AddTransmissions(bits, counters, popcount);
@@ -111,10 +112,10 @@ LINKAGE_AVX2 inline void WriteAvx2(const PedigreeBits& bits, Pedigree& pedigree,
         const auto word = [half](std::uint64_t mask) {
             return static_cast<int>(static_cast<std::uint32_t>(mask >> (32 * half)));
         };
-        const __m256i alleles = _mm256_setr_epi32(word(bits.maternalDisease), word(bits.maternalMarker),
-                                                  word(bits.paternalDisease), word(bits.paternalMarker),
-                                                  word(bits.maternalDisease), word(bits.maternalMarker),
-                                                  word(bits.paternalDisease), word(bits.paternalMarker));
+        const __m256i alleles =
+            _mm256_setr_epi32(word(bits.maternalDisease), word(bits.maternalMarker), word(bits.paternalDisease),
+                              word(bits.paternalMarker), word(bits.maternalDisease), word(bits.maternalMarker),
+                              word(bits.paternalDisease), word(bits.paternalMarker));
         __m256i shifts = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
         const __m256i two = _mm256_set1_epi32(2);
         for (int pair = 0; pair < 16; ++pair) {

@@ -201,8 +201,7 @@ void SimulatePedigreePortable(std::uint32_t entry, std::uint64_t threshold, Pedi
 PedigreeBits SimulateBitsAvx2(std::uint32_t entry, std::uint64_t threshold);
 void WritePedigreeAvx2(const PedigreeBits& bits, Pedigree& pedigree, RecombinationFlags& flags);
 /// SimulateBitsAvx2, then WritePedigreeAvx2.
-void SimulatePedigreeAvx2(std::uint32_t entry, std::uint64_t threshold, Pedigree& pedigree,
-                          RecombinationFlags& flags);
+void SimulatePedigreeAvx2(std::uint32_t entry, std::uint64_t threshold, Pedigree& pedigree, RecombinationFlags& flags);
 /// SimulateBitsAvx2 without generation 5's paternal alleles (as
 /// SimulateCountedBitsPortable), counted with the popcount instruction.
 void CountPedigreeAvx2(std::uint32_t entry, std::uint64_t threshold, DemoCounters& counters);

@@ -57,9 +57,8 @@ float ParseTheta(std::string_view text, char separator) {
     // The digits are read where they stand; a text of any length costs one
     // pass over it.
     bool tooLarge = false;
-    const SoftExtended magnitude =
-        DecimalToExtended(false, text.substr(intBegin, intEnd - intBegin), text.substr(fracBegin, fracEnd - fracBegin),
-                          exponent, tooLarge);
+    const SoftExtended magnitude = DecimalToExtended(false, text.substr(intBegin, intEnd - intBegin),
+                                                     text.substr(fracBegin, fracEnd - fracBegin), exponent, tooLarge);
     if (tooLarge) return invalid();
     if (magnitude.IsZero()) return negative ? -0.0f : 0.0f;
     // Smallest magnitude that single precision cannot hold, 2^128 - 2^103:

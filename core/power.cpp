@@ -114,9 +114,9 @@ PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates
     const std::int64_t total = pedigrees * replicates;
     const std::uint32_t start = random.state;
     // The source carries on after the last series, as if all were run in turn.
-    random.state = Jump(static_cast<std::uint64_t>(pedigrees) * static_cast<std::uint64_t>(replicates) *
-                        kDrawsPerPedigree)
-                       .Apply(start);
+    random.state =
+        Jump(static_cast<std::uint64_t>(pedigrees) * static_cast<std::uint64_t>(replicates) * kDrawsPerPedigree)
+            .Apply(start);
     // Only counts are needed, so the pedigrees stay as bits and are never
     // written out.
     const std::uint64_t threshold = RecombinationThreshold(theta);
@@ -141,8 +141,8 @@ PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates
         struct HelperCounts {
             std::vector<std::uint32_t> ld, linkage;
         };
-        std::vector<HelperCounts> counts(static_cast<std::size_t>(helpers), {std::vector<std::uint32_t>(size),
-                                                                             std::vector<std::uint32_t>(size)});
+        std::vector<HelperCounts> counts(static_cast<std::size_t>(helpers),
+                                         {std::vector<std::uint32_t>(size), std::vector<std::uint32_t>(size)});
         std::mutex mutex;
         std::condition_variable finished;
         std::int64_t running = 0;
@@ -168,8 +168,8 @@ PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates
                 }
                 try {
                     pool.emplace_back([&, &mine = mine] {
-                        RunSeries(threshold, pedigrees, replicates, start, shared, mine.ld.data(),
-                                  mine.linkage.data(), [] {});
+                        RunSeries(threshold, pedigrees, replicates, start, shared, mine.ld.data(), mine.linkage.data(),
+                                  [] {});
                         const std::lock_guard lock(mutex);
                         --running;
                         finished.notify_one();

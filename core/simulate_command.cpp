@@ -9,8 +9,7 @@ namespace linkage {
 
 void ZeroCounters(DemoState& state) { state.counters = {}; }
 
-void SimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues,
-                     CommandObserver& observer) {
+void SimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues, CommandObserver& observer) {
     const float theta = ParseTheta(thetaText, state.decimalSeparator);  // may throw; nothing changed yet
     SimulateCommand(state, theta, clearValues, observer);
 }

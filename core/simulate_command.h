@@ -53,8 +53,7 @@ void ZeroCounters(DemoState& state);
 /// Throws DemoError. A theta failure leaves everything unchanged and takes no
 /// draw; the LD failure comes after the first seven texts were delivered and
 /// keeps the earlier chi-square.
-void SimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues,
-                     CommandObserver& observer);
+void SimulateCommand(DemoState& state, std::string_view thetaText, bool clearValues, CommandObserver& observer);
 
 /// The same press with theta already read (a caller pressing many times with
 /// one text reads it once): everything after ParseTheta. Throws DemoError
@@ -64,8 +63,8 @@ void SimulateCommand(DemoState& state, float theta, bool clearValues, CommandObs
 /// What one press delivered, for callers that want a record instead of hooks.
 struct CommandOutcome {
     std::array<std::string, kResultTexts> texts;
-    int delivered = 0;                  // how many of `texts` were produced
-    std::optional<std::string> error;   // the failure's message, without full stop
+    int delivered = 0;                 // how many of `texts` were produced
+    std::optional<std::string> error;  // the failure's message, without full stop
 };
 
 /// SimulateCommand with the texts and any failure collected into a record.

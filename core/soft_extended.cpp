@@ -142,8 +142,7 @@ SoftExtended SoftExtended::DivideGeneral(SoftExtended a, SoftExtended b) {
     const UWide twice = static_cast<UWide>(remainder) << 1;
     const bool bit = twice >= y;
     const bool rest = (bit ? twice - y : twice) != 0;
-    return Round(negative, (static_cast<UWide>(quotient) << 1) | static_cast<UWide>(bit), exponent2 - 1,
-                           rest);
+    return Round(negative, (static_cast<UWide>(quotient) << 1) | static_cast<UWide>(bit), exponent2 - 1, rest);
 }
 
 float SoftExtended::ToFloatGeneral() const {

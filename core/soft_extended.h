@@ -138,8 +138,7 @@ inline WideQuotient DivideWide(UWide dividend, std::uint64_t divisor) {
     // would call a helper.
     __asm__("divq %4"
             : "=a"(quotient), "=d"(remainder)
-            : "a"(static_cast<std::uint64_t>(dividend)), "d"(static_cast<std::uint64_t>(dividend >> 64)),
-              "rm"(divisor)
+            : "a"(static_cast<std::uint64_t>(dividend)), "d"(static_cast<std::uint64_t>(dividend >> 64)), "rm"(divisor)
             : "cc");
 #else
     quotient = static_cast<std::uint64_t>(dividend / divisor);
@@ -154,7 +153,8 @@ inline SoftExtended::SoftExtended(std::int64_t value) {
     if (value == 0) return;
     negative_ = value < 0;
     // Negating in unsigned arithmetic keeps INT64_MIN whole.
-    const std::uint64_t magnitude = negative_ ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        negative_ ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const int shift = std::countl_zero(magnitude);
     significand_ = magnitude << shift;
     lsbExponent_ = -shift;
@@ -185,7 +185,8 @@ inline SoftExtended SoftExtended::RoundNormal(bool negative, UWide magnitude, st
     const int shift = extended_detail::LeadingZeros(magnitude);
     magnitude <<= shift;
     std::int64_t lsb = exponent2 - shift + 64;
-    if (lsb < kMinLsb || lsb >= kMaxLsb) [[unlikely]] return Round(negative, magnitude, lsb - 64, false);
+    if (lsb < kMinLsb || lsb >= kMaxLsb) [[unlikely]]
+        return Round(negative, magnitude, lsb - 64, false);
     auto high = static_cast<std::uint64_t>(magnitude >> 64);
     const auto low = static_cast<std::uint64_t>(magnitude);
     high += static_cast<std::uint64_t>((low > extended_detail::kTop) | ((low == extended_detail::kTop) & (high & 1)));
@@ -197,12 +198,15 @@ inline SoftExtended SoftExtended::RoundNormal(bool negative, UWide magnitude, st
 }
 
 inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
-    if (!(a.Normal() && b.Normal())) [[unlikely]] return SoftExtended::AddGeneral(a, b);
-    const bool swap = a.lsbExponent_ < b.lsbExponent_ || (a.lsbExponent_ == b.lsbExponent_ && a.significand_ < b.significand_);
+    if (!(a.Normal() && b.Normal())) [[unlikely]]
+        return SoftExtended::AddGeneral(a, b);
+    const bool swap =
+        a.lsbExponent_ < b.lsbExponent_ || (a.lsbExponent_ == b.lsbExponent_ && a.significand_ < b.significand_);
     const SoftExtended big = swap ? b : a;
     const SoftExtended small = swap ? a : b;
     const std::int32_t distance = big.lsbExponent_ - small.lsbExponent_;
-    if (distance > 63) [[unlikely]] return SoftExtended::AddGeneral(a, b);
+    if (distance > 63) [[unlikely]]
+        return SoftExtended::AddGeneral(a, b);
     // Within 63 places both fit a 128-bit window exactly, with room for the carry.
     const UWide wideBig = static_cast<UWide>(big.significand_) << 63;
     UWide wideSmall = static_cast<UWide>(small.significand_) << (63 - distance);
@@ -214,13 +218,16 @@ inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
 }
 
 inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    if (!(a.Normal() && b.Normal())) [[unlikely]] return SoftExtended::MultiplyGeneral(a, b);
+    if (!(a.Normal() && b.Normal())) [[unlikely]]
+        return SoftExtended::MultiplyGeneral(a, b);
     const UWide product = static_cast<UWide>(a.significand_) * b.significand_;
-    return SoftExtended::RoundNormal(a.negative_ != b.negative_, product, std::int64_t{a.lsbExponent_} + b.lsbExponent_);
+    return SoftExtended::RoundNormal(a.negative_ != b.negative_, product,
+                                     std::int64_t{a.lsbExponent_} + b.lsbExponent_);
 }
 
 inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
-    if (!(a.Normal() && b.Normal())) [[unlikely]] return SoftExtended::DivideGeneral(a, b);
+    if (!(a.Normal() && b.Normal())) [[unlikely]]
+        return SoftExtended::DivideGeneral(a, b);
     // One 128-by-64 division whose quotient lies in [2^63, 2^64), then one
     // more quotient bit and whether anything remains after it.
     const std::uint64_t x = a.significand_;
@@ -235,7 +242,8 @@ inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
     const bool rest = twice != (bit ? static_cast<UWide>(y) : 0);
     const bool negative = a.negative_ != b.negative_;
     if (exponent2 < SoftExtended::kMinLsb || exponent2 >= SoftExtended::kMaxLsb) [[unlikely]] {
-        return SoftExtended::Round(negative, (static_cast<UWide>(quotient) << 1) | static_cast<UWide>(bit), exponent2 - 1, rest);
+        return SoftExtended::Round(negative, (static_cast<UWide>(quotient) << 1) | static_cast<UWide>(bit),
+                                   exponent2 - 1, rest);
     }
     std::int64_t lsb = exponent2;
     quotient += static_cast<std::uint64_t>(bit & (rest | (quotient & 1)));
@@ -248,7 +256,8 @@ inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
 
 inline float SoftExtended::ToFloat() const {
     const std::int64_t leading = std::int64_t{lsbExponent_} + 63;
-    if (!Normal() || leading < -126 || leading > 127) [[unlikely]] return ToFloatGeneral();
+    if (!Normal() || leading < -126 || leading > 127) [[unlikely]]
+        return ToFloatGeneral();
     // 24 of the 64 bits stay; adding the rounded significand, leading bit
     // included, to the exponent field lets a carry raise the exponent (and
     // reach infinity) by itself.
@@ -256,8 +265,8 @@ inline float SoftExtended::ToFloat() const {
     const std::uint64_t below = significand_ & ((std::uint64_t{1} << 40) - 1);
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 39;
     kept += static_cast<std::uint64_t>((below > kHalf) | ((below == kHalf) & (kept & 1)));
-    const std::uint32_t bits = (negative_ ? 0x80000000u : 0u) +
-                               (static_cast<std::uint32_t>(leading + 127 - 1) << 23) + static_cast<std::uint32_t>(kept);
+    const std::uint32_t bits = (negative_ ? 0x80000000u : 0u) + (static_cast<std::uint32_t>(leading + 127 - 1) << 23) +
+                               static_cast<std::uint32_t>(kept);
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;

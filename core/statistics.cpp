@@ -70,13 +70,13 @@ std::optional<double> DPrime(std::int64_t a, std::int64_t b, std::int64_t c, std
     // a column total, so the ratio is taken of exact integers and N cancels.
     const Wide numerator = Wide{a} * d - Wide{b} * c;
     if (numerator == 0) return 0.0;
-    const Wide dmax = numerator > 0 ? std::min(rowD * columnm, rowd * columnM)
-                                    : std::min(rowD * columnM, rowd * columnm);
+    const Wide dmax =
+        numerator > 0 ? std::min(rowD * columnm, rowd * columnM) : std::min(rowD * columnM, rowd * columnm);
     return static_cast<double>(numerator) / static_cast<double>(dmax);
 }
 
-PressStatistics ComputePressStatistics(std::int64_t press, const DemoCounters& counters,
-                                       const LdStatistics& ld, bool ldDefined) {
+PressStatistics ComputePressStatistics(std::int64_t press, const DemoCounters& counters, const LdStatistics& ld,
+                                       bool ldDefined) {
     PressStatistics s;
     s.press = press;
     s.recombinants = counters.recombinants;

@@ -14,15 +14,16 @@ namespace linkage {
 
 /// One row of the pooled table after a press.
 struct PressStatistics {
-    std::int64_t press = 0;                 // 1-based press number
+    std::int64_t press = 0;  // 1-based press number
     std::int64_t recombinants = 0, nonrecombinants = 0;
-    double rf = 0, rfStandardError = 0;     // sqrt(rf (1 - rf) / n), n = all transmissions
-    double lod = 0;                         // log10 L(rf) / L(1/2), phase known
+    double rf = 0, rfStandardError = 0;  // sqrt(rf (1 - rf) / n), n = all transmissions
+    double lod = 0;                      // log10 L(rf) / L(1/2), phase known
     std::int64_t countDM = 0, countDm = 0, countdM = 0, countdm = 0;
-    std::optional<double> chiSquare;        // the program's own statistic (LdStatistics::chiSquare, the float the window shows, widened); empty when a row or column is empty
-    std::optional<double> pValue;           // upper tail, 1 degree of freedom
-    std::optional<double> r2;               // chiSquare / N
-    std::optional<double> dPrime;           // D' of the haplotype table
+    std::optional<double> chiSquare;  // the program's own statistic (LdStatistics::chiSquare, the float the window
+                                      // shows, widened); empty when a row or column is empty
+    std::optional<double> pValue;     // upper tail, 1 degree of freedom
+    std::optional<double> r2;         // chiSquare / N
+    std::optional<double> dPrime;     // D' of the haplotype table
 };
 
 /// Pooled statistics after a press, from the state's counters and LD statistics.
@@ -31,8 +32,8 @@ struct PressStatistics {
 /// the counts alone and is empty exactly when a row or column is empty).
 /// With no transmissions at all RF, its standard error and the LOD are 0.
 /// Cannot fail.
-PressStatistics ComputePressStatistics(std::int64_t press, const DemoCounters& counters,
-                                       const LdStatistics& ld, bool ldDefined);
+PressStatistics ComputePressStatistics(std::int64_t press, const DemoCounters& counters, const LdStatistics& ld,
+                                       bool ldDefined);
 
 /// LOD score for linkage at the estimate RF = r / (r + n) against free
 /// recombination (1/2), every transmission's phase known:

@@ -19,7 +19,7 @@ struct RunPlotData {
     double theta = 0;
     std::vector<double> press, rf, rfLow, rfHigh;  // 95% band: rf -/+ 1.96 SE, clipped to [0, 1]
     std::vector<double> chiSquare;                 // NaN where undefined
-    bool thinned = false;  // each series holds only the points its chart draws
+    bool thinned = false;                          // each series holds only the points its chart draws
 };
 
 /// The power curves; one entry per number of pedigrees.

@@ -30,9 +30,20 @@ AlignedTable RunTable(std::int64_t pedigrees) {
     // n log10(2) and the chi-square at most the table's total.
     const std::size_t transmissions = DecimalWidth(62 * pedigrees);
     const std::size_t haplotypes = DecimalWidth(32 * pedigrees);
-    const std::size_t widths[] = {DecimalWidth(pedigrees), transmissions, transmissions, 6, 10, transmissions + 4,
-                                  haplotypes, haplotypes, haplotypes, haplotypes,
-                                  std::max(haplotypes + 4, kUndefinedWidth), 10, kUndefinedWidth, kUndefinedWidth};
+    const std::size_t widths[] = {DecimalWidth(pedigrees),
+                                  transmissions,
+                                  transmissions,
+                                  6,
+                                  10,
+                                  transmissions + 4,
+                                  haplotypes,
+                                  haplotypes,
+                                  haplotypes,
+                                  haplotypes,
+                                  std::max(haplotypes + 4, kUndefinedWidth),
+                                  10,
+                                  kUndefinedWidth,
+                                  kUndefinedWidth};
     std::vector<Column> columns;
     const std::vector<std::string> names = RunColumnNames();
     for (std::size_t i = 0; i < names.size(); ++i) columns.push_back({names[i], widths[i]});
@@ -57,11 +68,20 @@ std::vector<std::string> RunTableCells(const PressStatistics& row) {
 }
 
 std::vector<std::string> RunCsvFields(const PressStatistics& row) {
-    return {std::to_string(row.press),    std::to_string(row.recombinants), std::to_string(row.nonrecombinants),
-            FullPrecision(row.rf),        FullPrecision(row.rfStandardError), FullPrecision(row.lod),
-            std::to_string(row.countDM),  std::to_string(row.countDm),      std::to_string(row.countdM),
-            std::to_string(row.countdm),  Field(row.chiSquare),             Field(row.pValue),
-            Field(row.r2),                Field(row.dPrime)};
+    return {std::to_string(row.press),
+            std::to_string(row.recombinants),
+            std::to_string(row.nonrecombinants),
+            FullPrecision(row.rf),
+            FullPrecision(row.rfStandardError),
+            FullPrecision(row.lod),
+            std::to_string(row.countDM),
+            std::to_string(row.countDm),
+            std::to_string(row.countdM),
+            std::to_string(row.countdm),
+            Field(row.chiSquare),
+            Field(row.pValue),
+            Field(row.r2),
+            Field(row.dPrime)};
 }
 
 }  // namespace linkage::results

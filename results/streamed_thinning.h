@@ -49,7 +49,7 @@ private:
 
     std::size_t length_;
     std::size_t next_ = 0;
-    std::vector<SeriesPoint> all_;   // short series: every finite point
+    std::vector<SeriesPoint> all_;    // short series: every finite point
     std::vector<Stretch> stretches_;  // long series: a stretch each
     std::size_t stretch_ = 0;
     std::size_t stretchEnd_ = 0;

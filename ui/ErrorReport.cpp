@@ -40,8 +40,10 @@ QString FittingEnd(const QString& text, const QFontMetrics& metrics, int width, 
     qsizetype low = 0, high = std::min(text.size(), most);  // the longest that fits lies in [low, high]
     while (low < high) {
         const qsizetype length = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(end(length)) <= width) low = length;
-        else high = length - 1;
+        if (metrics.horizontalAdvance(end(length)) <= width)
+            low = length;
+        else
+            high = length - 1;
     }
     return end(low);
 }

@@ -7,8 +7,8 @@
 namespace linkage::ui {
 
 struct IconImage {
-    int size;                     // width and height in pixels
-    const unsigned int* pixels;   // size * size premultiplied ARGB words, row by row
+    int size;                    // width and height in pixels
+    const unsigned int* pixels;  // size * size premultiplied ARGB words, row by row
 };
 
 /// Every size the icon is drawn at, smallest first. Cannot fail.

@@ -169,7 +169,7 @@ std::optional<std::string> PowerFormProblem(std::string_view thetaText, char dec
     }
     if (!IsProbability(theta)) {
         return ReportedMessage("theta '" + std::string(thetaText) +
-                            "' is not a probability: the power run needs a theta from 0 to 1");
+                               "' is not a probability: the power run needs a theta from 0 to 1");
     }
     const auto whole = [](double count) { return count >= 1 && count == std::floor(count); };
     if (!whole(pedigrees) || !whole(replicates)) return std::string("N and R must be whole numbers of at least 1.");
@@ -204,8 +204,7 @@ std::string PowerReply(std::string_view thetaText, char decimalSeparator, std::i
     // carried past the series of the slices before this one: every pedigree
     // takes the same number of draws.
     const std::uint64_t before = static_cast<std::uint64_t>(std::max<std::int64_t>(firstSeries, 0)) *
-                                 static_cast<std::uint64_t>(std::max<std::int64_t>(pedigrees, 0)) *
-                                 kDrawsPerPedigree;
+                                 static_cast<std::uint64_t>(std::max<std::int64_t>(pedigrees, 0)) * kDrawsPerPedigree;
     RandomSource random{Jump(before).Apply(RandomSource{}.state)};
     PowerCurve curve = RunPower(theta, pedigrees, series, random, progress);
     // RunPower gives shares c / k; c / k * k is within c * 2^-52 of the whole

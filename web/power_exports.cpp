@@ -28,8 +28,7 @@ EMSCRIPTEN_KEEPALIVE char* power_run(const char* theta, int length, int decimalS
                                      double firstSeries, double series) {
     return linkage::web::CReply(linkage::web::PowerReply(
         std::string_view(theta, static_cast<std::size_t>(length)), static_cast<char>(decimalSeparator),
-        static_cast<std::int64_t>(pedigrees), static_cast<std::int64_t>(firstSeries),
-        static_cast<std::int64_t>(series),
+        static_cast<std::int64_t>(pedigrees), static_cast<std::int64_t>(firstSeries), static_cast<std::int64_t>(series),
         [](std::int64_t done, std::int64_t total) {
             ReportPowerProgress(static_cast<double>(done), static_cast<double>(total));
         }));

@@ -56,8 +56,6 @@ inline constexpr const char* kDiagramAccessibleName = "Pedigree of five generati
 
 /// The caption of the cover's button after a press: it names what the next
 /// press does.
-constexpr const char* CoverButtonCaption(bool coverShown) {
-    return coverShown ? "Show ancestors" : "Hide ancestors";
-}
+constexpr const char* CoverButtonCaption(bool coverShown) { return coverShown ? "Show ancestors" : "Hide ancestors"; }
 
 }  // namespace linkage::window

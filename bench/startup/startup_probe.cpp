@@ -27,57 +27,45 @@
 
 namespace {
 
-double seconds_since_epoch()
-{
+double seconds_since_epoch() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-long peak_resident_kib()
-{
+long peak_resident_kib() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
 }
 
 class StartupProbe : public QObject {
 public:
-    StartupProbe()
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
+    StartupProbe() { QCoreApplication::instance()->installEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (finished_ || event->type() != QEvent::Expose)
-            return false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (finished_ || event->type() != QEvent::Expose) return false;
         auto* window = qobject_cast<QWindow*>(watched);
-        if (window == nullptr || window->parent() != nullptr)
-            return false;
+        if (window == nullptr || window->parent() != nullptr) return false;
         // Widgets paint and flush while the expose event is delivered; a
         // zero timer fires only after that delivery has finished.
         QTimer::singleShot(0, this, [this, window = QPointer<QWindow>(window)] {
-            if (!finished_ && window != nullptr && window->isExposed())
-                finish();
+            if (!finished_ && window != nullptr && window->isExposed()) finish();
         });
         return false;
     }
 
 private:
-    void finish()
-    {
+    void finish() {
         finished_ = true;
         const double now = seconds_since_epoch();
         const char* start = std::getenv("STARTUP_PROBE_T0");
         const char* out = std::getenv("STARTUP_PROBE_OUT");
         if (start != nullptr && out != nullptr) {
             if (std::FILE* file = std::fopen(out, "a")) {
-                std::fprintf(file, "%.3f %ld\n", (now - std::strtod(start, nullptr)) * 1000.0,
-                             peak_resident_kib());
+                std::fprintf(file, "%.3f %ld\n", (now - std::strtod(start, nullptr)) * 1000.0, peak_resident_kib());
                 std::fclose(file);
             }
         }
@@ -87,17 +75,15 @@ private:
     bool finished_ = false;
 };
 
-} // namespace
+}  // namespace
 
 class StartupProbePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "startup_probe.json")
 
 public:
-    QObject* create(const QString& key, const QString& /*parameters*/) override
-    {
-        if (key.compare(QLatin1String("startupprobe"), Qt::CaseInsensitive) != 0)
-            return nullptr;
+    QObject* create(const QString& key, const QString& /*parameters*/) override {
+        if (key.compare(QLatin1String("startupprobe"), Qt::CaseInsensitive) != 0) return nullptr;
         return new StartupProbe;
     }
 };

@@ -27,8 +27,8 @@ TEST(Arguments, ScriptMode) {
 }
 
 TEST(Arguments, RunAndPower) {
-    const auto run = std::get<RunArgs>(ParseArguments(
-        {"run", "--pedigrees", "250", "--theta", "-0.1", "--clear", "--every=10", "--csv", "a.csv", "--plot", "a.svg"}));
+    const auto run = std::get<RunArgs>(ParseArguments({"run", "--pedigrees", "250", "--theta", "-0.1", "--clear",
+                                                       "--every=10", "--csv", "a.csv", "--plot", "a.svg"}));
     EXPECT_EQ(run.theta, "-0.1");  // a value is taken as typed, even when it looks like an option
     EXPECT_EQ(run.pedigrees, 250);
     EXPECT_TRUE(run.clearValues);
@@ -44,8 +44,8 @@ TEST(Arguments, RunAndPower) {
     EXPECT_EQ(defaults.every, 1);
     EXPECT_FALSE(defaults.csvPath);
 
-    const auto power = std::get<PowerArgs>(
-        ParseArguments({"power", "--theta", "0,3", "--pedigrees", "1000", "--replicates", "10000", "--separator", ","}));
+    const auto power = std::get<PowerArgs>(ParseArguments(
+        {"power", "--theta", "0,3", "--pedigrees", "1000", "--replicates", "10000", "--separator", ","}));
     EXPECT_EQ(power.theta, "0,3");
     EXPECT_EQ(power.pedigrees, 1000);
     EXPECT_EQ(power.replicates, 10000);
@@ -65,10 +65,12 @@ TEST(Arguments, BadUsageNamesTheProblem) {
     const Case cases[] = {
         {{"-x"}, "unknown option '-x' (see --help)"},
         {{"--separator"}, "option --separator needs a value"},
-        {{"--separator", "ab"}, "--separator needs one character that is not a digit, sign, e, E, space or control "
-                                "character, not 'ab'"},
-        {{"--separator="}, "--separator needs one character that is not a digit, sign, e, E, space or control "
-                           "character, not ''"},
+        {{"--separator", "ab"},
+         "--separator needs one character that is not a digit, sign, e, E, space or control "
+         "character, not 'ab'"},
+        {{"--separator="},
+         "--separator needs one character that is not a digit, sign, e, E, space or control "
+         "character, not ''"},
         {{"--separator", ",", "--separator", "."}, "option --separator given twice"},
         {{"a", "b"}, "one script at most, not 'a' and 'b'"},
         {{"run", "--pedigrees", "3"}, "run needs --theta TEXT"},
@@ -83,8 +85,10 @@ TEST(Arguments, BadUsageNamesTheProblem) {
         {{"run", "--theta", "0.2", "--pedigrees", " 5"}, "--pedigrees needs a positive whole number, not ' 5'"},
         {{"run", "--theta", "0.2", "--pedigrees", ""}, "--pedigrees needs a positive whole number, not ''"},
         {{"run", "--theta", "0.2", "--pedigrees", "10000001"}, "--pedigrees 10000001 is too many (at most 10000000)"},
-        {{"run", "--theta", "0.2", "--pedigrees", "9223372036854775808"}, "--pedigrees 9223372036854775808 is far too large"},
-        {{"run", "--theta", "0.2", "--pedigrees", "5", "--every", "-1"}, "--every needs a positive whole number, not '-1'"},
+        {{"run", "--theta", "0.2", "--pedigrees", "9223372036854775808"},
+         "--pedigrees 9223372036854775808 is far too large"},
+        {{"run", "--theta", "0.2", "--pedigrees", "5", "--every", "-1"},
+         "--every needs a positive whole number, not '-1'"},
         {{"power", "--theta", "0.2", "--pedigrees", "3"}, "power needs --replicates R"},
         {{"power", "--theta", "0.2", "--pedigrees", "3", "--replicates", "0"},
          "--replicates needs a positive whole number, not '0'"},
@@ -117,8 +121,9 @@ TEST(Arguments, SeparatorKeepsTextsUnambiguous) {
         const auto parsed = ParseArguments({"--separator", accepted});
         EXPECT_EQ(std::get<ScriptArgs>(parsed).separator, accepted[0]) << accepted;
     }
-    const std::vector<std::string> refusedSeparators = {"0", "5", "9", "+", "-", "e", "E", " ", "\t", "\n", "\r",
-                                                         std::string(1, '\0'), "\x1b", "\x7f", "\xb7", "\xc2\xb7"};
+    const std::vector<std::string> refusedSeparators = {"0",    "5",    "9",    "+",       "-",  "e",
+                                                        "E",    " ",    "\t",   "\n",      "\r", std::string(1, '\0'),
+                                                        "\x1b", "\x7f", "\xb7", "\xc2\xb7"};
     for (const std::string& refused : refusedSeparators) {
         for (const char* mode : {"script", "run", "power"}) {
             Args args = {"--separator", refused};
@@ -126,8 +131,8 @@ TEST(Arguments, SeparatorKeepsTextsUnambiguous) {
                 args = {mode, "--theta", "0.2", "--pedigrees", "3", "--separator", refused};
                 if (std::string(mode) == "power") args.insert(args.end(), {"--replicates", "2"});
             }
-            EXPECT_THROW(ParseArguments(args), BatchError) << mode << " accepted separator byte "
-                                                           << static_cast<int>(static_cast<unsigned char>(refused[0]));
+            EXPECT_THROW(ParseArguments(args), BatchError)
+                << mode << " accepted separator byte " << static_cast<int>(static_cast<unsigned char>(refused[0]));
         }
     }
 }
@@ -135,7 +140,8 @@ TEST(Arguments, SeparatorKeepsTextsUnambiguous) {
 TEST(Arguments, LimitsAreInclusive) {
     EXPECT_NO_THROW(ParseArguments({"power", "--theta", "0.2", "--pedigrees", "10000", "--replicates", "1000"}));
     EXPECT_NO_THROW(ParseArguments({"power", "--theta", "0.2", "--pedigrees", "1", "--replicates", "10000000"}));
-    EXPECT_THROW(ParseArguments({"power", "--theta", "0.2", "--pedigrees", "2", "--replicates", "5000001"}), BatchError);
+    EXPECT_THROW(ParseArguments({"power", "--theta", "0.2", "--pedigrees", "2", "--replicates", "5000001"}),
+                 BatchError);
 }
 
 }  // namespace

@@ -72,8 +72,13 @@ TEST(EndToEnd, ScriptsPrintTheWindowsTexts) {
         {"second pooled", {}, "0\t0.2\n0\t0.2\n", {kFirst, kSecondPooled}},
         {"second cleared", {}, "0\t0.2\n1\t0.2\n", {kFirst, kSecondCleared}},
         {"three pooled", {}, "0\t0.2\n0\t0.2\n0\t0.2\n", {kFirst, kSecondPooled, kThirdPooled}},
-        {"unticked ticked unticked", {}, "0\t0.2\n1\t0.2\n0\t0.2\n", {kFirst, kSecondCleared, "19\t105\tRF = 0.15\t..."}},
-        {"four pooled", {}, "0\t0.2\n0\t0.2\n0\t0.2\n0\t0.2\n",
+        {"unticked ticked unticked",
+         {},
+         "0\t0.2\n1\t0.2\n0\t0.2\n",
+         {kFirst, kSecondCleared, "19\t105\tRF = 0.15\t..."}},
+        {"four pooled",
+         {},
+         "0\t0.2\n0\t0.2\n0\t0.2\n0\t0.2\n",
          {kFirst, kSecondPooled, kThirdPooled, "46\t202\tRF = 0.19\t..."}},
         {"theta 0", {}, "0\t0\n", {kNeverRecombinant}},
         {"theta .", {}, "0\t.\n", {kNeverRecombinant}},
@@ -87,14 +92,20 @@ TEST(EndToEnd, ScriptsPrintTheWindowsTexts) {
         {"trailing zero", {}, "0\t0.20\n", {kFirst}},
         {"invalid takes no draw", {}, "0\tabc\n0\t0.2\n", {abc, kFirst}},
         {"empty theta", {}, "0\t\n1\t0.2\n", {"error: '' is not a valid floating point value.", kFirst}},
-        {"overflow and invalid exponents", {}, "0\t1e39\n0\t1E600\n0\t1E6000\n0\t1ex\n0\t0.2\n",
+        {"overflow and invalid exponents",
+         {},
+         "0\t1e39\n0\t1E600\n0\t1E6000\n0\t1ex\n0\t0.2\n",
          {overflow, overflow, "error: '1E6000' is not a valid floating point value.",
           "error: '1ex' is not a valid floating point value.", kFirst}},
-        {"point where comma is the separator", {"--separator", ","}, "0\t0.2\n",
+        {"point where comma is the separator",
+         {"--separator", ","},
+         "0\t0.2\n",
          {"error: '0.2' is not a valid floating point value."}},
         {"comma separator", {"--separator", ","}, "0\t0,2\n", {"10\t52\tRF = 0,16\t10\t2\t11\t9\tChi = 2,67"}},
         {"comma where point is the separator", {}, "0\t0,2\n", {"error: '0,2' is not a valid floating point value."}},
-        {"spaces and tabs after the first tab are theta (a tab echoed as an escape)", {}, "0\t 0.2\t\n",
+        {"spaces and tabs after the first tab are theta (a tab echoed as an escape)",
+         {},
+         "0\t 0.2\t\n",
          {"error: ' 0.2\\x09' is not a valid floating point value."}},
         {"CRLF line ends", {}, "0\t0.2\r\n1\tabc\r\n", {kFirst, abc}},
         {"no final newline", {}, "0\t0.2", {kFirst}},
@@ -169,38 +180,79 @@ TEST(EndToEnd, BadUsageAndBadInputExitWithTwo) {
         {"directory as script", {"/"}, "", {}, "cannot read '/'"},
         {"two scripts", {"a", "b"}, "", {}, "one script at most"},
         {"a subcommand only as first argument", {"--separator", ",", "run"}, "", {}, "cannot read 'run'"},
-        {"line without tab after good lines", {}, "0\t0.2\n0\t0.2\n1 0.2\n0\t0.2\n", {kFirst, kSecondPooled},
+        {"line without tab after good lines",
+         {},
+         "0\t0.2\n0\t0.2\n1 0.2\n0\t0.2\n",
+         {kFirst, kSecondPooled},
          "standard input, line 3: no tab"},
         {"tick other than 0 or 1", {}, "0\t0.2\nx\t0.2\n", {kFirst}, "line 2: the \"Clear values\" tick must be 0 or 1"},
         {"empty line", {}, "\n0\t0.2\n", {}, "line 1: no tab"},
         {"separator that is a digit", {"--separator", "5"}, "", {}, "--separator needs one character that is not"},
-        {"separator that is an exponent", {"run", "--theta", "0.2", "--pedigrees", "1", "--separator", "e"}, "", {},
+        {"separator that is an exponent",
+         {"run", "--theta", "0.2", "--pedigrees", "1", "--separator", "e"},
+         "",
+         {},
          "--separator needs one character that is not"},
-        {"theta above 1 for run", {"run", "--theta", "1.5", "--pedigrees", "3"}, "", {},
+        {"theta above 1 for run",
+         {"run", "--theta", "1.5", "--pedigrees", "3"},
+         "",
+         {},
          "--theta '1.5' is not a probability: run and power need a theta from 0 to 1"},
-        {"negative theta for power", {"power", "--theta", "-0.1", "--pedigrees", "3", "--replicates", "2"}, "", {},
+        {"negative theta for power",
+         {"power", "--theta", "-0.1", "--pedigrees", "3", "--replicates", "2"},
+         "",
+         {},
          "--theta '-0.1' is not a probability"},
-        {"bad theta for run", {"run", "--theta", "abc", "--pedigrees", "3"}, "", {},
+        {"bad theta for run",
+         {"run", "--theta", "abc", "--pedigrees", "3"},
+         "",
+         {},
          "'abc' is not a valid floating point value."},
-        {"comma theta for run", {"run", "--theta", "0,2", "--pedigrees", "3"}, "", {},
+        {"comma theta for run",
+         {"run", "--theta", "0,2", "--pedigrees", "3"},
+         "",
+         {},
          "'0,2' is not a valid floating point value."},
-        {"overflowing theta for power", {"power", "--theta", "1e39", "--pedigrees", "3", "--replicates", "2"}, "", {},
+        {"overflowing theta for power",
+         {"power", "--theta", "1e39", "--pedigrees", "3", "--replicates", "2"},
+         "",
+         {},
          "Floating point overflow."},
-        {"zero pedigrees", {"run", "--theta", "0.2", "--pedigrees", "0"}, "", {}, "--pedigrees needs a positive whole number"},
-        {"negative pedigrees", {"run", "--theta", "0.2", "--pedigrees", "-3"}, "", {}, "--pedigrees needs a positive whole number"},
-        {"fractional replicates", {"power", "--theta", "0.2", "--pedigrees", "3", "--replicates", "2.5"}, "", {},
+        {"zero pedigrees",
+         {"run", "--theta", "0.2", "--pedigrees", "0"},
+         "",
+         {},
+         "--pedigrees needs a positive whole number"},
+        {"negative pedigrees",
+         {"run", "--theta", "0.2", "--pedigrees", "-3"},
+         "",
+         {},
+         "--pedigrees needs a positive whole number"},
+        {"fractional replicates",
+         {"power", "--theta", "0.2", "--pedigrees", "3", "--replicates", "2.5"},
+         "",
+         {},
          "--replicates needs a positive whole number"},
         {"too many presses", {"run", "--theta", "0.2", "--pedigrees", "10000001"}, "", {}, "too many"},
         {"absurd count", {"run", "--theta", "0.2", "--pedigrees", "99999999999999999999999"}, "", {}, "far too large"},
-        {"too many pedigrees in all", {"power", "--theta", "0.2", "--pedigrees", "1001", "--replicates", "10000"}, "", {},
+        {"too many pedigrees in all",
+         {"power", "--theta", "0.2", "--pedigrees", "1001", "--replicates", "10000"},
+         "",
+         {},
          "pedigrees in all"},
         {"missing replicates", {"power", "--theta", "0.2", "--pedigrees", "3"}, "", {}, "power needs --replicates"},
         {"zero every", {"run", "--theta", "0.2", "--pedigrees", "3", "--every", "0"}, "", {}, "--every needs"},
         {"plot of unknown kind", {"run", "--theta", "0.2", "--pedigrees", "3", "--plot", "chart.pdf"}, "", {}, "--plot"},
-        {"csv in a missing directory", {"run", "--theta", "0.2", "--pedigrees", "3", "--csv", "/nonexistent/dir/x.csv"},
-         "", {}, "cannot write '/nonexistent/dir/x.csv': No such file or directory"},
-        {"option of the other subcommand", {"power", "--theta", "0.2", "--pedigrees", "3", "--replicates", "2", "--clear"},
-         "", {}, "unknown option '--clear' for power"},
+        {"csv in a missing directory",
+         {"run", "--theta", "0.2", "--pedigrees", "3", "--csv", "/nonexistent/dir/x.csv"},
+         "",
+         {},
+         "cannot write '/nonexistent/dir/x.csv': No such file or directory"},
+        {"option of the other subcommand",
+         {"power", "--theta", "0.2", "--pedigrees", "3", "--replicates", "2", "--clear"},
+         "",
+         {},
+         "unknown option '--clear' for power"},
     };
     for (const FailureCase& c : cases) {
         const ProgramResult result = RunBatchProgram(c.args, c.input);
@@ -226,8 +278,8 @@ TEST(EndToEnd, HelpDescribesEveryMode) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
         for (const char* topic : {"--separator", "SCRIPT", "run --theta", "power --theta", "--every", "--csv", "--plot",
-                                  "--replicates", "exactly those the window shows", "Exit status",
-                                  "renamed over it", "hard links", "/dev/stdout", "16 MiB", "130 for Ctrl-C"}) {
+                                  "--replicates", "exactly those the window shows", "Exit status", "renamed over it",
+                                  "hard links", "/dev/stdout", "16 MiB", "130 for Ctrl-C"}) {
             EXPECT_NE(result.out.find(topic), std::string::npos) << topic;
         }
     }
@@ -256,8 +308,9 @@ TEST(EndToEnd, UnwritableOutputLeavesNoFile) {
     EXPECT_EQ(ReadFile(dir.path() / "taken" / "keep"), "x");
 
     // A good CSV is not written when the plot beside it is refused.
-    const ProgramResult refused = RunBatchProgram({"power", "--theta", "0.2", "--pedigrees", "3", "--replicates", "2", "--csv",
-                                       (dir.path() / "p.csv").string(), "--plot", (dir.path() / "p.gif").string()});
+    const ProgramResult refused =
+        RunBatchProgram({"power", "--theta", "0.2", "--pedigrees", "3", "--replicates", "2", "--csv",
+                         (dir.path() / "p.csv").string(), "--plot", (dir.path() / "p.gif").string()});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"taken"});
@@ -285,13 +338,16 @@ TEST(EndToEnd, ShortRunAtATerminalShowsNoBar) {
 // localedef and the locale sources, and fails without them.
 TEST(EndToEnd, LocaleDecimalSeparator) {
     const ScratchDir dir;
-    const std::string build = "localedef -i de_DE -f ISO-8859-1 " + (dir.path() / "de_DE").string() + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(build.c_str()), 0) << "cannot compile a comma locale: are localedef and the locale sources installed?";
+    const std::string build =
+        "localedef -i de_DE -f ISO-8859-1 " + (dir.path() / "de_DE").string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0)
+        << "cannot compile a comma locale: are localedef and the locale sources installed?";
     const std::vector<std::string> comma = {"LOCPATH=" + dir.path().string(), "LC_ALL=de_DE"};
 
     ProgramResult result = RunProgram(kProgram, Invocation({}, "0\t0,2\n0\t0.2\n", comma));
-    ExpectLines(Lines(result.out), {"10\t52\tRF = 0,16\t10\t2\t11\t9\tChi = 2,67",
-                                    "error: '0.2' is not a valid floating point value."}, "comma locale");
+    ExpectLines(Lines(result.out),
+                {"10\t52\tRF = 0,16\t10\t2\t11\t9\tChi = 2,67", "error: '0.2' is not a valid floating point value."},
+                "comma locale");
     // The numeric category is read on its own: another category naming a
     // locale that is missing here (LC_CTYPE=UTF-8, as ssh from some machines
     // sends) does not lose it, and LC_ALL over LC_NUMERIC over LANG decides.

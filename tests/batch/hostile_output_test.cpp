@@ -37,7 +37,7 @@ bool IsRoot() { return ::geteuid() == 0; }
 #if defined(LINKAGE_HAVE_PLOTS)
 constexpr bool kPlots = true;
 #else
-constexpr bool kPlots = false;  // --plot is refused before anything else
+constexpr bool kPlots = false;                       // --plot is refused before anything else
 #endif
 
 struct stat Lstat(const fs::path& path) {
@@ -69,15 +69,15 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 struct FileCase {
     const char* name;
     std::function<void(const fs::path&)> prepare = {};  // makes the files in the scratch directory
-    std::vector<std::string> args;                 // "@" stands for the scratch directory
+    std::vector<std::string> args;                      // "@" stands for the scratch directory
     int exitCode;
-    std::string message = {};                     // part of the one line on standard error; "" for none
+    std::string message = {};  // part of the one line on standard error; "" for none
     std::function<void(const fs::path&, const ProgramResult&)> check = {};
-    bool asNobody = false;                        // run as an unprivileged user
+    bool asNobody = false;  // run as an unprivileged user
     bool needsPlots = false;
-    std::vector<std::string> env = {};            // "NAME=value" for the program
-    bool programInScratch = false;                // a copy of the program beside the files is run
-    std::string input = {};                       // standard input
+    std::vector<std::string> env = {};  // "NAME=value" for the program
+    bool programInScratch = false;      // a copy of the program beside the files is run
+    std::string input = {};             // standard input
 };
 
 // A POSIX ACL as the kernel stores it: version 2, then (tag, permissions,
@@ -127,7 +127,11 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
              EXPECT_TRUE(S_ISCHR(info.st_mode));
              EXPECT_EQ(info.st_rdev, makedev(1, 3));
          }},
-        {"/dev/stdout takes the CSV after the table", {}, RunArgs({"--csv", "/dev/stdout"}), 0, "",
+        {"/dev/stdout takes the CSV after the table",
+         {},
+         RunArgs({"--csv", "/dev/stdout"}),
+         0,
+         "",
          [](const fs::path&, const ProgramResult& result) {
              EXPECT_EQ(result.out.rfind("press", 0), 0u) << result.out;
              EXPECT_NE(result.out.find("\n" + kCsvHeader), std::string::npos) << result.out;
@@ -181,8 +185,9 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
              EXPECT_EQ(Lstat(dir / "locked.csv").st_mode & 07777, 0444u);
          },
          true},
-        {"--csv and --plot by one name", [](const fs::path&) {}, RunArgs({"--csv", "@/same.svg", "--plot", "@/same.svg"}),
-         2, "name the same file", [](const fs::path&, const ProgramResult&) {}, false, true},
+        {"--csv and --plot by one name", [](const fs::path&) {},
+         RunArgs({"--csv", "@/same.svg", "--plot", "@/same.svg"}), 2, "name the same file",
+         [](const fs::path&, const ProgramResult&) {}, false, true},
         {"--csv and --plot by a hard link",
          [](const fs::path& dir) {
              WriteFile(dir / "a.csv", "old\n");
@@ -205,18 +210,22 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
          },
          false, true},
         {.name = "--plot draws offscreen under a Wayland session's QT_QPA_PLATFORM",
-         .args = RunArgs({"--csv", "@/run.csv", "--plot", "@/run.svg"}), .exitCode = 0,
-         .check = [](const fs::path& dir, const ProgramResult&) {
-             EXPECT_EQ(ReadFile(dir / "run.csv").rfind(kCsvHeader, 0), 0u);
-             EXPECT_NE(ReadFile(dir / "run.svg").find("<svg"), std::string::npos);
-         },
-         .needsPlots = true, .env = {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=no-such-display"}},
+         .args = RunArgs({"--csv", "@/run.csv", "--plot", "@/run.svg"}),
+         .exitCode = 0,
+         .check =
+             [](const fs::path& dir, const ProgramResult&) {
+                 EXPECT_EQ(ReadFile(dir / "run.csv").rfind(kCsvHeader, 0), 0u);
+                 EXPECT_NE(ReadFile(dir / "run.svg").find("<svg"), std::string::npos);
+             },
+         .needsPlots = true,
+         .env = {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=no-such-display"}},
         {.name = "--plot draws offscreen under QT_QPA_PLATFORM=xcb without a display",
-         .args = RunArgs({"--plot", "@/run.png"}), .exitCode = 0,
-         .check = [](const fs::path& dir, const ProgramResult&) {
-             EXPECT_EQ(ReadFile(dir / "run.png").rfind("\x89PNG", 0), 0u);
-         },
-         .needsPlots = true, .env = {"QT_QPA_PLATFORM=xcb", "DISPLAY="}},
+         .args = RunArgs({"--plot", "@/run.png"}),
+         .exitCode = 0,
+         .check = [](const fs::path& dir,
+                     const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "run.png").rfind("\x89PNG", 0), 0u); },
+         .needsPlots = true,
+         .env = {"QT_QPA_PLATFORM=xcb", "DISPLAY="}},
         {.name = "a Qt that cannot start: one line, exit 2, files untouched",
          .prepare =
              [](const fs::path& dir) {
@@ -224,27 +233,33 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
                  WriteFile(dir / "qt.conf", "[Paths]\nPlugins = /no-such-directory\n");
                  WriteFile(dir / "run.csv", "old\n");
              },
-         .args = RunArgs({"--csv", "@/run.csv", "--plot", "@/run.svg"}), .exitCode = 2,
+         .args = RunArgs({"--csv", "@/run.csv", "--plot", "@/run.svg"}),
+         .exitCode = 2,
          .message = "cannot draw '",
-         .check = [](const fs::path& dir, const ProgramResult& result) {
-             EXPECT_NE(result.err.find("run.svg': Qt cannot start: "), std::string::npos) << result.err;
-             EXPECT_EQ(result.out, "");
-             EXPECT_EQ(ReadFile(dir / "run.csv"), "old\n");
-             EXPECT_FALSE(fs::exists(dir / "run.svg"));
-         },
-         .needsPlots = true, .programInScratch = true},
+         .check =
+             [](const fs::path& dir, const ProgramResult& result) {
+                 EXPECT_NE(result.err.find("run.svg': Qt cannot start: "), std::string::npos) << result.err;
+                 EXPECT_EQ(result.out, "");
+                 EXPECT_EQ(ReadFile(dir / "run.csv"), "old\n");
+                 EXPECT_FALSE(fs::exists(dir / "run.svg"));
+             },
+         .needsPlots = true,
+         .programInScratch = true},
         {.name = "--csv naming the file standard output goes to (>)",
-         .args = RunArgs({"--csv", "@/out.csv", ">@/out.csv"}), .exitCode = 2,
+         .args = RunArgs({"--csv", "@/out.csv", ">@/out.csv"}),
+         .exitCode = 2,
          .message = "out.csv' and standard output are the same file",
          .check = [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "out.csv"), ""); }},
         {.name = "--csv naming the file standard output appends to (>>)",
          .prepare = [](const fs::path& dir) { WriteFile(dir / "out.csv", "old\n"); },
-         .args = RunArgs({"--csv", "@/out.csv", ">>@/out.csv"}), .exitCode = 2,
+         .args = RunArgs({"--csv", "@/out.csv", ">>@/out.csv"}),
+         .exitCode = 2,
          .message = "out.csv' and standard output are the same file",
          .check = [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "out.csv"), "old\n"); }},
         {.name = "--plot naming the file standard output goes to, by a link",
          .prepare = [](const fs::path& dir) { fs::create_symlink("out.svg", dir / "link.svg"); },
-         .args = RunArgs({"--plot", "@/link.svg", ">@/out.svg"}), .exitCode = 2,
+         .args = RunArgs({"--plot", "@/link.svg", ">@/out.svg"}),
+         .exitCode = 2,
          .message = "link.svg' and standard output are the same file",
          .check = [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "out.svg"), ""); },
          .needsPlots = true},
@@ -253,34 +268,45 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
              [](const fs::path& dir) {
                  WriteFile(dir / "acl.csv", "old\n");
                  ASSERT_EQ(::setxattr((dir / "acl.csv").c_str(), "system.posix_acl_access", kNarrowAcl.data(),
-                                      kNarrowAcl.size(), 0), 0);
+                                      kNarrowAcl.size(), 0),
+                           0);
              },
-         .args = RunArgs({"--csv", "@/acl.csv"}), .exitCode = 0,
-         .check = [](const fs::path& dir, const ProgramResult&) {
-             EXPECT_EQ(ReadFile(dir / "acl.csv").rfind(kCsvHeader, 0), 0u);
-             EXPECT_EQ(AccessAcl(dir / "acl.csv"), kNarrowAcl);
-             EXPECT_EQ(Lstat(dir / "acl.csv").st_mode & 07777, 0660u);
-         }},
+         .args = RunArgs({"--csv", "@/acl.csv"}),
+         .exitCode = 0,
+         .check =
+             [](const fs::path& dir, const ProgramResult&) {
+                 EXPECT_EQ(ReadFile(dir / "acl.csv").rfind(kCsvHeader, 0), 0u);
+                 EXPECT_EQ(AccessAcl(dir / "acl.csv"), kNarrowAcl);
+                 EXPECT_EQ(Lstat(dir / "acl.csv").st_mode & 07777, 0660u);
+             }},
         {.name = "a new file in a directory with a default ACL gets its modes, not the umask's",
          .prepare =
              [](const fs::path& dir) {
                  fs::create_directory(dir / "shared");
-                 const std::string acl =
-                     Acl({{kUserObj, 7, kAny}, {kUser, 7, kNobody}, {kGroupObj, 5, kAny}, {kMask, 7, kAny},
-                          {kOther, 0, kAny}});
+                 const std::string acl = Acl({{kUserObj, 7, kAny},
+                                              {kUser, 7, kNobody},
+                                              {kGroupObj, 5, kAny},
+                                              {kMask, 7, kAny},
+                                              {kOther, 0, kAny}});
                  ASSERT_EQ(::setxattr((dir / "shared").c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0),
                            0);
              },
-         .args = RunArgs({"--csv", "@/shared/new.csv"}), .exitCode = 0,
-         .check = [](const fs::path& dir, const ProgramResult&) {
-             // As a file made by the shell's ">" there: 0666 within the ACL.
-             EXPECT_EQ(Lstat(dir / "shared" / "new.csv").st_mode & 07777, 0660u);
-             EXPECT_EQ(AccessAcl(dir / "shared" / "new.csv"),
-                       Acl({{kUserObj, 6, kAny}, {kUser, 7, kNobody}, {kGroupObj, 5, kAny}, {kMask, 6, kAny},
-                            {kOther, 0, kAny}}));
-             EXPECT_EQ(Hidden(dir / "shared"), std::vector<std::string>{});
-         }},
-        {.name = "an empty file name says so", .args = RunArgs({"--csv", ""}), .exitCode = 2,
+         .args = RunArgs({"--csv", "@/shared/new.csv"}),
+         .exitCode = 0,
+         .check =
+             [](const fs::path& dir, const ProgramResult&) {
+                 // As a file made by the shell's ">" there: 0666 within the ACL.
+                 EXPECT_EQ(Lstat(dir / "shared" / "new.csv").st_mode & 07777, 0660u);
+                 EXPECT_EQ(AccessAcl(dir / "shared" / "new.csv"), Acl({{kUserObj, 6, kAny},
+                                                                       {kUser, 7, kNobody},
+                                                                       {kGroupObj, 5, kAny},
+                                                                       {kMask, 6, kAny},
+                                                                       {kOther, 0, kAny}}));
+                 EXPECT_EQ(Hidden(dir / "shared"), std::vector<std::string>{});
+             }},
+        {.name = "an empty file name says so",
+         .args = RunArgs({"--csv", ""}),
+         .exitCode = 2,
          .message = "cannot write '': the file name is empty"},
         {.name = "a writable file in a closed directory is written in place, as by >",
          .prepare =
@@ -291,26 +317,33 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
                  ::chmod((dir / "closed").c_str(), 0555);
                  ::chmod(dir.c_str(), 0777);
              },
-         .args = RunArgs({"--csv", "@/closed/open.csv"}), .exitCode = 0,
-         .check = [](const fs::path& dir, const ProgramResult&) {
-             EXPECT_EQ(ReadFile(dir / "closed" / "open.csv").rfind(kCsvHeader, 0), 0u);
-             EXPECT_EQ(Lstat(dir / "closed" / "open.csv").st_mode & 07777, 0666u);
-             ::chmod((dir / "closed").c_str(), 0755);  // for the scratch directory's removal
-         },
+         .args = RunArgs({"--csv", "@/closed/open.csv"}),
+         .exitCode = 0,
+         .check =
+             [](const fs::path& dir, const ProgramResult&) {
+                 EXPECT_EQ(ReadFile(dir / "closed" / "open.csv").rfind(kCsvHeader, 0), 0u);
+                 EXPECT_EQ(Lstat(dir / "closed" / "open.csv").st_mode & 07777, 0666u);
+                 ::chmod((dir / "closed").c_str(), 0755);  // for the scratch directory's removal
+             },
          .asNobody = true},
-        {.name = "a script named - is standard input", .args = {"-"}, .exitCode = 0,
-         .check = [](const fs::path&, const ProgramResult& result) {
-             EXPECT_EQ(result.out, "10\t52\tRF = 0.16\t10\t2\t11\t9\tChi = 2.67\n");
-         },
+        {.name = "a script named - is standard input",
+         .args = {"-"},
+         .exitCode = 0,
+         .check =
+             [](const fs::path&, const ProgramResult& result) {
+                 EXPECT_EQ(result.out, "10\t52\tRF = 0.16\t10\t2\t11\t9\tChi = 2.67\n");
+             },
          .input = "0\t0.2\n"},
         {.name = "a file-size limit is a write error",
          .prepare = [](const fs::path& dir) { WriteFile(dir / "run.csv", "old\n"); },
-         .args = {"-c", "ulimit -f 8; exec \"$0\" run --theta 0.2 --pedigrees 1000 --csv @/run.csv"}, .exitCode = 2,
+         .args = {"-c", "ulimit -f 8; exec \"$0\" run --theta 0.2 --pedigrees 1000 --csv @/run.csv"},
+         .exitCode = 2,
          .message = "run.csv': File too large",
          .check = [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "run.csv"), "old\n"); }},
         {"standard output full: exit 1, files untouched",
          [](const fs::path& dir) { WriteFile(dir / "run.csv", "old\n"); },
-         {"run", "--theta", "0.2", "--pedigrees", "100000", "--csv", "@/run.csv", ">/dev/full"}, 1,
+         {"run", "--theta", "0.2", "--pedigrees", "100000", "--csv", "@/run.csv", ">/dev/full"},
+         1,
          "cannot write to standard output: No space left on device",
          [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "run.csv"), "old\n"); }},
     };
@@ -403,7 +436,7 @@ TEST(HostileOutput, FifoIsWrittenInPlace) {
 // scheduler's SIGUSR1 or SIGXFSZ, an alarm.
 TEST(HostileOutput, SignalsLeaveNoTemporary) {
     // Some of these signals dump core by default; the dump is not the point.
-    const struct rlimit noCore {0, 0};
+    const struct rlimit noCore { 0, 0 };
     ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
     const struct {
         int signal;
@@ -423,8 +456,13 @@ TEST(HostileOutput, SignalsLeaveNoTemporary) {
         WriteFile(dir.path() / "run.png", "old png\n");
         ProgramRun run;
         // A plot keeps the whole series in memory, so it gets a shorter run.
-        run.args = {"run", "--theta", "0.2", "--pedigrees", plot ? "2000000" : "10000000",
-                    "--csv", (dir.path() / "run.csv").string()};
+        run.args = {"run",
+                    "--theta",
+                    "0.2",
+                    "--pedigrees",
+                    plot ? "2000000" : "10000000",
+                    "--csv",
+                    (dir.path() / "run.csv").string()};
         if (plot) run.args.insert(run.args.end(), {"--plot", (dir.path() / "run.png").string()});
         run.errOnTerminal = terminal;
         run.env = {"TERM=xterm"};
@@ -475,12 +513,14 @@ TEST(HostileOutput, FailingStandardOutputEndsTheRun) {
         std::string message;
     } cases[] = {
         {"run into | head -1",
-         "timeout 120 " + program + " run --theta 0.2 --pedigrees 10000000 --csv run.csv 2>err | head -1 >/dev/null; "
-                                    "echo ${PIPESTATUS[0]}",
+         "timeout 120 " + program +
+             " run --theta 0.2 --pedigrees 10000000 --csv run.csv 2>err | head -1 >/dev/null; "
+             "echo ${PIPESTATUS[0]}",
          "cannot write to standard output: Broken pipe"},
         {"power into | head -1",
-         "timeout 120 " + program + " power --theta 0.2 --pedigrees 10000 --replicates 20 --csv run.csv 2>err | "
-                                    "head -1 >/dev/null; echo ${PIPESTATUS[0]}",
+         "timeout 120 " + program +
+             " power --theta 0.2 --pedigrees 10000 --replicates 20 --csv run.csv 2>err | "
+             "head -1 >/dev/null; echo ${PIPESTATUS[0]}",
          "cannot write to standard output: Broken pipe"},
         {"endless script into | head -1",
          "yes $'0\\t0.2' | timeout 120 " + program + " 2>err | head -1 >/dev/null; echo ${PIPESTATUS[1]}",
@@ -548,12 +588,20 @@ TEST(HostileOutput, EchoedInputIsEscaped) {
         std::string out;
         std::string err;
     } hidden[] = {
-        {"\xef\xbb\xbf" "0\t0.2\n", "",
+        {"\xef\xbb\xbf"
+         "0\t0.2\n",
+         "",
          "linkage-batch: standard input, line 1: the \"Clear values\" tick must be 0 or 1, not '\\xef\\xbb\\xbf0'\n"},
-        {"0\t\xe2\x80\xae" "2.0\n", "error: '\\xe2\\x80\\xae" "2.0' is not a valid floating point value.\n", ""},
-        {"0\t0\xe2\x80\x8b.2\xe2\x81\xa9\n", "error: '0\\xe2\\x80\\x8b.2\\xe2\\x81\\xa9' is not a valid floating point value.\n", ""},
+        {"0\t\xe2\x80\xae"
+         "2.0\n",
+         "error: '\\xe2\\x80\\xae"
+         "2.0' is not a valid floating point value.\n",
+         ""},
+        {"0\t0\xe2\x80\x8b.2\xe2\x81\xa9\n",
+         "error: '0\\xe2\\x80\\x8b.2\\xe2\\x81\\xa9' is not a valid floating point value.\n", ""},
         {"0\ta\\x09b\n0\ta\tb\n",
-         "error: 'a\\\\x09b' is not a valid floating point value.\nerror: 'a\\x09b' is not a valid floating point value.\n",
+         "error: 'a\\\\x09b' is not a valid floating point value.\nerror: 'a\\x09b' is not a valid floating point "
+         "value.\n",
          ""},
     };
     for (const auto& c : hidden) {

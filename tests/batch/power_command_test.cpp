@@ -40,7 +40,8 @@ Shares PowerFromPresses(const std::string& theta, int pedigrees, int replicates)
         for (int n = 0; n < pedigrees; ++n) {
             const CommandOutcome outcome = RunSimulateCommand(state, theta, n == 0);
             const auto& c = state.counters;
-            if (HandLdDetected(outcome.error.has_value(), state.ld.chiSquare)) shares.ld[static_cast<std::size_t>(n)] += 1;
+            if (HandLdDetected(outcome.error.has_value(), state.ld.chiSquare))
+                shares.ld[static_cast<std::size_t>(n)] += 1;
             if (HandLinkageDetected(c.recombinants, c.nonrecombinants)) {
                 shares.linkage[static_cast<std::size_t>(n)] += 1;
             }

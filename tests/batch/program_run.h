@@ -31,13 +31,13 @@ struct ProgramResult {
 
 struct ProgramRun {
     std::vector<std::string> args;
-    std::string input;                  // standard input, as bytes
-    std::vector<std::string> env;       // "NAME=value" set in a locale-free copy of the environment
-    std::filesystem::path cwd;          // empty: the test's own
-    bool errOnTerminal = false;         // standard error a pseudo-terminal instead of a file
-    std::string outPath;                // standard output opened from here (/dev/full) instead of captured
-    bool outAppends = false;            // outPath opened as ">>" does, not as ">"
-    unsigned short terminalColumns = 0; // the pseudo-terminal's width; 0 leaves it unset
+    std::string input;                   // standard input, as bytes
+    std::vector<std::string> env;        // "NAME=value" set in a locale-free copy of the environment
+    std::filesystem::path cwd;           // empty: the test's own
+    bool errOnTerminal = false;          // standard error a pseudo-terminal instead of a file
+    std::string outPath;                 // standard output opened from here (/dev/full) instead of captured
+    bool outAppends = false;             // outPath opened as ">>" does, not as ">"
+    unsigned short terminalColumns = 0;  // the pseudo-terminal's width; 0 leaves it unset
 };
 
 /// A program started and not yet waited for, so that a test can act on it

@@ -93,7 +93,8 @@ TEST(RunCommand, RowsMatchScriptModePressByPress) {
             const std::vector<std::string>& row = run.csv[static_cast<std::size_t>(press)];
             const std::vector<std::string> texts = Split(script[static_cast<std::size_t>(press) - 1], '\t');
             ASSERT_EQ(texts.size(), 8u);
-            const std::string where = std::string(c.theta) + (c.clear ? " ticked" : "") + ", press " + std::to_string(press);
+            const std::string where =
+                std::string(c.theta) + (c.clear ? " ticked" : "") + ", press " + std::to_string(press);
             EXPECT_EQ(row[0], std::to_string(press)) << where;
             EXPECT_EQ(row[1], texts[0]) << where;
             EXPECT_EQ(row[2], texts[1]) << where;

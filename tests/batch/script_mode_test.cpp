@@ -57,7 +57,8 @@ TEST(ScriptMode, MalformedLineStopsAfterEarlierOutput) {
         EXPECT_EQ(std::string(error.what()),
                   "'s.txt', line 3: no tab between the \"Clear values\" tick and the theta text");
     }
-    EXPECT_EQ(out.str(), "10\t52\tRF = 0.16\t10\t2\t11\t9\tChi = 2.67\nerror: 'x' is not a valid floating point value.\n");
+    EXPECT_EQ(out.str(),
+              "10\t52\tRF = 0.16\t10\t2\t11\t9\tChi = 2.67\nerror: 'x' is not a valid floating point value.\n");
 }
 
 // An echoed theta text cannot split the line or reach the terminal as a

@@ -27,16 +27,20 @@ TEST(DecimalConversion, LeadingDigitsTable) {
         int exponent;
     };
     const Case cases[] = {
-        {1, 8, "125000000000000000", 0},          {10, 62, "161290322580645161", 0},
-        {1, 3, "333333333333333333", 0},          {2, 3, "666666666666666667", 0},
-        {1000000, 1, "100000000000000000", 7},    {1234567890123456785, 1, "123456789012345678", 19},  // tie, to even
+        {1, 8, "125000000000000000", 0},
+        {10, 62, "161290322580645161", 0},
+        {1, 3, "333333333333333333", 0},
+        {2, 3, "666666666666666667", 0},
+        {1000000, 1, "100000000000000000", 7},
+        {1234567890123456785, 1, "123456789012345678", 19},  // tie, to even
         {1234567890123456795, 1, "123456789012345680", 19},  // tie, to even (up)
-        {999999999999999999, 1, "999999999999999999", 18},  {9999999999999999995u, 1, "100000000000000000", 20},
+        {999999999999999999, 1, "999999999999999999", 18},
+        {9999999999999999995u, 1, "100000000000000000", 20},
     };
     for (const Case& c : cases) {
         const SoftExtended x = c.denominator == 1
-                               ? SoftExtended::FromScaled(false, static_cast<std::uint64_t>(c.numerator), 0)
-                               : SoftExtended(static_cast<std::int64_t>(c.numerator)) / SoftExtended(c.denominator);
+                                   ? SoftExtended::FromScaled(false, static_cast<std::uint64_t>(c.numerator), 0)
+                                   : SoftExtended(static_cast<std::int64_t>(c.numerator)) / SoftExtended(c.denominator);
         const DecimalDigits18 d = LeadingDecimalDigits(x);
         EXPECT_EQ(std::string(d.digits.begin(), d.digits.end()), c.digits) << c.numerator << "/" << c.denominator;
         EXPECT_EQ(d.exponent, c.exponent) << c.numerator << "/" << c.denominator;
@@ -52,10 +56,10 @@ TEST(DecimalConversion, DecimalTextsWithExactAnswers) {
         bool overflow;
     };
     const Case cases[] = {
-        {"0", "2", 0, 0.2f, false},     {"", "05", 0, 0.05f, false},
-        {"1", "", -50, 0.0f, false},    {"1", "", 5000, 0.0f, true},
+        {"0", "2", 0, 0.2f, false},      {"", "05", 0, 0.05f, false},
+        {"1", "", -50, 0.0f, false},     {"1", "", 5000, 0.0f, true},
         {"0000", "25", 0, 0.25f, false}, {"1", "18", 4932, 0.0f, false},  // just below the largest extended
-        {"1", "19", 4932, 0.0f, true},  // just above it
+        {"1", "19", 4932, 0.0f, true},                                    // just above it
     };
     for (const Case& c : cases) {
         bool overflow = false;
@@ -83,8 +87,8 @@ TEST(DecimalConversion, DecimalTextsWithExactAnswers) {
 using x87::Describe;
 using x87::FromLongDouble;
 using x87::Operands;
-using x87::Samples;
 using x87::SameBits;
+using x87::Samples;
 using x87::ToLongDouble;
 
 // Compares the digits of `v` with what the C library prints for it.
@@ -245,13 +249,15 @@ TEST(DecimalConversionAgainstX87, HalfwayTextsOfThousandsOfDigits) {
         std::string fracDigits = half.substr(point + 1);
         while (!fracDigits.empty() && fracDigits.back() == '0') fracDigits.pop_back();
         ASSERT_TRUE(ReadsLikeStrtold(false, intDigits, fracDigits, 0)) << "halfway above " << Describe(a);
-        ASSERT_TRUE(ReadsLikeStrtold(false, intDigits, fracDigits + "000000001", 0)) << "above halfway, " << Describe(a);
+        ASSERT_TRUE(ReadsLikeStrtold(false, intDigits, fracDigits + "000000001", 0))
+            << "above halfway, " << Describe(a);
         // One unit less in the last digit (borrowing through zeros).
         std::string below = intDigits + fracDigits;
         std::size_t i = below.size();
         while (i-- > 0 && below[i] == '0') below[i] = '9';
         below[i] = static_cast<char>(below[i] - 1);
-        ASSERT_TRUE(ReadsLikeStrtold(false, below.substr(0, intDigits.size()), below.substr(intDigits.size()) + "999", 0))
+        ASSERT_TRUE(
+            ReadsLikeStrtold(false, below.substr(0, intDigits.size()), below.substr(intDigits.size()) + "999", 0))
             << "below halfway, " << Describe(a);
     }
 }

@@ -13,14 +13,12 @@ TEST(DecimalSeparator, OneAsciiCharacterOrThePoint) {
         const char* localePoint;
         char separator;
     } kCases[] = {
-        {".", '.'},
-        {",", ','},
-        {"", '.'},
-        {"\xd9\xab", '.'},  // the Arabic decimal separator, two bytes in UTF-8
-        {"\xb7", '.'},      // a middle dot in a one-byte Latin-1 locale
+        {".", '.'},    {",", ','}, {"", '.'}, {"\xd9\xab", '.'},  // the Arabic decimal separator, two bytes in UTF-8
+        {"\xb7", '.'},                                            // a middle dot in a one-byte Latin-1 locale
         {",,", '.'},
     };
-    for (const auto& c : kCases) EXPECT_EQ(DecimalSeparatorFrom(c.localePoint), c.separator) << '"' << c.localePoint << '"';
+    for (const auto& c : kCases)
+        EXPECT_EQ(DecimalSeparatorFrom(c.localePoint), c.separator) << '"' << c.localePoint << '"';
 }
 
 TEST(DecimalSeparator, ReadingTheLocaleLeavesTheProgramsLocale) {

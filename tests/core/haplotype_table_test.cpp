@@ -71,8 +71,8 @@ TEST(ComputeLdStatistics, TablesBeyond32BitsStayRight) {
         const char* text;
     };
     const Case cases[] = {
-        {{20000, 10000, 10000, 20000}, "Chi = 6666.67"},            // products 9e8, in range
-        {{40000, 20000, 20000, 40000}, "Chi = 13333.30"},           // products 3.6e9 wrap in 32 bits
+        {{20000, 10000, 10000, 20000}, "Chi = 6666.67"},   // products 9e8, in range
+        {{40000, 20000, 20000, 40000}, "Chi = 13333.30"},  // products 3.6e9 wrap in 32 bits
         {{4'000'000'000LL, 2'000'000'000LL, 2'000'000'000LL, 4'000'000'000LL}, "Chi = 1.33333E9"},
         {{16, 0, 0, 16}, "Chi = 32.00"},
     };
@@ -93,11 +93,11 @@ TEST(ComputeChiSquare, HandComputedStatistics) {
         float chiSquare;
     };
     const Case cases[] = {
-        {{10, 2, 11, 9}, 9248.0f / 3465.0f},     // 32 x 68^2 / (12 x 20 x 21 x 11)
-        {{16, 4, 4, 8}, 1568.0f / 225.0f},       // 32 x 112^2 / (20 x 12 x 20 x 12)
-        {{26, 6, 15, 17}, 7744.0f / 943.0f},     // 64 x 352^2 / (32 x 32 x 41 x 23)
-        {{11, 1, 13, 7}, 128.0f / 45.0f},        // 32 x 64^2 / (12 x 20 x 24 x 8)
-        {{50, 10, 20, 20}, 800.0f / 63.0f},      // 100 x 800^2 / (60 x 40 x 70 x 30)
+        {{10, 2, 11, 9}, 9248.0f / 3465.0f},  // 32 x 68^2 / (12 x 20 x 21 x 11)
+        {{16, 4, 4, 8}, 1568.0f / 225.0f},    // 32 x 112^2 / (20 x 12 x 20 x 12)
+        {{26, 6, 15, 17}, 7744.0f / 943.0f},  // 64 x 352^2 / (32 x 32 x 41 x 23)
+        {{11, 1, 13, 7}, 128.0f / 45.0f},     // 32 x 64^2 / (12 x 20 x 24 x 8)
+        {{50, 10, 20, 20}, 800.0f / 63.0f},   // 100 x 800^2 / (60 x 40 x 70 x 30)
         {{16, 0, 0, 16}, 32.0f},
         {{1, 0, 0, 1}, 2.0f},
         {{8, 8, 8, 8}, 0.0f},
@@ -112,7 +112,8 @@ TEST(ComputeChiSquare, HandComputedStatistics) {
     for (const Case& c : cases) {
         LdStatistics stats;
         ComputeChiSquare(CountersOf(c.table), stats);
-        EXPECT_EQ(stats.chiSquare, c.chiSquare) << c.table.a << " " << c.table.b << " " << c.table.c << " " << c.table.d;
+        EXPECT_EQ(stats.chiSquare, c.chiSquare)
+            << c.table.a << " " << c.table.b << " " << c.table.c << " " << c.table.d;
         LdStatistics withText;
         ComputeLdStatistics(CountersOf(c.table), withText, '.');
         EXPECT_EQ(withText.chiSquare, c.chiSquare) << c.table.a << " " << c.table.b << " " << c.table.c;
@@ -128,12 +129,21 @@ TEST(ComputeChiSquare, HandComputedStatistics) {
 // columns, ones whose statistic lies within a hair of the 5% line, totals
 // where the quick estimate's margin is wide, and totals too large for it.
 std::vector<Table> DecisionTables() {
-    std::vector<Table> tables = {{0, 0, 0, 0},       {0, 0, 0, 32},      {0, 0, 20, 12}, {20, 0, 12, 0},
-                                 {16, 0, 0, 16},     {1, 0, 0, 0},       {8, 8, 8, 8},   {-3, 5, 7, 9},
-                                 {1LL << 26, 1, 1, 1}, {(1LL << 26) - 3, 1, 1, 1},
+    std::vector<Table> tables = {{0, 0, 0, 0},
+                                 {0, 0, 0, 32},
+                                 {0, 0, 20, 12},
+                                 {20, 0, 12, 0},
+                                 {16, 0, 0, 16},
+                                 {1, 0, 0, 0},
+                                 {8, 8, 8, 8},
+                                 {-3, 5, 7, 9},
+                                 {1LL << 26, 1, 1, 1},
+                                 {(1LL << 26) - 3, 1, 1, 1},
                                  {4'000'000'000LL, 2'000'000'000LL, 2'000'000'000LL, 4'000'000'000LL}};
     std::mt19937_64 random(20261215);
-    const auto below = [&](std::int64_t n) { return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(n)); };
+    const auto below = [&](std::int64_t n) {
+        return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(n));
+    };
     for (int n = 0; n < 20000; ++n) tables.push_back({below(41), below(41), below(41), below(41)});
     // For a table's row and column totals, the cell that puts the statistic
     // nearest the 5% line, and its neighbours.
@@ -154,7 +164,10 @@ std::vector<Table> DecisionTables() {
             while (hi - lo > 1) {
                 const std::int64_t mid = (lo + hi) / 2;
                 if (!TryComputeChiSquare(CountersOf(table(mid)), stats)) break;
-                if ((stats.chiSquare > kChiSquareCritical5) == fromLow) lo = mid; else hi = mid;
+                if ((stats.chiSquare > kChiSquareCritical5) == fromLow)
+                    lo = mid;
+                else
+                    hi = mid;
             }
             for (std::int64_t a = lo - 1; a <= hi + 1; ++a) {
                 if (a >= low && a <= high) tables.push_back(table(a));
@@ -202,8 +215,8 @@ TEST(ChiSquareExceeds, AgreesWithTheExactStatisticOnSeededTables) {
         for (const double critical : criticals) {
             const bool exact = defined && chi > critical;
             if (ChiSquareExceeds(CountersOf(t), critical) != exact) {
-                ADD_FAILURE() << "table " << t.a << " " << t.b << " " << t.c << " " << t.d << " critical "
-                              << critical << ": exact says " << exact;
+                ADD_FAILURE() << "table " << t.a << " " << t.b << " " << t.c << " " << t.d << " critical " << critical
+                              << ": exact says " << exact;
             } else {
                 ++agreed;
             }

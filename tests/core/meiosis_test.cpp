@@ -130,8 +130,9 @@ TEST_P(SimulatePedigreeOnPath, ThetaAtOrBelowZeroNeverRecombines) {
     for (int k = 1; k < kIndividuals; ++k) {
         const Chromosome& got = zero.pedigree[k].chromosome[1];
         const Individual& mother = zero.pedigree[MotherOf(k)];
-        const bool copies = (got.disease == mother.chromosome[1].disease && got.marker == mother.chromosome[1].marker) ||
-                            (got.disease == mother.chromosome[2].disease && got.marker == mother.chromosome[2].marker);
+        const bool copies =
+            (got.disease == mother.chromosome[1].disease && got.marker == mother.chromosome[1].marker) ||
+            (got.disease == mother.chromosome[2].disease && got.marker == mother.chromosome[2].marker);
         EXPECT_TRUE(copies) << "k " << k;
     }
 }

@@ -18,8 +18,14 @@ TEST(CountBits, Table) {
         int bits;
     };
     static constexpr Case kCases[] = {
-        {0, 0}, {1, 1}, {0x8000'0000'0000'0000ull, 1}, {~std::uint64_t{0}, 64},
-        {kDaughterBits, 62}, {kLastGenerationBits, 32}, {0x0123'4567'89AB'CDEFull, 32}, {0xF0F0'0000'0000'000Full, 12},
+        {0, 0},
+        {1, 1},
+        {0x8000'0000'0000'0000ull, 1},
+        {~std::uint64_t{0}, 64},
+        {kDaughterBits, 62},
+        {kLastGenerationBits, 32},
+        {0x0123'4567'89AB'CDEFull, 32},
+        {0xF0F0'0000'0000'000Full, 12},
     };
     for (const Case& c : kCases) EXPECT_EQ(CountBits(c.x), c.bits) << std::hex << c.x;
 }

@@ -66,11 +66,8 @@ TEST(RunPower, MatchesPressingSimulateRunAfterRun) {
         std::uint32_t start;
     };
     const Case cases[] = {
-        {"0.2", 0.2f, 3, 2, 0},
-        {"0.45", 0.45f, 3, 5, 12345},
-        {"0.5", 0.5f, 4, 6, 0xdeadbeef},
-        {"0", 0.0f, 2, 3, 7},
-        {"1", 1.0f, 2, 2, 99},
+        {"0.2", 0.2f, 3, 2, 0}, {"0.45", 0.45f, 3, 5, 12345}, {"0.5", 0.5f, 4, 6, 0xdeadbeef},
+        {"0", 0.0f, 2, 3, 7},   {"1", 1.0f, 2, 2, 99},
     };
     bool sawPartialShare = false;
     for (const Case& c : cases) {
@@ -144,11 +141,14 @@ TEST(RunPower, ProgressWithThreadsStaysOnTheCallingThreadAndMayStopTheRun) {
     const std::thread::id caller = std::this_thread::get_id();
     RandomSource random;
     std::vector<std::int64_t> done;
-    RunPower(0.2f, 50'000, 8, random, [&](std::int64_t d, std::int64_t total) {
-        EXPECT_EQ(std::this_thread::get_id(), caller);
-        EXPECT_EQ(total, 400'000);
-        done.push_back(d);
-    }, 3);
+    RunPower(
+        0.2f, 50'000, 8, random,
+        [&](std::int64_t d, std::int64_t total) {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            EXPECT_EQ(total, 400'000);
+            done.push_back(d);
+        },
+        3);
     // How many reports come before the end depends on how the threads are
     // scheduled; their order and the last one do not.
     ASSERT_FALSE(done.empty());
@@ -158,10 +158,14 @@ TEST(RunPower, ProgressWithThreadsStaysOnTheCallingThreadAndMayStopTheRun) {
     // A report that throws (a cancelled run) ends the run with its exception
     // once the helpers have stopped.
     int reports = 0;
-    EXPECT_THROW(RunPower(0.2f, 50'000, 8, random, [&](std::int64_t, std::int64_t) {
-        ++reports;
-        throw std::runtime_error("cancelled");
-    }, 3), std::runtime_error);
+    EXPECT_THROW(RunPower(
+                     0.2f, 50'000, 8, random,
+                     [&](std::int64_t, std::int64_t) {
+                         ++reports;
+                         throw std::runtime_error("cancelled");
+                     },
+                     3),
+                 std::runtime_error);
     EXPECT_EQ(reports, 1);
 }
 

@@ -11,7 +11,7 @@ TEST(RandomSource, FirstEightStatesAndDeviatesFromStart) {
         std::uint32_t state;
         double deviate;  // to nine decimals
     };
-    const Step steps[] = {{1u, 0.000000000233},          {134775814u, 0.031379940}, {3698175007u, 0.861048467},
+    const Step steps[] = {{1u, 0.000000000233},       {134775814u, 0.031379940},  {3698175007u, 0.861048467},
                           {870078620u, 0.202580965},  {1172187917u, 0.272921267}, {2884733762u, 0.671654419},
                           {1368768587u, 0.318691271}, {694906232u, 0.161795465}};
     RandomSource random;

@@ -48,7 +48,8 @@ TEST(SimulateCommand, WorkedSequences) {
         {{{"0.2", true}}, kFirst},
         {{{"0.2", false}, {"0.2", false}}, kSecondPooled},
         {{{"0.2", false}, {"0.2", true}}, kSecondCleared},
-        {{{"0.2", false}, {"0.2", false}, {"0.2", false}}, {"29", "157", "RF = 0.16", "35", "12", "26", "23", "Chi = 4.75"}},
+        {{{"0.2", false}, {"0.2", false}, {"0.2", false}},
+         {"29", "157", "RF = 0.16", "35", "12", "26", "23", "Chi = 4.75"}},
         {{{"0.2", false}, {"0.2", true}, {"0.2", false}}, {"19", "105", "RF = 0.15"}},
         {{{"0.2", false}, {"0.2", false}, {"0.2", false}, {"0.2", false}}, {"46", "202", "RF = 0.19"}},
         {{{"0", false}}, {"0", "62", "RF = 0.00", "11", "1", "13", "7", "Chi = 2.84"}},
@@ -174,7 +175,8 @@ TEST(SimulateCommand, ThetaValueGivesTheWorkedTexts) {
         ZeroCounters(state);
         CommandOutcome outcome;
         for (const bool clear : c.clears) outcome = RunSimulateCommand(state, c.theta, clear);
-        const Texts last(outcome.texts.begin(), outcome.texts.begin() + std::min<long>(outcome.delivered, static_cast<long>(c.last.size())));
+        const Texts last(outcome.texts.begin(),
+                         outcome.texts.begin() + std::min<long>(outcome.delivered, static_cast<long>(c.last.size())));
         EXPECT_EQ(last, c.last) << "after " << c.clears.size() << " presses at " << c.theta;
         EXPECT_FALSE(outcome.error) << c.theta;
     }

@@ -32,7 +32,8 @@ TEST(SoftExtended, ExactConversionsAndFields) {
     EXPECT_EQ(min.Significand(), std::uint64_t{1} << 63);
     EXPECT_EQ(SoftExtended(0.2f).ToFloat(), 0.2f);
     EXPECT_EQ(FloatBits(SoftExtended(-0.0f).ToFloat()), 0x80000000u);
-    EXPECT_EQ(SoftExtended(std::numeric_limits<float>::denorm_min()).ToFloat(), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(SoftExtended(std::numeric_limits<float>::denorm_min()).ToFloat(),
+              std::numeric_limits<float>::denorm_min());
     // Smallest subnormal extended, and its fields round-tripped.
     const SoftExtended tiny = SoftExtended::FromScaled(false, 1, -16445);
     EXPECT_EQ(tiny.BiasedExponent(), 0);
@@ -57,19 +58,19 @@ TEST(SoftExtended, RoundsToSingleAtTheBoundaries) {
     };
     constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
     const Case cases[] = {
-        {(std::uint64_t{1} << 25) - 1, 103, 0x7F800000u},             // 2^128 - 2^103: infinity
+        {(std::uint64_t{1} << 25) - 1, 103, 0x7F800000u},                 // 2^128 - 2^103: infinity
         {~std::uint64_t{0} - (std::uint64_t{1} << 39), 64, 0x7F7FFFFFu},  // one extended step below: FLT_MAX
-        {(std::uint64_t{1} << 24) - 1, 104, 0x7F7FFFFFu},             // FLT_MAX itself
-        {1, -150, 0x00000000u},                                       // half the smallest subnormal: tie to even, 0
-        {(kTop) + 1, -150 - 63, 0x00000001u},                         // a hair above the half: 2^-149
-        {kTop - 1 + kTop, -150 - 64, 0x00000000u},                    // a hair below the half: 0
-        {3, -151, 0x00000001u},                                       // 0.75 of 2^-149
-        {3, -150, 0x00000002u},                                       // 1.5 x 2^-149: tie, to even 2
-        {5, -151, 0x00000001u},                                       // 1.25 x 2^-149
-        {(std::uint64_t{1} << 24) + 1, 0, 0x4B800000u},              // 2^24 + 1: tie, to even 2^24
-        {(std::uint64_t{1} << 24) + 3, 0, 0x4B800002u},              // 2^24 + 3: tie, to even 2^24 + 4
-        {(std::uint64_t{1} << 25) - 1, -1, 0x4B800000u},             // 2^24 - 0.5: tie, carries to 2^24
-        {(std::uint64_t{1} << 24) - 1, -150, 0x00800000u},           // rounds up out of the subnormals
+        {(std::uint64_t{1} << 24) - 1, 104, 0x7F7FFFFFu},                 // FLT_MAX itself
+        {1, -150, 0x00000000u},                                           // half the smallest subnormal: tie to even, 0
+        {(kTop) + 1, -150 - 63, 0x00000001u},                             // a hair above the half: 2^-149
+        {kTop - 1 + kTop, -150 - 64, 0x00000000u},                        // a hair below the half: 0
+        {3, -151, 0x00000001u},                                           // 0.75 of 2^-149
+        {3, -150, 0x00000002u},                                           // 1.5 x 2^-149: tie, to even 2
+        {5, -151, 0x00000001u},                                           // 1.25 x 2^-149
+        {(std::uint64_t{1} << 24) + 1, 0, 0x4B800000u},                   // 2^24 + 1: tie, to even 2^24
+        {(std::uint64_t{1} << 24) + 3, 0, 0x4B800002u},                   // 2^24 + 3: tie, to even 2^24 + 4
+        {(std::uint64_t{1} << 25) - 1, -1, 0x4B800000u},                  // 2^24 - 0.5: tie, carries to 2^24
+        {(std::uint64_t{1} << 24) - 1, -150, 0x00800000u},                // rounds up out of the subnormals
     };
     for (const Case& c : cases) {
         const SoftExtended x = SoftExtended::FromScaled(false, c.magnitude, c.exponent2);
@@ -83,8 +84,8 @@ TEST(SoftExtended, RoundsToSingleAtTheBoundaries) {
 using x87::Describe;
 using x87::FromLongDouble;
 using x87::Operands;
-using x87::Samples;
 using x87::SameBits;
+using x87::Samples;
 using x87::ToLongDouble;
 
 // Checks every binary operation and comparison, and the conversion to
@@ -133,7 +134,8 @@ TEST(SoftExtendedAgainstX87, ConversionsFromIntegersAndSingles) {
         const auto row = static_cast<std::int64_t>(operands.Count());
         const auto column = static_cast<std::int64_t>(operands.Count());
         const Wide product = static_cast<Wide>(row) * column;
-        ASSERT_TRUE(SameBits(SoftExtended::FromScaled(false, static_cast<UWide>(product), 0), static_cast<long double>(product)))
+        ASSERT_TRUE(SameBits(SoftExtended::FromScaled(false, static_cast<UWide>(product), 0),
+                             static_cast<long double>(product)))
             << row << " x " << column;
         const auto single = static_cast<float>(operands.Single());
         ASSERT_TRUE(SameBits(SoftExtended(single), static_cast<long double>(single))) << single;
@@ -151,22 +153,69 @@ TEST(SoftExtendedAgainstX87, HardCases) {
     };
     const Case cases[] = {
         // Ties at the 64th bit, to even either way, and carries that bump the exponent.
-        {two64, 1},  {two64, 3},  {two64, -1},  {two64, -3},  {maxSig, 0.5L},  {maxSig, 1.5L},  {maxSig, 1},
-        {maxSig, 0.25L}, {maxSig, 0.75L}, {0x1p63L + 1, 0.5L}, {0x1p63L, -0.25L}, {0x1p63L, -0.5L},
-        {0x1p63L, -0x1p-200L}, {1, -0x1p-64L}, {1, -0x1p-65L}, {1, 0x1p-64L}, {1, 0x1p-63L}, {1, 0x1p-300L},
+        {two64, 1},
+        {two64, 3},
+        {two64, -1},
+        {two64, -3},
+        {maxSig, 0.5L},
+        {maxSig, 1.5L},
+        {maxSig, 1},
+        {maxSig, 0.25L},
+        {maxSig, 0.75L},
+        {0x1p63L + 1, 0.5L},
+        {0x1p63L, -0.25L},
+        {0x1p63L, -0.5L},
+        {0x1p63L, -0x1p-200L},
+        {1, -0x1p-64L},
+        {1, -0x1p-65L},
+        {1, 0x1p-64L},
+        {1, 0x1p-63L},
+        {1, 0x1p-300L},
         // Products of 33-bit numbers have 65 or 66 bits.
-        {0x1p32L + 1, 0x1p32L + 1}, {0x1p32L + 3, 0x1p32L - 1}, {maxSig, maxSig}, {maxSig, 0x1p63L + 1},
+        {0x1p32L + 1, 0x1p32L + 1},
+        {0x1p32L + 3, 0x1p32L - 1},
+        {maxSig, maxSig},
+        {maxSig, 0x1p63L + 1},
         // Quotients just below and above powers of two.
-        {maxSig, two64}, {two64, maxSig}, {maxSig - 1, maxSig}, {maxSig, maxSig - 1}, {1, 3}, {2, 3},
-        {0x1p63L + 1, 0x1p63L}, {0x1p63L, 0x1p63L + 1}, {1, maxSig}, {10, 62}, {1, 0x1p63L + 1},
+        {maxSig, two64},
+        {two64, maxSig},
+        {maxSig - 1, maxSig},
+        {maxSig, maxSig - 1},
+        {1, 3},
+        {2, 3},
+        {0x1p63L + 1, 0x1p63L},
+        {0x1p63L, 0x1p63L + 1},
+        {1, maxSig},
+        {10, 62},
+        {1, 0x1p63L + 1},
         // The single overflow boundary and the smallest subnormal single.
-        {0x1p128L, -0x1p103L}, {0x1p128L - 0x1p103L, -0x1p64L}, {0x1p128L, -0x1p104L}, {0x1p-150L, 0x1p-220L},
-        {0x1p-150L, -0x1p-220L}, {0x1p-150L, 0x1p-151L}, {0x1p-149L, 3}, {0x1p-151L, 3},
+        {0x1p128L, -0x1p103L},
+        {0x1p128L - 0x1p103L, -0x1p64L},
+        {0x1p128L, -0x1p104L},
+        {0x1p-150L, 0x1p-220L},
+        {0x1p-150L, -0x1p-220L},
+        {0x1p-150L, 0x1p-151L},
+        {0x1p-149L, 3},
+        {0x1p-151L, 3},
         // SoftExtended subnormals and overflow.
-        {minNormal, 0.5L}, {minNormal, 3}, {denorm, 0.5L}, {denorm, 1.5L}, {minNormal, -denorm},
-        {minNormal, maxSig}, {denorm * 3, 2}, {huge, 2}, {huge, huge}, {huge, -huge}, {huge, 0.5L},
-        {0x1p-8000L, 0x1p-8500L}, {0x1p-8000L, 0x1p8500L}, {-0.0L, 0.0L}, {-0.0L, -0.0L}, {0, 5},
-        {std::numeric_limits<long double>::infinity(), 1}, {1, std::numeric_limits<long double>::infinity()},
+        {minNormal, 0.5L},
+        {minNormal, 3},
+        {denorm, 0.5L},
+        {denorm, 1.5L},
+        {minNormal, -denorm},
+        {minNormal, maxSig},
+        {denorm * 3, 2},
+        {huge, 2},
+        {huge, huge},
+        {huge, -huge},
+        {huge, 0.5L},
+        {0x1p-8000L, 0x1p-8500L},
+        {0x1p-8000L, 0x1p8500L},
+        {-0.0L, 0.0L},
+        {-0.0L, -0.0L},
+        {0, 5},
+        {std::numeric_limits<long double>::infinity(), 1},
+        {1, std::numeric_limits<long double>::infinity()},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(SameAsHardware(c.a, c.b));

@@ -20,14 +20,13 @@ TEST(LodScore, HandWorkedValues) {
         double lod;
     };
     const Case cases[] = {
-        {0, 0, 0.0},          // nothing seen, nothing claimed
-        {1, 9, 1.59848},      // -1 - 0.41182 + 3.01030
-        {3, 7, 0.35735},      // -1.56864 - 1.08431 + 3.01030
-        {10, 52, 6.76775},    // the first pedigree at theta 0.2: -7.92392 - 3.97218 + 18.66386
-        {0, 10, 3.01030},     // 0 log 0 = 0: the score is n log10 2
-        {10, 0, 3.01030},     // RF = 1 is as far from 1/2 as RF = 0
-        {0, 62, 18.66386},
-        {5, 5, 0.0},          // RF = 1/2 is no evidence at all
+        {0, 0, 0.0},                     // nothing seen, nothing claimed
+        {1, 9, 1.59848},                 // -1 - 0.41182 + 3.01030
+        {3, 7, 0.35735},                 // -1.56864 - 1.08431 + 3.01030
+        {10, 52, 6.76775},               // the first pedigree at theta 0.2: -7.92392 - 3.97218 + 18.66386
+        {0, 10, 3.01030},                // 0 log 0 = 0: the score is n log10 2
+        {10, 0, 3.01030},                // RF = 1 is as far from 1/2 as RF = 0
+        {0, 62, 18.66386}, {5, 5, 0.0},  // RF = 1/2 is no evidence at all
         {31, 31, 0.0},
     };
     for (const Case& c : cases) {
@@ -50,8 +49,13 @@ TEST(LodExceeds, SameAnswerAsComparingTheScore) {
     for (const double threshold : {0.5, 3.0, 10.0}) {
         for (std::int64_t n = 0; n <= 400; ++n)
             for (std::int64_t r = 0; r <= n; ++r) check(r, n, threshold);
-        const std::int64_t totals[] = {62 * 7,           62 * 100,         62 * 1000 + 62,       62 * 1000000,
-                                       std::int64_t{1} << 40, (std::int64_t{1} << 50) - 2, std::int64_t{1} << 50,
+        const std::int64_t totals[] = {62 * 7,
+                                       62 * 100,
+                                       62 * 1000 + 62,
+                                       62 * 1000000,
+                                       std::int64_t{1} << 40,
+                                       (std::int64_t{1} << 50) - 2,
+                                       std::int64_t{1} << 50,
                                        std::int64_t{1} << 52};
         for (const std::int64_t n : totals) {
             const double root = std::sqrt(static_cast<double>(n));
@@ -86,10 +90,10 @@ TEST(DPrime, TextbookTables) {
         double dPrime;
     };
     const Case cases[] = {
-        {16, 0, 0, 16, 1.0},            // D always with M: the founder's phase
-        {0, 16, 16, 0, -1.0},           // D always with m
-        {8, 8, 8, 8, 0.0},              // independent
-        {30, 0, 10, 60, 1.0},           // one empty cell is enough for |D'| = 1
+        {16, 0, 0, 16, 1.0},   // D always with M: the founder's phase
+        {0, 16, 16, 0, -1.0},  // D always with m
+        {8, 8, 8, 8, 0.0},     // independent
+        {30, 0, 10, 60, 1.0},  // one empty cell is enough for |D'| = 1
         // p(D) = 0.6, p(M) = 0.7, p(DM) = 0.5: D = 0.08, Dmax = min(0.6 x 0.3, 0.4 x 0.7) = 0.18
         {50, 10, 20, 20, 0.08 / 0.18},
         // The first pedigree at theta 0.2: D = 68/1024, Dmax = min(12 x 11, 20 x 21)/1024
@@ -109,15 +113,14 @@ TEST(DPrime, TextbookTables) {
 }
 
 TEST(DPrime, UndefinedWhenARowOrColumnIsEmpty) {
-    EXPECT_FALSE(DPrime(0, 0, 20, 12).has_value());   // no D
-    EXPECT_FALSE(DPrime(20, 12, 0, 0).has_value());   // no d
-    EXPECT_FALSE(DPrime(20, 0, 12, 0).has_value());   // no m
-    EXPECT_FALSE(DPrime(0, 20, 0, 12).has_value());   // no M
+    EXPECT_FALSE(DPrime(0, 0, 20, 12).has_value());  // no D
+    EXPECT_FALSE(DPrime(20, 12, 0, 0).has_value());  // no d
+    EXPECT_FALSE(DPrime(20, 0, 12, 0).has_value());  // no m
+    EXPECT_FALSE(DPrime(0, 20, 0, 12).has_value());  // no M
     EXPECT_FALSE(DPrime(0, 0, 0, 0).has_value());
 }
 
-DemoCounters Counters(std::int64_t r, std::int64_t n, std::int64_t a, std::int64_t b, std::int64_t c,
-                      std::int64_t d) {
+DemoCounters Counters(std::int64_t r, std::int64_t n, std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {
     return {r, n, a, b, c, d};
 }
 
@@ -156,8 +159,8 @@ TEST(ComputePressStatistics, R2IsTheSquaredCorrelation) {
     struct Case {
         std::int64_t a, b, c, d;
     };
-    for (const Case& c : {Case{50, 10, 20, 20}, Case{10, 2, 11, 9}, Case{35, 12, 26, 23}, Case{16, 0, 0, 16},
-                          Case{5, 15, 45, 35}}) {
+    for (const Case& c :
+         {Case{50, 10, 20, 20}, Case{10, 2, 11, 9}, Case{35, 12, 26, 23}, Case{16, 0, 0, 16}, Case{5, 15, 45, 35}}) {
         const double n = static_cast<double>(c.a + c.b + c.c + c.d);
         const double pD = static_cast<double>(c.a + c.b) / n;
         const double pM = static_cast<double>(c.a + c.c) / n;

@@ -32,9 +32,10 @@ TEST(X87Extended, ScaledIntegersMatchTheSoftwareRounding) {
     };
     constexpr UWide kTwo63 = UWide{1} << 63;
     const Case cases[] = {
-        {0, 0},           {1, 0},           {12345, -32},       {0xFFFFFFFFu, -32},   {kTwo63 - 1, 0},
-        {kTwo63, 0},      {kTwo63 + 1, 0},  {(UWide{1} << 65) + 3, -70}, {7, -15999},  {7, -16000},
-        {7, 15999},       {7, 16000},       {3, -16446},        {1, 16383},           {1, 16384},
+        {0, 0},          {1, 0},      {12345, -32},    {0xFFFFFFFFu, -32},
+        {kTwo63 - 1, 0}, {kTwo63, 0}, {kTwo63 + 1, 0}, {(UWide{1} << 65) + 3, -70},
+        {7, -15999},     {7, -16000}, {7, 15999},      {7, 16000},
+        {3, -16446},     {1, 16383},  {1, 16384},
     };
     for (const Case& c : cases) {
         for (const bool negative : {false, true}) {

@@ -110,7 +110,8 @@ public:
     }
     long double Single() {
         std::uint32_t bits;
-        do bits = static_cast<std::uint32_t>(rng_()); while ((bits & 0x7F800000u) == 0x7F800000u);
+        do bits = static_cast<std::uint32_t>(rng_());
+        while ((bits & 0x7F800000u) == 0x7F800000u);
         float f;
         std::memcpy(&f, &bits, sizeof f);
         return f;

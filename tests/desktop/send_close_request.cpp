@@ -21,8 +21,7 @@ namespace {
 
 bool x_error_seen = false;
 
-int remember_x_error(Display* display, XErrorEvent* error)
-{
+int remember_x_error(Display* display, XErrorEvent* error) {
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::fprintf(stderr, "send_close_request: X error: %s\n", text);
@@ -30,23 +29,19 @@ int remember_x_error(Display* display, XErrorEvent* error)
     return 0;
 }
 
-bool accepts_delete_window(Display* display, Window window, Atom delete_window)
-{
+bool accepts_delete_window(Display* display, Window window, Atom delete_window) {
     Atom* protocols = nullptr;
     int count = 0;
-    if (XGetWMProtocols(display, window, &protocols, &count) == 0)
-        return false;
+    if (XGetWMProtocols(display, window, &protocols, &count) == 0) return false;
     bool found = false;
-    for (int i = 0; i < count; ++i)
-        found = found || protocols[i] == delete_window;
+    for (int i = 0; i < count; ++i) found = found || protocols[i] == delete_window;
     XFree(protocols);
     return found;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: send_close_request WINDOW-ID\n");
         return 2;

@@ -25,9 +25,8 @@ namespace fs = std::filesystem;
 class PlotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("linkage-plot-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("linkage-plot-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -126,9 +125,9 @@ TEST(PlotFormatFromPath, ByExtensionInAnyCase) {
         std::optional<PlotFormat> format;
     };
     const Case cases[] = {
-        {"run.svg", PlotFormat::Svg},     {"out/RUN.SVG", PlotFormat::Svg}, {"a.b.Png", PlotFormat::Png},
-        {"power.png", PlotFormat::Png},   {"power.pdf", std::nullopt},      {"png", std::nullopt},
-        {"plot.png.txt", std::nullopt},   {"dir.svg/plot", std::nullopt},   {"", std::nullopt},
+        {"run.svg", PlotFormat::Svg},   {"out/RUN.SVG", PlotFormat::Svg}, {"a.b.Png", PlotFormat::Png},
+        {"power.png", PlotFormat::Png}, {"power.pdf", std::nullopt},      {"png", std::nullopt},
+        {"plot.png.txt", std::nullopt}, {"dir.svg/plot", std::nullopt},   {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(PlotFormatFromPath(c.path), c.format) << c.path;
 }

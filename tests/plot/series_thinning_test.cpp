@@ -35,8 +35,8 @@ TEST(SeriesThinning, LongSeriesKeepEachStretchsEndsAndExtremesInOrder) {
     const std::vector<double> x = Count(n);
     std::vector<double> y(n);
     for (std::size_t i = 0; i < n; ++i) y[i] = std::sin(static_cast<double>(i) / 997.0);
-    y[123'456] = 50;   // a spike inside a stretch
-    y[654'321] = -50;  // and a dip
+    y[123'456] = 50;                                        // a spike inside a stretch
+    y[654'321] = -50;                                       // and a dip
     for (std::size_t i = 2000; i < 3000; ++i) y[i] = kNaN;  // a stretch with nothing to draw
 
     const std::vector<SeriesPoint> thin = ThinSeries(x, y);

@@ -28,8 +28,8 @@ PressStatistics SecondPress() {
 
 TEST(RunTable, CellsRoundEachColumnAndFieldsKeepEveryDigit) {
     EXPECT_EQ(RunTableCells(SecondPress()),
-              (std::vector<std::string>{"2", "22", "102", "0.1774", "0.03431", "12.154", "26", "6", "15", "17",
-                                        "8.210", "0.004166", "0.1283", "0.4200"}));
+              (std::vector<std::string>{"2", "22", "102", "0.1774", "0.03431", "12.154", "26", "6", "15", "17", "8.210",
+                                        "0.004166", "0.1283", "0.4200"}));
     EXPECT_EQ(RunCsvFields(SecondPress()),
               (std::vector<std::string>{"2", "22", "102", "0.17741935483870969", "0.03430669634710732",
                                         "12.153947000020644", "26", "6", "15", "17", "8.2099609375",

@@ -36,7 +36,7 @@ TEST(TableOutput, FixedAndSignificantRoundLikePrintf) {
     };
     const Case cases[] = {
         {Fixed(0.16129, 4), "0.1613"},
-        {Fixed(2.5, 0), "2"},      // an exact tie goes to even
+        {Fixed(2.5, 0), "2"},  // an exact tie goes to even
         {Fixed(0.125, 2), "0.12"},
         {Fixed(-0.00001, 3), "-0.000"},
         {Fixed(1e22, 0), "10000000000000000000000"},

@@ -23,7 +23,8 @@ private slots:
 };
 
 void EnvironmentTest::doubleScaleIsTheSameDesignTwiceAsLarge() {
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QLatin1String("2")) QFAIL("needs QT_SCALE_FACTOR=2 (ctest's ui_double_scale)");
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QLatin1String("2"))
+        QFAIL("needs QT_SCALE_FACTOR=2 (ctest's ui_double_scale)");
     Forms forms;
     auto& form = forms.form1;
     form.thetabox->setText(QStringLiteral("0.2"));

@@ -56,7 +56,8 @@ void InstructionsWindowTest::layoutAndText() {
     QCOMPARE(lines.size(), static_cast<qsizetype>(known.lineCount));
     QCOMPARE(MemoLines(*form.Memo1), lines);
     for (const auto& line : known.lines)
-        QVERIFY2(lines[line.number - 1] == QString::fromStdString(line.text), qPrintable(QString("line %1").arg(line.number)));
+        QVERIFY2(lines[line.number - 1] == QString::fromStdString(line.text),
+                 qPrintable(QString("line %1").arg(line.number)));
     QCOMPARE(form.windowTitle(), QStringLiteral("Instructions"));
     QCOMPARE(form.Button1->text(), QStringLiteral("Close"));
     QCOMPARE(form.Button1->geometry(), kCloseRect);
@@ -192,10 +193,8 @@ void InstructionsWindowTest::keyboardPressesClose() {
         Qt::KeyboardModifiers modifiers;
         bool presses;
     } cases[] = {
-        {Qt::Key_Return, Qt::NoModifier, true},
-        {Qt::Key_Enter, Qt::KeypadModifier, true},
-        {Qt::Key_Space, Qt::NoModifier, true},
-        {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_Return, Qt::NoModifier, true}, {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Space, Qt::NoModifier, true},  {Qt::Key_Return, Qt::ControlModifier, false},
         {Qt::Key_A, Qt::NoModifier, false},
     };
     for (const auto& c : cases) {

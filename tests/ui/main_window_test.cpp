@@ -210,16 +210,16 @@ void MainWindowTest::shapeGeometry_data() {
             }
         }
     }
-    QTest::newRow("hideped") << "hideped" << ToQRect(designed::Designed("Form1", "hideped")) << rectangle << false << false << QColor()
-                             << "Panel1";
-    QTest::newRow("Shape32") << "Shape32" << ToQRect(designed::Designed("Form1", "Shape32")) << square << false << true << QColor(Qt::red)
-                             << "GroupBox1";
-    QTest::newRow("Shape33") << "Shape33" << ToQRect(designed::Designed("Form1", "Shape33")) << square << false << true << QColor(Qt::white)
-                             << "GroupBox1";
-    QTest::newRow("Shape34") << "Shape34" << ToQRect(designed::Designed("Form1", "Shape34")) << circle << false << true << QColor(Qt::white)
-                             << "GroupBox1";
-    QTest::newRow("Shape35") << "Shape35" << ToQRect(designed::Designed("Form1", "Shape35")) << circle << false << true << QColor(Qt::red)
-                             << "GroupBox1";
+    QTest::newRow("hideped") << "hideped" << ToQRect(designed::Designed("Form1", "hideped")) << rectangle << false
+                             << false << QColor() << "Panel1";
+    QTest::newRow("Shape32") << "Shape32" << ToQRect(designed::Designed("Form1", "Shape32")) << square << false << true
+                             << QColor(Qt::red) << "GroupBox1";
+    QTest::newRow("Shape33") << "Shape33" << ToQRect(designed::Designed("Form1", "Shape33")) << square << false << true
+                             << QColor(Qt::white) << "GroupBox1";
+    QTest::newRow("Shape34") << "Shape34" << ToQRect(designed::Designed("Form1", "Shape34")) << circle << false << true
+                             << QColor(Qt::white) << "GroupBox1";
+    QTest::newRow("Shape35") << "Shape35" << ToQRect(designed::Designed("Form1", "Shape35")) << circle << false << true
+                             << QColor(Qt::red) << "GroupBox1";
 }
 
 void MainWindowTest::shapeGeometry() {
@@ -600,8 +600,8 @@ void MainWindowTest::keyboardPressesTheFocusedButton() {
     // No default button: Return in the theta box or on a result box presses
     // nothing.
     const QStringList before = ResultTexts(form);
-    for (QWidget* control : {static_cast<QWidget*>(form.thetabox), static_cast<QWidget*>(form.rbox),
-                             static_cast<QWidget*>(form.clval)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(form.thetabox), static_cast<QWidget*>(form.rbox), static_cast<QWidget*>(form.clval)})
         QTest::keyClick(control, Qt::Key_Return);
     QCOMPARE(ResultTexts(form), before);
     for (const QPushButton* button : {form.Button1, form.Button2, form.Button3}) {

@@ -29,7 +29,8 @@ TEST(DemoPage, FirstPressRepliesTheTextsAllelesAndRingsOfTheFirstPedigree) {
     const std::size_t ringsAt = reply.find(R"("rings":")") + 9;
     const std::string rings = reply.substr(ringsAt, 62);
     std::string expected(62, '0');
-    for (const auto& [g, i] : {std::pair{1, 1}, {3, 5}, {3, 6}, {4, 4}, {4, 10}, {4, 11}, {4, 12}, {4, 16}, {5, 23}, {5, 25}}) {
+    for (const auto& [g, i] :
+         {std::pair{1, 1}, {3, 5}, {3, 6}, {4, 4}, {4, 10}, {4, 11}, {4, 12}, {4, 16}, {5, 23}, {5, 25}}) {
         expected[static_cast<std::size_t>(Heap(g, i) - 1)] = '1';
     }
     EXPECT_EQ(rings, expected);
@@ -43,10 +44,13 @@ TEST(DemoPage, FailedThetaChangesNothingAndAddsNoHistory) {
         const char* reply;
     };
     static constexpr Case kCases[] = {
-        {"abc", '.', R"({"texts":[],"error":"'abc' is not a valid floating point value.","alleles":null,"rings":null,"history":null})"},
-        {"0.2", ',', R"({"texts":[],"error":"'0.2' is not a valid floating point value.","alleles":null,"rings":null,"history":null})"},
+        {"abc", '.',
+         R"({"texts":[],"error":"'abc' is not a valid floating point value.","alleles":null,"rings":null,"history":null})"},
+        {"0.2", ',',
+         R"({"texts":[],"error":"'0.2' is not a valid floating point value.","alleles":null,"rings":null,"history":null})"},
         {"1e39", '.', R"({"texts":[],"error":"Floating point overflow.","alleles":null,"rings":null,"history":null})"},
-        {"\"\\\t", '.', R"({"texts":[],"error":"'\"\\\t' is not a valid floating point value.","alleles":null,"rings":null,"history":null})"},
+        {"\"\\\t", '.',
+         R"({"texts":[],"error":"'\"\\\t' is not a valid floating point value.","alleles":null,"rings":null,"history":null})"},
     };
     for (const Case& c : kCases) {
         DemoPage page(c.separator);
@@ -66,8 +70,8 @@ TEST(DemoPage, CommaLocaleReadsAndWritesTheComma) {
 TEST(DemoPage, HistoryCsvHasRunColumnsAndOneLinePerSimulatedPress) {
     DemoPage page('.');
     page.Press("0.2", false);
-    page.Press("x", false);   // not a press of the history
-    page.Press("0", true);    // no recombinant, pedigree alone
+    page.Press("x", false);  // not a press of the history
+    page.Press("0", true);   // no recombinant, pedigree alone
     page.Press("0.2", false);
     EXPECT_EQ(page.presses(), 3);
     std::istringstream csv(page.HistoryCsv());
@@ -76,8 +80,9 @@ TEST(DemoPage, HistoryCsvHasRunColumnsAndOneLinePerSimulatedPress) {
     std::getline(csv, first);
     std::getline(csv, second);
     std::getline(csv, third);
-    EXPECT_EQ(header, "press,recombinants,nonrecombinants,rf,rf_se,lod,count_DM,count_Dm,count_dM,count_dm,chi_square,"
-                      "p_value,r2,d_prime");
+    EXPECT_EQ(header,
+              "press,recombinants,nonrecombinants,rf,rf_se,lod,count_DM,count_Dm,count_dM,count_dm,chi_square,"
+              "p_value,r2,d_prime");
     EXPECT_EQ(first.substr(0, 11), "1,10,52,0.1");
     EXPECT_EQ(second.substr(0, 7), "2,0,62,");
     EXPECT_EQ(third.substr(0, 2), "3,");
@@ -110,8 +115,8 @@ TEST(DemoPage, PowerSlicesAddUpToTheWholeRun) {
         std::int64_t first = 0;
         for (const std::int64_t series : cut) {
             int calls = 0;
-            const std::string reply = linkage::web::PowerReply(
-                "0.05", '.', kPedigrees, first, series, [&calls](std::int64_t, std::int64_t) { ++calls; });
+            const std::string reply = linkage::web::PowerReply("0.05", '.', kPedigrees, first, series,
+                                                               [&calls](std::int64_t, std::int64_t) { ++calls; });
             EXPECT_EQ(reply.rfind("{\"pedigrees\":30,\"series\":" + std::to_string(series) + ",", 0), 0u) << reply;
             EXPECT_GE(calls, 1);
             const std::vector<double> sliceLd = JsonNumbers(reply, "ld"), sliceLinkage = JsonNumbers(reply, "linkage");

@@ -92,12 +92,18 @@ TEST(OutlineRuns, ShapesAreTheirPenAndFillRunsWithoutOverlap) {
         std::vector<std::string> picture;  // of the rectangle
     };
     const Case cases[] = {
-        {"square glyph", ShapeKind::Square, {392, 64, 8, 8},
+        {"square glyph",
+         ShapeKind::Square,
+         {392, 64, 8, 8},
          {"########", "#oooooo#", "#oooooo#", "#oooooo#", "#oooooo#", "#oooooo#", "#oooooo#", "########"}},
-        {"circle glyph", ShapeKind::Circle, {134, 51, 8, 8},
+        {"circle glyph",
+         ShapeKind::Circle,
+         {134, 51, 8, 8},
          {"..####..", ".#oooo#.", "#oooooo#", "#oooooo#", "#oooooo#", "#oooooo#", ".#oooo#.", "..####.."}},
         {"wide rectangle", ShapeKind::Rectangle, {16, 48, 5, 3}, {"#####", "#ooo#", "#####"}},
-        {"a square takes the middle of a wide rectangle", ShapeKind::Square, {0, 0, 6, 3},
+        {"a square takes the middle of a wide rectangle",
+         ShapeKind::Square,
+         {0, 0, 6, 3},
          {".###..", ".#o#..", ".###.."}},
         {"two rows are pen alone", ShapeKind::Rectangle, {0, 0, 4, 2}, {"####", "####"}},
         {"one column", ShapeKind::Rectangle, {5, 5, 1, 3}, {"#", "#", "#"}},

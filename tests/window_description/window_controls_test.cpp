@@ -50,9 +50,9 @@ TEST(WindowControls, EveryControlOfBothWindowsHasItsDesignedPlaceAndParent) {
     EXPECT_EQ(w::kCoverRect, FromDesigned(designed::Designed("Form1", "hideped")));
 
     const designed::DesignedRect form1 = designed::kForm1Placed, form2 = designed::kForm2Placed;
-    EXPECT_EQ((w::Rect{w::kMainWindow.position.x, w::kMainWindow.position.y, w::kMainWindow.width,
-                       w::kMainWindow.height}),
-              FromDesigned(form1));
+    EXPECT_EQ(
+        (w::Rect{w::kMainWindow.position.x, w::kMainWindow.position.y, w::kMainWindow.width, w::kMainWindow.height}),
+        FromDesigned(form1));
     EXPECT_EQ((w::Rect{w::kInstructionsWindow.position.x, w::kInstructionsWindow.position.y,
                        w::kInstructionsWindow.width, w::kInstructionsWindow.height}),
               FromDesigned(form2));
@@ -115,7 +115,7 @@ TEST(WindowControls, LegendGlyphsAndAlleleColours) {
 }
 
 TEST(WindowControls, FocusRunsThroughTheGroupsThenTheCommandRow) {
-    const std::vector<std::string_view> expected = {"rbox",  "nrbox",   "DaMab",    "DaMbb",   "DbMab", "DbMbb",
+    const std::vector<std::string_view> expected = {"rbox",    "nrbox",    "DaMab",   "DaMbb", "DbMab",  "DbMbb",
                                                     "Button1", "thetabox", "Button2", "clval", "Button3"};
     EXPECT_EQ(w::FocusOrder(w::kMainWindowControls, w::kMainWindow), expected);
     EXPECT_EQ(w::FocusOrder(w::kInstructionsWindowControls, w::kInstructionsWindow),

@@ -20,9 +20,8 @@ struct Options {
 
 // Walks args from `first`. A valued option takes the next argument whatever
 // it looks like, so that `--theta -0.1` reads as typed.
-Options ReadOptions(const std::vector<std::string>& args, std::size_t first,
-                    const std::set<std::string_view>& valued, const std::set<std::string_view>& flags,
-                    std::string_view context) {
+Options ReadOptions(const std::vector<std::string>& args, std::size_t first, const std::set<std::string_view>& valued,
+                    const std::set<std::string_view>& flags, std::string_view context) {
     Options options;
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -87,8 +86,10 @@ std::optional<char> Separator(const Options& options) {
     const std::string* value = Find(options, "--separator");
     if (value == nullptr) return std::nullopt;
     if (value->size() != 1 || !UsableSeparator((*value)[0])) {
-        throw BatchError("--separator needs one character that is not a digit, sign, e, E, space or control "
-                         "character, not '" + *value + "'");
+        throw BatchError(
+            "--separator needs one character that is not a digit, sign, e, E, space or control "
+            "character, not '" +
+            *value + "'");
     }
     return (*value)[0];
 }
@@ -116,8 +117,8 @@ void RejectPositional(const Options& options, std::string_view mode) {
 }
 
 BatchArgs ParseRun(const std::vector<std::string>& args) {
-    const Options options = ReadOptions(args, 1, {"--theta", "--pedigrees", "--every", "--csv", "--plot", "--separator"},
-                                        {"--clear"}, " for run");
+    const Options options = ReadOptions(
+        args, 1, {"--theta", "--pedigrees", "--every", "--csv", "--plot", "--separator"}, {"--clear"}, " for run");
     if (options.help) return HelpArgs{};
     RejectPositional(options, "run");
     RunArgs run;
@@ -136,9 +137,9 @@ BatchArgs ParseRun(const std::vector<std::string>& args) {
 }
 
 BatchArgs ParsePower(const std::vector<std::string>& args) {
-    const Options options = ReadOptions(args, 1, {"--theta", "--pedigrees", "--replicates", "--threads", "--csv", "--plot",
-                                                  "--separator"},
-                                        {}, " for power");
+    const Options options =
+        ReadOptions(args, 1, {"--theta", "--pedigrees", "--replicates", "--threads", "--csv", "--plot", "--separator"},
+                    {}, " for power");
     if (options.help) return HelpArgs{};
     RejectPositional(options, "power");
     PowerArgs power;

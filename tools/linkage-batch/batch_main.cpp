@@ -33,7 +33,8 @@ void RunScriptArgs(const ScriptArgs& script, std::istream& in, std::ostream& out
     const std::string name = "'" + path + "'";
     std::error_code ignored;
     // A directory opens as a stream and fails only at the first read.
-    if (std::filesystem::is_directory(path, ignored)) throw BatchError("cannot read " + name + ": " + std::strerror(EISDIR));
+    if (std::filesystem::is_directory(path, ignored))
+        throw BatchError("cannot read " + name + ": " + std::strerror(EISDIR));
     std::ifstream file(path, std::ios::binary);
     if (!file) throw BatchError("cannot read " + name + ": " + std::strerror(errno));
     RunScript(file, name, out, separator);

@@ -193,7 +193,8 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
         // Our own standard output or error is shared, not opened afresh, so
         // that what goes there keeps its order instead of overwriting.
         for (const int standard : {STDOUT_FILENO, STDERR_FILENO}) {
-            if (fd_ < 0 && S_ISREG(info.st_mode) && SameFile(standard, info)) fd_ = ::fcntl(standard, F_DUPFD_CLOEXEC, 3);
+            if (fd_ < 0 && S_ISREG(info.st_mode) && SameFile(standard, info))
+                fd_ = ::fcntl(standard, F_DUPFD_CLOEXEC, 3);
         }
         const int truncate = S_ISREG(info.st_mode) ? O_TRUNC : 0;
         if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | truncate);
@@ -270,8 +271,7 @@ void OutputFile::Finish() {
         mode_t mode = ownerKept ? mode_ : static_cast<mode_t>(mode_ & 0777);
         // The temporary may have inherited the directory's default ACL,
         // which the replaced file did not have.
-        if (existed_ && acl_.empty() && ::fremovexattr(fd_, kAccessAcl) != 0 && errno != ENODATA &&
-            errno != ENOTSUP) {
+        if (existed_ && acl_.empty() && ::fremovexattr(fd_, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP) {
             Fail(errno);
         }
         // With an ACL the group bits are its mask: the file's own group may

@@ -77,16 +77,16 @@ private:
     std::string path_;
     FileIdentity identity_;
     int fd_ = -1;
-    int directoryFd_ = -1;        // the target's directory, when replacing
-    std::string targetName_;      // the target's name in that directory
-    std::string temporaryName_;   // empty once renamed or removed
-    int registration_ = -1;       // with the signal cleanup
+    int directoryFd_ = -1;       // the target's directory, when replacing
+    std::string targetName_;     // the target's name in that directory
+    std::string temporaryName_;  // empty once renamed or removed
+    int registration_ = -1;      // with the signal cleanup
     bool replaces_ = false;
     bool existed_ = false;
     uid_t owner_ = 0;
     gid_t group_ = 0;
-    mode_t mode_ = 0;             // the final permission bits
-    std::string acl_;             // the replaced file's POSIX ACL, as stored; empty for none
+    mode_t mode_ = 0;  // the final permission bits
+    std::string acl_;  // the replaced file's POSIX ACL, as stored; empty for none
     std::string buffer_;
     bool finished_ = false;
 };

@@ -27,8 +27,8 @@ std::vector<std::string> PowerTableCells(std::int64_t pedigrees, double ldDetect
 std::vector<std::string> PowerCsvFields(std::int64_t pedigrees, double ldDetected, double linkageDetected);
 
 /// Runs `power`: RunPower from the window's start-up random state with
-/// power.theta on power.threads threads (0: DefaultPowerThreads()), and writes one row per n = 1 to N to `out`, the CSV and the
-/// plot to their files.
+/// power.theta on power.threads threads (0: DefaultPowerThreads()), and writes one row per n = 1 to N to `out`, the CSV
+/// and the plot to their files.
 ///
 /// Throws BatchError before any work when theta does not parse, the plot
 /// cannot be made or an output file cannot be created; after it when an

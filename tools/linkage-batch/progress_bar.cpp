@@ -36,9 +36,8 @@ void ProgressBar::Update(std::int64_t done, std::int64_t total) {
     const std::size_t room = columns_ > 1 ? static_cast<std::size_t>(columns_ - 1) : 0;
     if (figures.size() > room) figures = percent;
     if (figures.size() > room) return;
-    const std::size_t barWidth = std::min<std::size_t>(kBarWidth, room - figures.size() >= 3 + kMinBarWidth
-                                                                      ? room - figures.size() - 3
-                                                                      : 0);
+    const std::size_t barWidth =
+        std::min<std::size_t>(kBarWidth, room - figures.size() >= 3 + kMinBarWidth ? room - figures.size() - 3 : 0);
     std::string line = "\r";
     if (barWidth > 0) {
         const auto filled = static_cast<std::size_t>(share * static_cast<double>(barWidth));

@@ -15,7 +15,6 @@ float ThetaArgument(std::string_view text, char separator) {
     }
 }
 
-
 float ProbabilityArgument(std::string_view text, char separator) {
     const float theta = ThetaArgument(text, separator);
     if (!IsProbability(theta)) {

@@ -10,7 +10,6 @@ namespace linkage::batch {
 /// "'abc' is not a valid floating point value." or "Floating point overflow.".
 float ThetaArgument(std::string_view text, char separator);
 
-
 /// The --theta of `run` and `power`, which simulate a probability: as
 /// ThetaArgument, and throws BatchError ("--theta '<text>' is not a
 /// probability: ...") for a value outside [0, 1] instead of the clamping

@@ -271,8 +271,7 @@ bool Render(QGraphicsScene& scene, PlotFormat format, const QString& title, QByt
 // Writes the bytes to `path` in one go.
 bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string* error) {
     QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
         if (error != nullptr) *error = "cannot write '" + path + "': " + Text(file.errorString());
         return false;
     }
@@ -343,8 +342,8 @@ bool DrawRun(PlotFormat format, const RunPlotData& data, QByteArray& bytes, std:
     AddAxes(bottom, xBottom, yBottom);
     Attach(bottom, Horizontal(QStringLiteral("5% critical value 3.841"), kChiSquareCritical5, xBottom, kRed), xBottom,
            yBottom);
-    Attach(bottom, DataLine(QStringLiteral("Pooled χ²"), Thin(data.press, data.chiSquare, data.thinned), kGreen, 3.5), xBottom,
-           yBottom);
+    Attach(bottom, DataLine(QStringLiteral("Pooled χ²"), Thin(data.press, data.chiSquare, data.thinned), kGreen, 3.5),
+           xBottom, yBottom);
     bottom->setGeometry(0, kHeight / 2, kWidth, kHeight / 2);
     scene.addItem(bottom);
     AlignPlotAreas(top, bottom);
@@ -363,11 +362,13 @@ bool DrawPower(PlotFormat format, const PowerPlotData& data, QByteArray& bytes, 
     auto* y = Axis(QStringLiteral("Share of runs"), 0.0, 1.0, false);
     AddAxes(chart, x, y);
     Attach(chart, Horizontal(QStringLiteral("80% of runs"), 0.8, x, kGrey), x, y);
-    Attach(chart, DataLine(QStringLiteral("LD detected (χ² > 3.841)"), Thin(data.pedigrees, data.ldDetected), kGreen, 4.0),
-           x, y);
     Attach(chart,
-           DataLine(QStringLiteral("Linkage detected (LOD > 3)"), Thin(data.pedigrees, data.linkageDetected), kBlue, 4.0),
-           x, y);
+           DataLine(QStringLiteral("LD detected (χ² > 3.841)"), Thin(data.pedigrees, data.ldDetected), kGreen, 4.0), x,
+           y);
+    Attach(
+        chart,
+        DataLine(QStringLiteral("Linkage detected (LOD > 3)"), Thin(data.pedigrees, data.linkageDetected), kBlue, 4.0),
+        x, y);
     chart->setGeometry(0, 0, kWidth, kHeight);
     scene.addItem(chart);
 
