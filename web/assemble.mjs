@@ -50,6 +50,28 @@ for (const [name, file] of Object.entries(modules)) {
   importMap.imports[name] = "data:text/javascript;base64," + readFileSync(join(here, file)).toString("base64");
 }
 
+/**
+ * The chart library as a classic script that defines uPlot, reading the
+ * browser's language through a stand-in navigator: the library makes an
+ * Intl.NumberFormat of navigator.language as it loads, and a language Intl
+ * refuses (WebKit reports "C" under LANG=C.UTF-8) would stop it loading and
+ * leave every chart undrawn. Such a language gives way to "en-US", whose "."
+ * the page falls back on too.
+ */
+function uplotWithUsableLanguage() {
+  return `var uPlot = (function (navigator) {
+${read(join(uplot, "uPlot.iife.min.js"))}
+return uPlot;
+})({ language: (function (tag) {
+  try {
+    return Intl.getCanonicalLocales(tag)[0] || "en-US";
+  } catch (error) {
+    return "en-US";
+  }
+})(self.navigator.language) });
+`;
+}
+
 const fills = {
   ...windowMarkup(parts),
   CHI_SQUARE_5: parts.chiSquareCritical,
@@ -61,7 +83,7 @@ const fills = {
   POWER_MODULE_JS: scriptText(read(powerModuleJs), "the power module"),
   WORKER_JS: scriptText(read(join(here, "power_worker.js")), "the worker"),
   // The MIT licence asks for its notice in every copy, this one included.
-  UPLOT_JS: scriptText(`/*!\n${read(join(uplot, "..", "LICENSE"))}\n*/\n` + read(join(uplot, "uPlot.iife.min.js")), "uPlot"),
+  UPLOT_JS: scriptText(`/*!\n${read(join(uplot, "..", "LICENSE"))}\n*/\n` + uplotWithUsableLanguage(), "uPlot"),
   IMPORT_MAP: scriptText(JSON.stringify(importMap), "the import map"),
   PAGE_JS: scriptText(read(join(here, "page.js")), "the page"),
 };

@@ -57,33 +57,57 @@ function poolSize(replicates) {
   return Math.max(1, Math.min(cores, kMostWorkers, replicates));
 }
 
+/** What went wrong in a worker, from its error event, in words for the status line. */
+function failureText(event) {
+  const message = event && typeof event.message === "string" && event.message !== "" ? event.message : null;
+  return "The power run failed: " + (message ?? "the browser could not run the computation in the background") + ".";
+}
+
+// A worker that fails while it starts, before Run gives it work, reports it
+// once, to nobody: each one keeps what went wrong, so that the run that takes
+// it says so instead of waiting for it forever.
+function startWorker(url) {
+  const spare = { worker: new Worker(url), url, failure: null };
+  const failed = (event) => { spare.failure ??= failureText(event); };
+  spare.worker.addEventListener("error", failed);
+  spare.worker.addEventListener("messageerror", failed);
+  spare.worker.addEventListener("message", (message) => {
+    if (message.data?.type === "failed") failed(message.data);
+  });
+  return spare;
+}
+
 // A worker takes tens of milliseconds to start and load its module; the
 // page starts the next run's workers while it idles, so Run computes at once.
 function prepare() {
   const start = () => {
     const url = workerSource();
     for (const spare of spares) if (spare.url !== url) spare.worker.terminate();
-    spares = spares.filter((spare) => spare.url === url);
-    while (spares.length < poolSize(Infinity)) spares.push({ worker: new Worker(url), url });
+    spares = spares.filter((spare) => spare.url === url && !spare.failure);
+    // A browser that refuses the worker outright says so when Run takes one.
+    try {
+      while (spares.length < poolSize(Infinity)) spares.push(startWorker(url));
+    } catch {}
   };
   if (window.requestIdleCallback) window.requestIdleCallback(start, { timeout: 1000 });
   else window.setTimeout(start, 0);
 }
 
+/** `count` workers for a run: the spares started ahead first. */
 function takeWorkers(count) {
   const url = workerSource();
   powerState.ranWithSimd = source.simd;
   powerState.ranWorkers = count;
-  const ready = spares.filter((spare) => spare.url === url).map((spare) => spare.worker);
+  const ready = spares.filter((spare) => spare.url === url);
   for (const spare of spares) if (spare.url !== url) spare.worker.terminate();
-  spares = ready.slice(count).map((worker) => ({ worker, url }));
+  spares = ready.slice(count);
   const workers = ready.slice(0, count);
-  while (workers.length < count) workers.push(new Worker(url));
+  while (workers.length < count) workers.push(startWorker(url));
   return workers;
 }
 
 function stop() {
-  for (const worker of running) worker.terminate();
+  for (const { worker } of running) worker.terminate();
   running = null;
   prepare();
 }
@@ -147,39 +171,57 @@ export function attachPower({ module, separator, chiCritical }) {
     $("powerStatus").textContent = "Running…";
     const started = performance.now();
     const cut = slices(replicates, poolSize(replicates));
-    running = takeWorkers(cut.length);
+    try {
+      running = takeWorkers(cut.length);
+    } catch (error) {
+      finish(failureText(error));
+      return;
+    }
     const done = cut.map(() => 0);
     const replies = [];
     const theta = $("powerTheta").value;
-    running.forEach((worker, i) => {
+    const fail = (failure) => {
+      if (!running) return;
+      stop();
+      finish(failure);
+    };
+    running.forEach((spare, i) => {
+      const { worker } = spare;
       worker.onmessage = (message) => {
         const data = message.data;
+        if (data.type === "failed") return;  // the error listener of startWorker has it
         if (data.type === "progress") {
           done[i] = data.done;
           $("powerProgress").value = done.reduce((a, b) => a + b, 0) / (pedigrees * replicates);
           return;
         }
         if (data.reply.error) {
-          stop();
-          finish(data.reply.error);
+          fail(data.reply.error);
           return;
         }
         replies.push(data.reply);
         if (replies.length < cut.length) return;
         stop();
         $("powerProgress").value = 1;
-        powerState.chart = drawPower($("powerChart"), shares(replies, replicates), chiCritical);
+        try {
+          powerState.chart = drawPower($("powerChart"), shares(replies, replicates), chiCritical);
+        } catch (error) {
+          finish(failureText(error));
+          return;
+        }
         document.body.dataset.powerMs = String(performance.now() - started);
         finish(`Done: ${replicates} classes of up to ${pedigrees} pedigrees.`);
       };
-      worker.onerror = (error) => {
-        if (!running) return;
-        stop();
-        finish("The power run failed: " + error.message);
-      };
+      // startWorker's listeners keep the failure; these end the run with it.
+      const failed = () => queueMicrotask(() => fail(spare.failure));
+      worker.onerror = failed;
+      worker.onmessageerror = failed;
+      worker.addEventListener("message", (message) => { if (message.data?.type === "failed") failed(); });
       const [firstSeries, series] = cut[i];
       worker.postMessage({ theta, separator, pedigrees, firstSeries, series });
     });
+    const early = running.find((spare) => spare.failure);
+    if (early) fail(early.failure);
   });
   $("powerCancel").addEventListener("click", () => {
     if (!running) return;

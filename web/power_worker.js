@@ -7,6 +7,13 @@
 "use strict";
 
 let lastReport = 0;
+
+// A module that cannot load or a run that throws would otherwise leave the
+// page waiting: promise rejections in a worker reach no error event.
+function failed(error) {
+  self.postMessage({ type: "failed", message: String(error?.message ?? error) });
+}
+
 const createModule = self.createLinkagePowerModule || self.createLinkageModule;
 const ready = createModule({
   onPowerProgress(done, total) {
@@ -16,6 +23,7 @@ const ready = createModule({
     self.postMessage({ type: "progress", done, total });
   },
 });
+ready.catch(failed);
 
 self.onmessage = (message) => {
   const { theta, separator, pedigrees, firstSeries, series } = message.data;
@@ -24,5 +32,5 @@ self.onmessage = (message) => {
     const reply = takeJson(module, withText(module, theta, (text, bytes) =>
       module._power_run(text, bytes, separator.charCodeAt(0), pedigrees, firstSeries, series)));
     self.postMessage({ type: "done", reply });
-  });
+  }).catch(failed);
 };

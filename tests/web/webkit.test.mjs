@@ -11,7 +11,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { pagePath, batchLines, seededPresses, waitFor } from "./harness.mjs";
+import { pagePath, batchLines, batchPower, seededPresses, waitFor } from "./harness.mjs";
 
 const kMiniBrowser = process.env.WEBKIT_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const kElement = "element-6066-11e4-a52e-4f735466cecf";
@@ -150,4 +150,25 @@ test("WebKit in a German locale shows the presets with the comma and reads and w
   await german.type("#thetabox", "0.2");
   await german.click("#Button1");
   assert.equal(await pageLine(german), "error: '0.2' is not a valid floating point value.");
+});
+
+test("WebKit: the power workers draw linkage-batch power's curves with either module", async () => {
+  await plain.open();
+  const expected = batchPower("0.3", 40, 150);
+  for (const simd of [true, false]) {
+    await plain.run("Object.assign(window.LinkagePower, { useSimd: arguments[0], chart: null });", simd);
+    await plain.type("#powerTheta", "0.3");
+    await plain.type("#powerN", "40");
+    await plain.type("#powerR", "150");
+    await plain.click("#powerRun");
+    await waitFor(() => plain.run("return window.LinkagePower.chart !== null || " +
+                                  "!document.getElementById('powerStatus').textContent.startsWith('Running')"),
+                  "the power run to end");
+    const { curves, status, ranWithSimd } = await plain.run(`return {
+      curves: window.LinkagePower.chart?.data.map((series) => Array.from(series)) ?? null,
+      status: document.getElementById("powerStatus").textContent, ranWithSimd: window.LinkagePower.ranWithSimd };`);
+    assert.match(status, /^Done/, simd ? "SIMD module" : "page's module");
+    if (!simd) assert.equal(ranWithSimd, false);
+    assert.deepEqual(curves, expected, simd ? "SIMD module" : "page's module");
+  }
 });
