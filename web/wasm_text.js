@@ -8,6 +8,24 @@
  * bytes)` with it and frees it again; returns what `use` returns.
  */
 export function withText(module, text, use) {
+  // The browser's encoder writes megabytes straight into the module's memory
+  // in milliseconds, where the module's own copy goes a character at a time,
+  // twice. No UTF-16 unit takes more than three bytes. A lone surrogate it
+  // would write differently, so such a text still takes the module's way.
+  if (typeof TextEncoder === "function" && typeof text.isWellFormed === "function" && text.isWellFormed()) {
+    const room = text.length * 3 + 1;
+    const pointer = module._malloc(room);
+    if (pointer === 0) throw new RangeError("no memory left for a text of " + text.length + " characters");
+    try {
+      // The memory's view is taken after malloc, which may have grown it.
+      const memory = new Uint8Array(module.HEAPF64.buffer, pointer, room);
+      const { written } = new TextEncoder().encodeInto(text, memory);
+      memory[written] = 0;
+      return use(pointer, written);
+    } finally {
+      module._free(pointer);
+    }
+  }
   const bytes = module.lengthBytesUTF8(text);
   const pointer = module._malloc(bytes + 1);
   try {

@@ -6,7 +6,7 @@ import { readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
 import {
   launch, openPage, press, resultTexts, errorShown, diagramState, pagePath, descriptionPath,
-  knownInstructionLines, batchLines,
+  knownInstructionLines, batchLines, pageLine,
 } from "./harness.mjs";
 import { pathToFileURL } from "node:url";
 
@@ -310,6 +310,39 @@ test("a 10 MB invalid theta: the dialog shows its start and end around '...' on 
   const height = await page.$eval("#ErrorText", (text) => text.getBoundingClientRect().height);
   assert.ok(height <= 3 * 16, `${height} px high`);
   await page.click("#ErrorOK");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("huge invalid thetas in any script show their own ends, pressed again too, and leave the next presses as they were", async () => {
+  const { page, problems } = await openPage(browser);
+  // [text built in the page, the message's start, its end]: ASCII, two-,
+  // three- and four-byte UTF-8, and a lone surrogate in the elided middle,
+  // which the browser's encoder would write differently from the program's
+  // own copy.
+  const cases = [
+    ["'<' + 'a'.repeat(5e6) + 'b'.repeat(5e6) + '>'", "'<aaa", "bbb>' is not a valid floating point value."],
+    ["'\u00e9' + '\u00fc'.repeat(3e6) + '\u20ac'.repeat(3e6) + '\u{1D11E}'", "'\u00e9\u00fc\u00fc",
+     "\u20ac\u20ac\u{1D11E}' is not a valid floating point value."],
+    ["'0.2' + 'x'.repeat(4e6) + '\\uD800' + 'y'.repeat(4e6)", "'0.2xxx", "yyy' is not a valid floating point value."],
+  ];
+  for (const [text, start, end] of cases) {
+    for (const time of ["first", "second"]) {
+      await page.evaluate((source) => {
+        thetabox.value = new Function(`return ${source}`)();
+        Button1.click();
+      }, text);
+      const shown = await errorShown(page);
+      assert.ok(shown?.startsWith(start) && shown.endsWith(end) && shown.includes("..."),
+                `${text}, ${time} press: ${shown?.slice(0, 40)} ... ${shown?.slice(-60)}`);
+      await page.click("#ErrorOK");
+    }
+  }
+  const expected = batchLines([["0.2", false], ["0.2", true]]);
+  await press(page, "0.2", false);
+  assert.equal(await pageLine(page), expected[0]);
+  await press(page, "0.2", true);
+  assert.equal(await pageLine(page), expected[1]);
   assert.deepEqual(problems, []);
   await page.close();
 });
