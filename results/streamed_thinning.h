@@ -66,7 +66,7 @@ public:
 private:
     std::size_t length_;
     std::size_t next_ = 0;
-    std::vector<SeriesPoint> all_;            // short series: every finite point
+    std::vector<SeriesPoint> all_;           // short series: every finite point
     std::vector<ThinnedStretch> stretches_;  // long series: a stretch each
     std::size_t stretch_ = 0;
     std::size_t stretchEnd_ = 0;

@@ -120,9 +120,9 @@ TEST(DemoPage, ChartSeriesDrawsTheHistorysOwnValuesAtTheKeptPresses) {
             page.Press(n % 700 < 500 ? "0.7" : "0.2", n % 2000 < 1500);
         }
         const std::string history = page.HistorySeries();
-        const std::vector<std::vector<double>> whole = {
-            JsonNumbers(history, "press"), JsonNumbers(history, "rf"),     JsonNumbers(history, "theta"),
-            JsonNumbers(history, "rfLow"), JsonNumbers(history, "rfHigh"), JsonNumbers(history, "chi")};
+        const std::vector<std::vector<double>> whole = {JsonNumbers(history, "press"),  JsonNumbers(history, "rf"),
+                                                        JsonNumbers(history, "theta"),  JsonNumbers(history, "rfLow"),
+                                                        JsonNumbers(history, "rfHigh"), JsonNumbers(history, "chi")};
         ASSERT_EQ(whole[0].size(), presses);
         const std::vector<double>& block = page.ChartSeries();
         const std::size_t r = static_cast<std::size_t>(block[0]), c = static_cast<std::size_t>(block[1]);
