@@ -5,6 +5,42 @@
 
 namespace linkage {
 
+void ThinnedStretch::Add(std::size_t at, SeriesPoint point) {
+    if (!std::isfinite(point.y)) return;
+    const Kept kept{at, point};
+    if (!any) {
+        *this = {true, kept, kept, kept, kept};
+        return;
+    }
+    last = kept;
+    if (point.y < low.point.y) low = kept;
+    if (point.y > high.point.y) high = kept;
+}
+
+void ThinnedStretch::Absorb(const ThinnedStretch& next) {
+    if (!next.any) return;
+    if (!any) {
+        *this = next;
+        return;
+    }
+    // Strict comparisons: on a tie the earlier stretch's point came first.
+    last = next.last;
+    if (next.low.point.y < low.point.y) low = next.low;
+    if (next.high.point.y > high.point.y) high = next.high;
+}
+
+std::size_t ThinnedStretch::Ordered(Kept (&kept)[4]) const {
+    if (!any) return 0;
+    Kept all[4] = {first, low, high, last};
+    std::sort(all, all + 4, [](const Kept& a, const Kept& b) { return a.at < b.at; });
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (k > 0 && all[k].at == all[k - 1].at) continue;
+        kept[count++] = all[k];
+    }
+    return count;
+}
+
 StreamedThinning::StreamedThinning(std::size_t length) : length_(length) {
     if (length_ > 4 * kThinningBuckets) {
         stretches_.resize(kThinningBuckets);
@@ -25,29 +61,17 @@ void StreamedThinning::Add(double x, double y) {
         ++stretch_;
         stretchEnd_ = length_ * (stretch_ + 1) / kThinningBuckets;
     }
-    Stretch& s = stretches_[stretch_];
-    const Kept kept{at, point};
-    if (!s.any) {
-        s = {true, kept, kept, kept, kept};
-        return;
-    }
-    s.last = kept;
-    if (y < s.low.point.y) s.low = kept;
-    if (y > s.high.point.y) s.high = kept;
+    stretches_[stretch_].Add(at, point);
 }
 
 std::vector<SeriesPoint> StreamedThinning::Points() const {
     if (stretches_.empty()) return all_;
     std::vector<SeriesPoint> points;
     points.reserve(4 * kThinningBuckets);
-    for (const Stretch& s : stretches_) {
-        if (!s.any) continue;
-        Kept keep[4] = {s.first, s.low, s.high, s.last};
-        std::sort(keep, keep + 4, [](const Kept& a, const Kept& b) { return a.at < b.at; });
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (k > 0 && keep[k].at == keep[k - 1].at) continue;
-            points.push_back(keep[k].point);
-        }
+    ThinnedStretch::Kept kept[4];
+    for (const ThinnedStretch& s : stretches_) {
+        const std::size_t count = s.Ordered(kept);
+        for (std::size_t k = 0; k < count; ++k) points.push_back(kept[k].point);
     }
     return points;
 }

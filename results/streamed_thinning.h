@@ -18,6 +18,32 @@ struct SeriesPoint {
 /// Stretches a long series is cut into; each keeps up to four points.
 inline constexpr std::size_t kThinningBuckets = 1000;
 
+/// What one stretch of a series keeps of it: the first, last, lowest and
+/// highest of its points whose y is finite (the first of equals), each with
+/// its place in the series.
+struct ThinnedStretch {
+    struct Kept {
+        std::size_t at = 0;
+        SeriesPoint point;
+    };
+
+    bool any = false;  // whether a finite point has come
+    Kept first, low, high, last;
+
+    /// The stretch's next point, at place `at`, after every point added
+    /// before. A y that is not finite is left out. Cannot fail.
+    void Add(std::size_t at, SeriesPoint point);
+
+    /// Takes in the stretch that follows this one, as if its points had been
+    /// added here one by one: two neighbours make one twice as long. Cannot
+    /// fail.
+    void Absorb(const ThinnedStretch& next);
+
+    /// The kept points without repeats, in their order in the series, into
+    /// `kept`; returns how many (none when no finite point has come).
+    std::size_t Ordered(Kept (&kept)[4]) const;
+};
+
 /// A series of a length known in advance, fed point by point in order,
 /// keeping only what a chart of it draws: with at most 4 * kThinningBuckets
 /// points, every point whose y is finite; with more, the series is cut into
@@ -38,19 +64,10 @@ public:
     std::vector<SeriesPoint> Points() const;
 
 private:
-    struct Kept {
-        std::size_t at = 0;
-        SeriesPoint point;
-    };
-    struct Stretch {
-        bool any = false;
-        Kept first, low, high, last;
-    };
-
     std::size_t length_;
     std::size_t next_ = 0;
-    std::vector<SeriesPoint> all_;    // short series: every finite point
-    std::vector<Stretch> stretches_;  // long series: a stretch each
+    std::vector<SeriesPoint> all_;           // short series: every finite point
+    std::vector<ThinnedStretch> stretches_;  // long series: a stretch each
     std::size_t stretch_ = 0;
     std::size_t stretchEnd_ = 0;
 };

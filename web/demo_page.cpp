@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
-#include "chart_thinning.h"
 #include "demo_error.h"
 #include "meiosis.h"
 #include "number_text.h"
@@ -73,6 +73,10 @@ const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValu
     rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, !last_.error));
     results::AddRunRow(series_, rows_.back());
     thetas_.push_back(static_cast<double>(theta));
+    const std::size_t last = thetas_.size() - 1;
+    const double rf[] = {series_.rf[last], thetas_[last], series_.rfLow[last], series_.rfHigh[last]};
+    rfThinning_.Add(rf);
+    chiThinning_.Add(std::span<const double>(&series_.chiSquare[last], 1));
     return last_;
 }
 
@@ -121,20 +125,17 @@ std::string DemoPage::HistorySeries() const {
 }
 
 const std::vector<double>& DemoPage::ChartSeries() {
-    const std::size_t length = series_.press.size();
-    const std::vector<double>* rfSeries[] = {&series_.rf, &thetas_, &series_.rfLow, &series_.rfHigh};
-    const std::vector<double>* chiSeries[] = {&series_.chiSquare};
-    const std::vector<std::uint32_t> rf = ChartIndices(length, rfSeries);
-    const std::vector<std::uint32_t> chi = ChartIndices(length, chiSeries);
     charts_.clear();
-    charts_.reserve(2 + 5 * rf.size() + 2 * chi.size());
-    charts_.push_back(static_cast<double>(rf.size()));
-    charts_.push_back(static_cast<double>(chi.size()));
+    charts_.resize(2);
+    rfThinning_.Indices(kept_);
+    charts_[0] = static_cast<double>(kept_.size());
     for (const std::vector<double>* values : {&series_.press, &series_.rf, &thetas_, &series_.rfLow, &series_.rfHigh}) {
-        for (const std::uint32_t i : rf) charts_.push_back((*values)[i]);
+        for (const std::uint32_t i : kept_) charts_.push_back((*values)[i]);
     }
+    chiThinning_.Indices(kept_);
+    charts_[1] = static_cast<double>(kept_.size());
     for (const std::vector<double>* values : {&series_.press, &series_.chiSquare}) {
-        for (const std::uint32_t i : chi) charts_.push_back((*values)[i]);
+        for (const std::uint32_t i : kept_) charts_.push_back((*values)[i]);
     }
     return charts_;
 }

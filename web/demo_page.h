@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart_thinning.h"
 #include "json_text.h"
 #include "plot_data.h"
 #include "simulate_command.h"
@@ -44,11 +45,12 @@ public:
     /// theta arrays; chi null where undefined).
     std::string HistorySeries() const;
 
-    /// What the history's two charts draw, thinned as ChartIndices says, in
+    /// What the history's two charts draw, thinned as ChartThinning says, in
     /// one block of doubles: the RF chart's point count r and the chi-square
     /// chart's c, then r presses, RFs, thetas, 95% lows and highs, then c
     /// presses and chi-squares (NaN where undefined). Valid until the next
     /// call; its cost grows with the history only while that is short.
+    /// Never throws beyond running out of memory.
     const std::vector<double>& ChartSeries();
 
     std::int64_t presses() const { return static_cast<std::int64_t>(rows_.size()); }
@@ -61,6 +63,9 @@ private:
     std::vector<PressStatistics> rows_;
     std::vector<double> thetas_;
     RunPlotData series_;
+    ChartThinning rfThinning_{4};   // RF, theta, 95% low and high
+    ChartThinning chiThinning_{1};  // chi-square
+    std::vector<std::uint32_t> kept_;
     std::vector<double> charts_;
 };
 

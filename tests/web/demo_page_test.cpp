@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,14 +95,76 @@ TEST(DemoPage, HistoryCsvHasRunColumnsAndOneLinePerSimulatedPress) {
     EXPECT_NE(series.find(R"("theta":[0.20000000298023224,0,0.20000000298023224])"), std::string::npos) << series;
 }
 
-/// The numbers of the JSON array named `name` in `reply`.
+/// The numbers of the JSON array named `name` in `reply`, NaN for null.
 std::vector<double> JsonNumbers(const std::string& reply, const std::string& name) {
     const std::size_t open = reply.find("\"" + name + "\":[");
     if (open == std::string::npos) return {};
     std::istringstream in(reply.substr(open + name.size() + 4, reply.find(']', open) - open - name.size() - 4));
     std::vector<double> numbers;
-    for (std::string item; std::getline(in, item, ',');) numbers.push_back(std::stod(item));
+    for (std::string item; std::getline(in, item, ',');) {
+        numbers.push_back(item == "null" ? std::numeric_limits<double>::quiet_NaN() : std::stod(item));
+    }
     return numbers;
+}
+
+// The charts' block after a history of presses mostly with Clear values
+// ticked, long enough to be thinned: each chart's
+// presses in order from the first to the last, each with the history's own
+// values at that press (NaN where the chi-square is undefined), and the
+// history's highest and lowest values among them.
+TEST(DemoPage, ChartSeriesDrawsTheHistorysOwnValuesAtTheKeptPresses) {
+    DemoPage page('.');
+    for (const std::size_t presses : {std::size_t{40}, std::size_t{9000}}) {
+        while (page.presses() < static_cast<std::int64_t>(presses)) {
+            const std::int64_t n = page.presses();
+            page.Press(n % 700 < 500 ? "0.7" : "0.2", n % 2000 < 1500);
+        }
+        const std::string history = page.HistorySeries();
+        const std::vector<std::vector<double>> whole = {JsonNumbers(history, "press"),  JsonNumbers(history, "rf"),
+                                                        JsonNumbers(history, "theta"),  JsonNumbers(history, "rfLow"),
+                                                        JsonNumbers(history, "rfHigh"), JsonNumbers(history, "chi")};
+        ASSERT_EQ(whole[0].size(), presses);
+        const std::vector<double>& block = page.ChartSeries();
+        const std::size_t r = static_cast<std::size_t>(block[0]), c = static_cast<std::size_t>(block[1]);
+        ASSERT_EQ(block.size(), 2 + 5 * r + 2 * c);
+        if (presses <= 4000) {
+            EXPECT_EQ(r, presses);
+            EXPECT_EQ(c, presses);
+        } else {
+            EXPECT_LT(r, presses / 2) << "thinned";
+            EXPECT_LT(c, presses / 2) << "thinned";
+        }
+        const auto check = [&](std::size_t at, std::size_t count, std::initializer_list<std::size_t> columns) {
+            const double* press = &block[at];
+            EXPECT_EQ(press[0], 1);
+            EXPECT_EQ(press[count - 1], static_cast<double>(presses));
+            std::size_t k = 0;
+            for (const std::size_t column : columns) {
+                const double* values = &block[at + k++ * count];
+                const std::vector<double>& all = whole[column];
+                double lowest = INFINITY, highest = -INFINITY, drawnLowest = INFINITY, drawnHighest = -INFINITY;
+                for (const double v : all) {
+                    if (std::isfinite(v)) lowest = std::min(lowest, v), highest = std::max(highest, v);
+                }
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (i > 0) {
+                        ASSERT_LT(press[i - 1], press[i]);
+                    }
+                    const double v = all[static_cast<std::size_t>(press[i]) - 1];
+                    if (std::isnan(v)) {
+                        EXPECT_TRUE(std::isnan(values[i])) << "press " << press[i];
+                    } else {
+                        EXPECT_EQ(values[i], v) << "press " << press[i] << " column " << column;
+                        drawnLowest = std::min(drawnLowest, v), drawnHighest = std::max(drawnHighest, v);
+                    }
+                }
+                EXPECT_EQ(drawnLowest, lowest) << "column " << column;
+                EXPECT_EQ(drawnHighest, highest) << "column " << column;
+            }
+        };
+        check(2, r, {0, 1, 2, 3, 4});
+        check(2 + 5 * r, c, {0, 5});
+    }
 }
 
 // The page's workers each run a slice of the series; the slices' counts,
