@@ -16,6 +16,30 @@
 #include "batch_error.h"
 #include "signal_cleanup.h"
 
+#ifdef __EMSCRIPTEN__
+// WebAssembly's C library declares the extended attributes but has none:
+// node's file system as the program sees it keeps no ACL to carry over, so
+// each call answers as a file system without them does.
+extern "C" {
+ssize_t getxattr(const char*, const char*, void*, size_t) {
+    errno = ENOTSUP;
+    return -1;
+}
+ssize_t fgetxattr(int, const char*, void*, size_t) {
+    errno = ENOTSUP;
+    return -1;
+}
+int fsetxattr(int, const char*, const void*, size_t, int) {
+    errno = ENOTSUP;
+    return -1;
+}
+int fremovexattr(int, const char*) {
+    errno = ENOTSUP;
+    return -1;
+}
+}
+#endif
+
 namespace linkage::batch {
 namespace {
 
@@ -282,7 +306,7 @@ void OutputFile::Finish() {
         if (!acl_.empty()) {
             const std::optional<AclClasses> acl = ReadAclClasses(acl_);
             const unsigned group = acl ? acl->group & (acl->hasMask ? acl->mask : 07u) : 0u;
-            mode = static_cast<mode_t>((mode & ~070) | (group << 3));
+            mode = static_cast<mode_t>((mode & ~static_cast<mode_t>(070)) | (group << 3));
         }
         if (::fchmod(fd_, mode) != 0) Fail(errno);
         if (!acl_.empty()) ::fsetxattr(fd_, kAccessAcl, acl_.data(), acl_.size(), 0);
