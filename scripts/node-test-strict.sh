@@ -14,8 +14,9 @@ set -uo pipefail
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 
-# Readable progress on standard output, the TAP summary for the checks below.
-node --test --test-reporter=spec --test-reporter-destination=stdout \
+# Progress as TAP on standard output, and the same in a file for the checks
+# below.
+node --test --test-reporter=tap --test-reporter-destination=stdout \
      --test-reporter=tap --test-reporter-destination="$report" "$@"
 status=$?
 
