@@ -1,0 +1,108 @@
+#include "pedigree_text.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using linkage::GenerationPosition;
+using linkage::Pedigree;
+using linkage::RecombinationFlags;
+using linkage::window::DiagramSummary;
+using linkage::window::DiagramView;
+using linkage::window::IndividualExposed;
+using linkage::window::IndividualText;
+using linkage::window::PressAnnouncement;
+
+// A hand-made pedigree: every individual d m / d m except those set below,
+// with rings on (1, 2), (2, 3) and (5, 32).
+struct KnownPedigree {
+    Pedigree pedigree;
+    RecombinationFlags flags;
+    KnownPedigree() {
+        pedigree[0].chromosome[1] = {1, 1};  // founder D M / d m
+        pedigree[2].chromosome[1] = {1, 0};  // (1, 2): D m, recombinant
+        pedigree[2].chromosome[2] = {0, 1};  //          paternal d M
+        pedigree[5].chromosome[1] = {0, 1};  // (2, 3): d M, recombinant
+        pedigree[30].chromosome[2] = {1, 1};  // (4, 16): paternal D M
+        pedigree[62].chromosome[1] = {1, 0};  // (5, 32): D m, recombinant
+        flags.flag(1, 2) = 1;
+        flags.flag(2, 3) = 1;
+        flags.flag(5, 32) = 1;
+        // Columns beyond 2^g are never shown, so never counted.
+        flags.flag(1, 3) = 1;
+    }
+};
+
+TEST(IndividualText, GivesPlaceAllelesAndRingOfEachIndividual) {
+    const KnownPedigree known;
+    const DiagramView view{known.pedigree, known.flags, true, false};
+    struct Case {
+        int k;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "The founder. Maternal chromosome D M, paternal chromosome d m."},
+        {1, "Generation 1, number 1, daughter 1 of the founder. Maternal chromosome d m, paternal chromosome d m."},
+        {2, "Generation 1, number 2, daughter 2 of the founder. "
+            "Maternal chromosome D m, recombinant; paternal chromosome d M."},
+        {5, "Generation 2, number 3, daughter 1 of generation 1 number 2. "
+            "Maternal chromosome d M, recombinant; paternal chromosome d m."},
+        {6, "Generation 2, number 4, daughter 2 of generation 1 number 2. "
+            "Maternal chromosome d m, paternal chromosome d m."},
+        {30, "Generation 4, number 16, daughter 2 of generation 3 number 8. "
+             "Maternal chromosome d m, paternal chromosome D M."},
+        {62, "Generation 5, number 32, daughter 2 of generation 4 number 16. "
+             "Maternal chromosome D m, recombinant; paternal chromosome d m."},
+        {31, "Generation 5, number 1, daughter 1 of generation 4 number 1. "
+             "Maternal chromosome d m, paternal chromosome d m."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IndividualText(view, c.k), c.expected) << "heap index " << c.k;
+}
+
+TEST(IndividualText, GivesOnlyThePlaceBeforeAnyPedigreeIsPainted) {
+    const KnownPedigree known;
+    const DiagramView view{known.pedigree, known.flags, false, false};
+    EXPECT_EQ(IndividualText(view, 0), "The founder.");
+    EXPECT_EQ(IndividualText(view, 62), "Generation 5, number 32, daughter 2 of generation 4 number 16.");
+    EXPECT_EQ(DiagramSummary(view), "No pedigree simulated yet");
+}
+
+TEST(DiagramSummary, CountsTheRingsThatCanBeSeen) {
+    const KnownPedigree known;
+    const DiagramView open{known.pedigree, known.flags, true, false};
+    const DiagramView covered{known.pedigree, known.flags, true, true};
+    EXPECT_EQ(DiagramSummary(open), "3 of 62 transmissions recombinant");
+    EXPECT_EQ(DiagramSummary(covered), "1 of 32 transmissions recombinant");
+
+    std::vector<int> exposed;
+    for (int k = 0; k < linkage::kIndividuals; ++k) {
+        if (IndividualExposed(covered, k)) exposed.push_back(k);
+        EXPECT_TRUE(IndividualExposed(open, k));
+    }
+    ASSERT_EQ(exposed.size(), 32u);
+    EXPECT_EQ(exposed.front(), 31);
+    EXPECT_EQ(exposed.back(), 62);
+}
+
+TEST(PressAnnouncement, ReadsEveryResultBoxInOneSentence) {
+    const std::vector<std::string> press = {"10", "52", "RF = 0.16", "10", "2", "11", "9", "Chi = 2.67"};
+    EXPECT_EQ(PressAnnouncement(press),
+              "10 recombinants, 52 nonrecombinants, RF = 0.16; haplotypes D M 10, D m 2, d M 11, d m 9; "
+              "chi-square = 2.67");
+    // A comma locale and the exponent form keep the boxes' own digits.
+    const std::vector<std::string> comma = {"7", "55", "RF = 0,11", "0", "0", "0", "32", "Chi = 1.23457E6"};
+    EXPECT_EQ(PressAnnouncement(comma),
+              "7 recombinants, 55 nonrecombinants, RF = 0,11; haplotypes D M 0, D m 0, d M 0, d m 32; "
+              "chi-square = 1.23457E6");
+    // The LD test failed after seven texts: no chi-square to read.
+    const std::vector<std::string> failed(press.begin(), press.begin() + 7);
+    EXPECT_EQ(PressAnnouncement(failed),
+              "10 recombinants, 52 nonrecombinants, RF = 0.16; haplotypes D M 10, D m 2, d M 11, d m 9");
+    EXPECT_EQ(PressAnnouncement(std::vector<std::string>{}), "");
+}
+
+}  // namespace
