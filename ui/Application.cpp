@@ -1,3 +1,4 @@
+#include "Accessibility.h"
 #include "Application.h"
 
 #include <QApplication>
@@ -147,6 +148,7 @@ int RunDemo(int& argc, char** argv) {
     messages.Release();
 
     PrepareToolkit(app);
+    InstallAccessibleFactory();
     ErrorReport errors(ApplicationTitle(QCoreApplication::applicationFilePath()));
     try {
         TForm1 form1(errors);

@@ -84,6 +84,9 @@ std::unique_ptr<QMessageBox> ErrorReport::MakeCriticalBox(const QString& caption
     const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 800;
     const int width = static_cast<int>(kTextShareOfScreen * screenWidth);
     box->setText(ElideMiddle(text, QFontMetrics(box->font()), width));
+    // The box shows the middle of a long message elided; a screen reader
+    // reads it whole.
+    box->setAccessibleDescription(text);
     return box;
 }
 

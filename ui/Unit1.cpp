@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "Accessibility.h"
 #include "ErrorReport.h"
 #include "decimal_separator.h"
 #include "Look.h"
@@ -102,6 +103,7 @@ TForm1::TForm1(ErrorReport& errors, QWidget* parent) : QWidget(parent, kFixedFra
     BuildLinkageGroup();
     BuildLdGroup();
     SetTabOrder();
+    NameMainWindowControls(*this);
     ConnectHandlers();
     Button1->setFocus();
 
@@ -243,12 +245,15 @@ void TForm1::FormCreate() { linkage::ZeroCounters(state_); }
 void TForm1::Button1Click() {
     // One reading of the tick serves both tallies: no input arrives while
     // the command runs.
+    delivered_.clear();
     linkage::SimulateCommand(state_, thetabox->text().toStdString(), clval->isChecked(), *this);
+    Announce(*this, *Button1, QString::fromStdString(window::PressAnnouncement(delivered_)));
 }
 
 void TForm1::Button2Click() {
     hideped->setVisible(!hideped->isVisible());
     Button2->setText(QLatin1String(window::CoverButtonCaption(hideped->isVisible())));
+    DiagramChanged(*this);
 }
 
 void TForm1::Button3Click() {
@@ -282,10 +287,13 @@ void TForm1::ShowRings(const linkage::RecombinationFlags& flags) {
 void TForm1::PedigreeSimulated(const linkage::Pedigree& pedigree, const linkage::RecombinationFlags& flags) {
     PaintPedigree(pedigree);
     ShowRings(flags);
+    pedigreePainted_ = true;
+    DiagramChanged(*this);
 }
 
 void TForm1::Deliver(linkage::ResultText which, const std::string& text) {
     const QString value = QString::fromStdString(text);
+    delivered_.push_back(text);
     switch (which) {
         case linkage::ResultText::Recombinants: rbox->setText(value); break;
         case linkage::ResultText::Nonrecombinants: nrbox->setText(value); break;
@@ -294,8 +302,15 @@ void TForm1::Deliver(linkage::ResultText which, const std::string& text) {
         case linkage::ResultText::Dm: DaMbb->setText(value); break;
         case linkage::ResultText::dM: DbMab->setText(value); break;
         case linkage::ResultText::dm: DbMbb->setText(value); break;
-        case linkage::ResultText::Chi: SetLabelText(rsq, value); break;
+        case linkage::ResultText::Chi:
+            SetLabelText(rsq, value);
+            rsq->setAccessibleName(ChiSquareAccessibleName(value));
+            break;
     }
+}
+
+window::DiagramView TForm1::DiagramNow() const {
+    return {state_.pedigree, state_.flags, pedigreePainted_, hideped->isVisible()};
 }
 
 void TForm1::ReadNumberSettings() { UseDecimalSeparator(linkage::LocaleDecimalSeparator()); }

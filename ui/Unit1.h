@@ -5,9 +5,12 @@
 #include <QFrame>
 #include <QWidget>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "EtchedGroupBox.h"
 #include "pedigree_layout.h"
+#include "pedigree_text.h"
 #include "Shape.h"
 #include "simulate_command.h"
 
@@ -103,6 +106,9 @@ public:
 
     const linkage::DemoState& state() const { return state_; }
 
+    /// What the diagram shows now, for assistive technology.
+    window::DiagramView DiagramNow() const;
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -119,6 +125,8 @@ private:
 
     ErrorReport& errors_;
     linkage::DemoState state_;
+    bool pedigreePainted_ = false;          // no pedigree shows before the first press
+    std::vector<std::string> delivered_;  // the texts of the press under way
     std::array<std::array<Shape*, kGlyphsPerBlock>, linkage::kIndividuals> glyphs_{};  // by heap index
     std::array<Shape*, linkage::kTransmissions> rings_{};                              // by heap index - 1
 };

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPlainTextEdit>
 
+#include "Accessibility.h"
 #include "ErrorReport.h"
 #include "Look.h"
 #include "PushButton.h"
@@ -58,6 +59,7 @@ TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Windo
     Memo1->setWordWrapMode(QTextOption::WordWrap);
     Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(InstructionLines().join(QLatin1Char('\n')));
+    NameInstructionsWindowControls(*this);
 
     QWidget::setTabOrder(Button1, Memo1);
     Button1->setFocus();

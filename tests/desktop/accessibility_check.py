@@ -1,0 +1,194 @@
+"""Reads the desktop program over a real AT-SPI bus as a screen reader does:
+the names of the edits and boxes, the pedigree's individuals after a press
+(and only the last generation under the cover), and the event that carries
+a press's announcement. Run by accessibility_test.sh inside its own D-Bus
+session and X display.
+
+usage: accessibility_check.py LINKAGE-DEMO
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+CAPTION = "Linkage & Linkage Disequilibrium"
+DIAGRAM = "Pedigree of five generations of daughter pairs"
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what, file=sys.stderr)
+
+
+def walk(node):
+    yield node
+    for n in range(node.get_child_count()):
+        child = node.get_child_at_index(n)
+        if child is not None:
+            yield from walk(child)
+
+
+def find(root, predicate):
+    return [node for node in walk(root) if predicate(node)]
+
+
+def named(root, name, role=None):
+    found = find(root, lambda n: n.get_name() == name and (role is None or n.get_role() == role))
+    return found[0] if found else None
+
+
+def text_of(node):
+    text = node.get_text_iface()
+    return text.get_text(0, text.get_character_count()) if text else node.get_name()
+
+
+def press(button):
+    button.get_action_iface().do_action(0)
+
+
+def run_loop(seconds, until):
+    """Runs the event loop until `until()` or for `seconds`."""
+    deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline and not until():
+        context.iteration(False)
+        time.sleep(0.01)
+
+
+def main():
+    program = sys.argv[1]
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+    app_process = subprocess.Popen([program], env=env)
+    try:
+        window = None
+        deadline = time.monotonic() + 20
+        while window is None and time.monotonic() < deadline:
+            desktop = Atspi.get_desktop(0)
+            for n in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(n)
+                if app is not None and app.get_process_id() == app_process.pid:
+                    window = named(app, CAPTION)
+            if window is None:
+                time.sleep(0.2)
+        if window is None:
+            print("FAIL: the main window never reached the accessibility bus", file=sys.stderr)
+            return 1
+        check(window.get_role() == Atspi.Role.FRAME, f"main window's role is {window.get_role_name()}, not frame")
+
+        # Each edit is named by its visible label, the haplotype cells apart.
+        Role = Atspi.Role
+        edits = {n.get_name() for n in find(window, lambda n: n.get_role() in (Role.ENTRY, Role.TEXT))}
+        for name in ["Recombination fraction (theta)", "Number of recombinants", "Number of nonrecombinants",
+                     "Count of haplotype D M", "Count of haplotype D m", "Count of haplotype d M",
+                     "Count of haplotype d m"]:
+            check(name in edits, f"no edit named {name!r}; edits: {sorted(edits)}")
+        check(named(window, "chi-square = ") is not None, "the chi-square label is not named chi-square")
+        superscript = named(window, "2", Role.LABEL)
+        check(superscript is None or not superscript.get_state_set().contains(Atspi.StateType.VISIBLE),
+              "the superscript 2 is read on its own")
+
+        diagram = named(window, DIAGRAM)
+        check(diagram is not None, "no diagram panel on the bus")
+        if diagram is None:
+            return 1
+
+        def individuals():
+            diagram.clear_cache()
+            return [c for c in (diagram.get_child_at_index(n) for n in range(diagram.get_child_count()))
+                    if c is not None and c.get_role() == Role.IMAGE]
+
+        before = individuals()
+        check(len(before) == 63, f"{len(before)} individuals before a press, not 63")
+        check(diagram.get_description() == "No pedigree simulated yet",
+              f"summary before a press: {diagram.get_description()!r}")
+
+        # A press: the announcement arrives once, as a description change.
+        events = []
+        listener = Atspi.EventListener.new(lambda e: events.append((e.source, e.any_data)))
+        listener.register("object:property-change:accessible-description")
+        # As a student at the keyboard: the window takes the focus, which
+        # starts on Simulate, and Space presses it.
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{CAPTION}$",
+                        "windowfocus", "--sync"], check=True, timeout=20, stdout=subprocess.DEVNULL)
+        simulate = named(window, "Simulate", Role.PUSH_BUTTON)
+        run_loop(5, lambda: simulate.get_state_set().contains(Atspi.StateType.FOCUSED))
+        subprocess.run(["xdotool", "key", "space"], check=True, timeout=20)
+        run_loop(10, lambda: any(data for _, data in events))
+        listener.deregister("object:property-change:accessible-description")
+
+        boxes = {n.get_name(): text_of(n) for n in find(window, lambda n: n.get_role() in (Role.ENTRY, Role.TEXT))}
+        rf = [n for n in find(window, lambda n: n.get_name().startswith("RF = "))]
+        chi = [n for n in find(window, lambda n: n.get_name().startswith("chi-square = "))]
+        check(len(rf) == 1 and len(chi) == 1, "no RF or chi-square label after the press")
+        recombinants = boxes["Number of recombinants"]
+        expected = (f"{recombinants} recombinants, {boxes['Number of nonrecombinants']} nonrecombinants, "
+                    f"{rf[0].get_name()}; haplotypes D M {boxes['Count of haplotype D M']}, "
+                    f"D m {boxes['Count of haplotype D m']}, d M {boxes['Count of haplotype d M']}, "
+                    f"d m {boxes['Count of haplotype d m']}; {chi[0].get_name()}")
+        # Qt 6.4 sends the object, not the text, as the event's data; the
+        # text is the description the event's source holds afterwards. The
+        # diagram's own summary changes too, on an object without focus,
+        # which a screen reader does not speak.
+        focused = [source for source, _ in events if source.get_state_set().contains(Atspi.StateType.FOCUSED)]
+        check(len(focused) == 1, f"{len(focused)} announcements on the focused control for one press")
+        if focused:
+            check(focused[0].get_description() == expected,
+                  f"announcement {focused[0].get_description()!r}, expected {expected!r}")
+            check(focused[0].get_name() == "Simulate", f"announced on {focused[0].get_name()!r}, not on Simulate")
+            print(f"announcement: object:property-change:accessible-description on the focused "
+                  f"{focused[0].get_role_name()} {focused[0].get_name()!r}: {focused[0].get_description()}")
+
+        # The first press pools nothing yet: the rings are the recombinants.
+        after = [n.get_name() for n in individuals()]
+        check(len(after) == 63, f"{len(after)} individuals after a press, not 63")
+        pattern = re.compile(r"^(The founder\.|Generation [1-5], number \d+, daughter [12] of "
+                             r"(the founder|generation [0-4] number \d+)\.) Maternal chromosome [Dd] [Mm]"
+                             r"(, recombinant;|,) paternal chromosome [Dd] [Mm]\.$")
+        check(all(pattern.match(name) for name in after), f"unexpected individual texts: {after[:3]}")
+        check(after[0] == "The founder. Maternal chromosome D M, paternal chromosome d m.",
+              f"founder reads {after[0]!r}")
+        ringed = sum("recombinant;" in name for name in after)
+        check(str(ringed) == recombinants, f"{ringed} individuals recombinant, rbox shows {recombinants}")
+        check(diagram.get_description() == f"{ringed} of 62 transmissions recombinant",
+              f"summary {diagram.get_description()!r}")
+
+        # Under the cover only generation 5 is there to read.
+        press(named(window, "Hide ancestors", Role.PUSH_BUTTON))
+        run_loop(0.5, lambda: False)
+        covered = [n.get_name() for n in individuals()]
+        check(len(covered) == 32 and all(name.startswith("Generation 5,") for name in covered),
+              f"{len(covered)} individuals under the cover: {covered[:2]}")
+        last = sum("recombinant;" in name for name in covered)
+        check(diagram.get_description() == f"{last} of 32 transmissions recombinant",
+              f"summary under the cover {diagram.get_description()!r}")
+        press(named(window, "Show ancestors", Role.PUSH_BUTTON))
+        run_loop(0.5, lambda: False)
+        check(len(individuals()) == 63, "the cover taken away does not give back all 63 individuals")
+
+        # The instructions window: a frame of its own with its text named.
+        press(named(window, "Instructions", Role.PUSH_BUTTON))
+        memo = None
+        deadline = time.monotonic() + 10
+        while memo is None and time.monotonic() < deadline:
+            run_loop(0.2, lambda: False)
+            app = window.get_application()
+            app.clear_cache()
+            frame = named(app, "Instructions", Role.FRAME)
+            memo = named(frame, "Instructions text") if frame else None
+        check(memo is not None, "the instructions text is not named")
+    finally:
+        app_process.terminate()
+        app_process.wait(10)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
