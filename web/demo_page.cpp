@@ -8,6 +8,7 @@
 #include "meiosis.h"
 #include "number_text.h"
 #include "pedigree_layout.h"
+#include "pedigree_text.h"
 #include "plot_data.h"
 #include "power.h"
 #include "random_source.h"
@@ -70,6 +71,7 @@ const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValu
     }
     last_ = RunSimulateCommand(state_, theta, clearValues);
     simulated_ = true;
+    painted_ = true;
     rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, !last_.error));
     results::AddRunRow(series_, rows_.back());
     thetas_.push_back(static_cast<double>(theta));
@@ -85,6 +87,8 @@ std::string DemoPage::PressReply() const {
     out += JsonStrings(std::vector<std::string>(last_.texts.begin(), last_.texts.begin() + last_.delivered));
     out += ",\"error\":";
     out += last_.error ? JsonString(ShownPart(ReportedMessage(*last_.error), kShownErrorBytes)) : std::string("null");
+    out += ",\"announcement\":" +
+           JsonString(window::PressAnnouncement(std::span<const std::string>(last_.texts.data(), last_.delivered)));
     if (!simulated_) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
 
     std::string alleles;
@@ -110,6 +114,18 @@ std::string DemoPage::PressReply() const {
     out += ",\"chi\":" + JsonNumber(series_.chiSquare[last]);
     out += ",\"theta\":" + JsonNumber(thetas_[last]);
     return out + "}}";
+}
+
+std::string DemoPage::DiagramTextReply(bool coverShown) const {
+    const window::DiagramView view{state_.pedigree, state_.flags, painted_, coverShown};
+    std::vector<std::string> texts;
+    std::string exposed;
+    for (int k = 0; k < kIndividuals; ++k) {
+        texts.push_back(window::IndividualText(view, k));
+        exposed += window::IndividualExposed(view, k) ? '1' : '0';
+    }
+    return "{\"individuals\":" + JsonStrings(texts) + ",\"exposed\":\"" + exposed +
+           "\",\"summary\":" + JsonString(window::DiagramSummary(view)) + "}";
 }
 
 std::string DemoPage::HistoryCsv() const {
@@ -142,8 +158,13 @@ const std::vector<double>& DemoPage::ChartSeries() {
 
 std::string PageDescription() {
     std::vector<std::string> glyphs, rings;
+    std::string individuals = "[";
     for (int k = 0; k < kIndividuals; ++k) {
         const GenPos at = GenerationPosition(k);
+        const window::Point corner = window::BlockOrigin(at.g, at.i);
+        if (k > 0) individuals += ',';
+        individuals += "{\"g\":" + std::to_string(at.g) + ",\"i\":" + std::to_string(at.i) +
+                       ",\"left\":" + std::to_string(corner.x) + ",\"top\":" + std::to_string(corner.y) + "}";
         for (int c = 0; c < window::kGlyphsPerBlock; ++c) {
             glyphs.push_back(window::GlyphName(at.g, at.i, static_cast<window::GlyphCode>(c)));
         }
@@ -157,6 +178,8 @@ std::string PageDescription() {
     out += ",\"alleleColour\":{\"upper\":" + JsonString(window::HexColour(window::AlleleColour(1))) +
            ",\"lower\":" + JsonString(window::HexColour(window::AlleleColour(0))) + "}";
     out += ",\"chiSquareCritical\":" + JsonNumber(kChiSquareCritical5);
+    out += ",\"individuals\":" + individuals + "]";
+    out += ",\"blockSize\":" + std::to_string(2 * window::kGlyphSize);
     return out + "}";
 }
 

@@ -31,11 +31,20 @@ public:
     const CommandOutcome& Press(std::string_view thetaText, bool clearValues);
 
     /// The reply to the last press as JSON: {"texts":[...],"error":string or
-    /// null,"alleles":"0101...","rings":"0110...","history":row or null}.
+    /// null,"announcement":text,"alleles":"0101...","rings":"0110...",
+    /// "history":row or null}. The announcement reads every delivered result
+    /// in one sentence (PressAnnouncement), empty for a theta failure.
     /// alleles: 252 digits, heap index order, glyphs d1 m1 d2 m2 of each
     /// individual; rings: 62 digits, heap index 1 to 62. `history` is the
     /// row this press added.
     std::string PressReply() const;
+
+    /// What assistive technology reads of the diagram as JSON:
+    /// {"individuals":[63 texts in heap order],"exposed":"0101...",
+    /// "summary":text}; exposed has a digit per individual, "1" for those
+    /// the cover (`coverShown`) leaves in view. Before the first press that
+    /// simulated, the texts give the places alone.
+    std::string DiagramTextReply(bool coverShown) const;
 
     /// The pooled history as `linkage-batch run --csv` writes it: header and
     /// one line per simulated press, each ending in '\n'.
@@ -60,6 +69,7 @@ private:
     DemoState state_;
     CommandOutcome last_;
     bool simulated_ = false;  // whether the last press got past its theta
+    bool painted_ = false;    // whether any press has, so the diagram shows a pedigree
     std::vector<PressStatistics> rows_;
     std::vector<double> thetas_;
     RunPlotData series_;
@@ -72,7 +82,9 @@ private:
 /// What the page's script needs to know as JSON: the glyph and ring ids in
 /// the order of PressReply's digits, the ids of the result controls in the
 /// order of PressReply's texts, the cover button's two captions, the allele
-/// colours and the chi-square's 5% point.
+/// colours, the chi-square's 5% point, and each individual's generation,
+/// position and block corner in heap order ("individuals": [{"g","i","left",
+/// "top"}]) with the block's size ("blockSize").
 std::string PageDescription();
 
 /// What is wrong with the power form's fields, judged as `linkage-batch

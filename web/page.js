@@ -151,6 +151,79 @@ function diagramView(description) {
 }
 
 /**
+ * The diagram for assistive technology: an element per individual over her
+ * glyph block, named by the program's sentence for her, in the one Tab stop
+ * of the diagram (#pedigree). The arrows move between generations (up to
+ * the mother, down to the first daughter) and along a generation, Home to
+ * the founder; the individual reached is the tree's active descendant, so
+ * a screen reader reads her as she is reached. Only those the cover leaves
+ * in view are there. Returns what a press hands over: its reply, whose
+ * announcement goes to the page's live region.
+ */
+function accessibleDiagram(module, page, description) {
+  const tree = $("pedigree");
+  const size = `${description.blockSize}px`;
+  const items = description.individuals.map(({ g, i, left, top }, k) => {
+    const item = document.createElement("div");
+    item.id = `individual${k}`;
+    item.className = "individual";
+    item.setAttribute("role", "treeitem");
+    item.setAttribute("aria-level", String(g + 1));
+    // Sisters are a set of two; the founder stands alone.
+    item.setAttribute("aria-setsize", g === 0 ? "1" : "2");
+    item.setAttribute("aria-posinset", g === 0 ? "1" : String(2 - (i % 2)));
+    Object.assign(item.style, { left: `${left}px`, top: `${top}px`, width: size, height: size });
+    tree.append(item);
+    return item;
+  });
+  const generation = (k) => description.individuals[k].g;
+  let exposed = "";
+  let active = 0;
+
+  const activate = (k) => {
+    items[active].classList.remove("active");
+    active = k;
+    items[k].classList.add("active");
+    tree.setAttribute("aria-activedescendant", items[k].id);
+  };
+
+  const refresh = () => {
+    const coverShown = $("hideped").getAttribute("visibility") !== "hidden";
+    const text = takeJson(module, module._page_diagram_text(page, coverShown ? 1 : 0));
+    text.individuals.forEach((sentence, k) => {
+      items[k].setAttribute("aria-label", sentence);
+      items[k].hidden = text.exposed[k] !== "1";
+    });
+    exposed = text.exposed;
+    $("pedigreeSummary").textContent = text.summary;
+    if (exposed[active] !== "1") activate(exposed.indexOf("1"));
+  };
+
+  tree.addEventListener("keydown", (event) => {
+    const k = active;
+    const target = {
+      ArrowUp: k > 0 ? Math.floor((k - 1) / 2) : -1,
+      ArrowDown: 2 * k + 1 < items.length ? 2 * k + 1 : -1,
+      ArrowLeft: k > 0 && generation(k - 1) === generation(k) ? k - 1 : -1,
+      ArrowRight: k + 1 < items.length && generation(k + 1) === generation(k) ? k + 1 : -1,
+      Home: exposed.indexOf("1"),
+    }[event.key];
+    if (target === undefined) return;
+    event.preventDefault();
+    if (target >= 0 && exposed[target] === "1") activate(target);
+  });
+  $("Button2").addEventListener("click", refresh);
+  refresh();
+  activate(exposed.indexOf("1"));
+
+  const announcement = $("announcement");
+  return (reply) => {
+    if (reply.alleles) refresh();
+    announcement.textContent = reply.announcement;
+  };
+}
+
+/**
  * The history's chart series as the program thins them (see charts.js's
  * show), copied out of the module's memory, which the next call reuses.
  */
@@ -291,8 +364,12 @@ function start(module) {
   const chartsNow = () => charts ?? (charts = createCharts(description.chiSquareCritical));
   setTimeout(chartsNow, 0);
 
-  connectSimulate(module, page, diagramView(description), chartsNow);
+  const view = diagramView(description);
+  let spoken = null;
+  connectSimulate(module, page, (reply) => { view(reply); spoken(reply); }, chartsNow);
   connectCover(description.coverCaption);
+  // After the cover's own handler, so that it reads the cover as switched.
+  spoken = accessibleDiagram(module, page, description);
   connectInstructions();
   connectErrorBox();
   connectDownload(module, page);

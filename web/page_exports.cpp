@@ -29,6 +29,11 @@ EMSCRIPTEN_KEEPALIVE const double* page_chart_series(linkage::web::DemoPage* pag
     return page->ChartSeries().data();
 }
 
+/// The diagram in words for assistive technology, with or without the cover.
+EMSCRIPTEN_KEEPALIVE char* page_diagram_text(linkage::web::DemoPage* page, int coverShown) {
+    return CReply(page->DiagramTextReply(coverShown != 0));
+}
+
 EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return CReply(page->HistoryCsv()); }
 
 EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }

@@ -51,9 +51,8 @@ function controlElement(control, id, parts, parentFont) {
       return `<span class="check" ${place()}><input id="${id}" type="checkbox"><label for="${id}">${caption}</label></span>`;
     case "label": {
       if (control.labelFor) return `<label id="${id}" for="${control.labelFor}" ${place(false)}>${caption}</label>`;
-      // The result labels are read out when they change; the superscript
-      // only decorates the chi-square's caption.
-      if (control.font === "result") return `<span id="${id}" ${place(false)} aria-live="polite">${caption}</span>`;
+      // The superscript only decorates the chi-square's caption; a press's
+      // results are read out together, by the page's one live region.
       if (control.font === "superscript") return `<span id="${id}" ${place(false)} aria-hidden="true">${caption}</span>`;
       return `<span id="${id}" ${place(false)}>${caption}</span>`;
     }
@@ -86,11 +85,27 @@ function children(controls, container, parts, idOf) {
   return out;
 }
 
+/**
+ * The diagram for assistive technology and the keyboard: one Tab stop after
+ * the command row, whose individuals page.js adds once the module tells
+ * their texts. It has no size, so it draws nothing but the focus mark.
+ */
+function pedigreeTree(diagramAccessibleName) {
+  return `<div id="pedigree" role="tree" tabindex="0" aria-label="${escapeHtml(diagramAccessibleName)}" ` +
+         `aria-describedby="pedigreeSummary"><span id="pedigreeSummary" hidden></span></div>`;
+}
+
 function mainWindow(form, parts, diagramAccessibleName) {
   const idOf = (control) => control.name;
   const out = [];
-  for (const container of form.controls) {
-    if (container.parent !== form.name) continue;
+  // In the document, and so for the reader and Tab, the containers come in
+  // the order the eye takes them, top to bottom and left to right: the
+  // command row and the diagram, then the results. Each keeps its own
+  // controls' order, and the groups are drawn above the panel whatever
+  // their place (page.css), so no pixel moves.
+  const containers = form.controls.filter((control) => control.parent === form.name)
+    .sort((a, b) => a.top - b.top || a.left - b.left);
+  for (const container of containers) {
     const inside = children(form.controls, container, parts, idOf);
     if (container.kind === "groupBox") {
       out.push(`<fieldset id="${container.name}" class="group" ${placement(container)}>`,
@@ -98,8 +113,8 @@ function mainWindow(form, parts, diagramAccessibleName) {
     } else if (container.kind === "panel") {
       // The panel holds the pedigree diagram under its controls.
       out.push(`<div id="${container.name}" ${placement(container)}>`,
-               `<svg id="diagram" class="pixels" width="${container.width}" height="${container.height}" role="img" aria-label="${escapeHtml(diagramAccessibleName)}">${parts.bevel}${parts.diagram}</svg>`,
-               ...inside, "</div>");
+               `<svg id="diagram" class="pixels" width="${container.width}" height="${container.height}" aria-hidden="true">${parts.bevel}${parts.diagram}</svg>`,
+               ...inside, pedigreeTree(diagramAccessibleName), "</div>");
     } else {
       throw new Error(`no markup for ${container.kind} ${container.name} on the window`);
     }

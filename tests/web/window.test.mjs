@@ -188,15 +188,17 @@ test("a failed press shows the modal error dialog, changes nothing else, and the
   await page.close();
 });
 
-test("keyboard alone: the desktop window's tab order, Space and Enter press the focused button", async () => {
+test("keyboard alone: the desktop window's tab order within each part in the order the eye reads them, Space and Enter press the focused button", async () => {
   const { page, problems } = await openPage(browser);
-  await page.focus("#rbox");
-  const order = ["rbox"];
-  for (let n = 0; n < 10; ++n) {
+  await page.focus("#Button1");
+  const order = ["Button1"];
+  for (let n = 0; n < 11; ++n) {
     await page.keyboard.press("Tab");
     order.push(await focused(page));
   }
-  assert.deepEqual(order, ["rbox", "nrbox", "DaMab", "DaMbb", "DbMab", "DbMbb", "Button1", "thetabox", "Button2", "clval", "Button3"]);
+  // The command row, the diagram's one stop, then the results.
+  assert.deepEqual(order, ["Button1", "thetabox", "Button2", "clval", "Button3", "pedigree",
+                           "rbox", "nrbox", "DaMab", "DaMbb", "DbMab", "DbMbb"]);
   await page.focus("#Button1");
   await page.keyboard.press("Space");
   assert.equal((await resultTexts(page))[0], "10");
