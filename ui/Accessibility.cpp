@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <array>
 
 #include "Look.h"
@@ -136,14 +135,72 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
+/// What a press announces, as a notification of the main window: shown
+/// once there is something to say, and shown again for every press.
+class AnnouncementAccessible : public QAccessibleInterface {
+public:
+    AnnouncementAccessible(QAccessibleInterface* window, const TForm1& form) : window_(window), form_(form) {}
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_->window(); }
+    QAccessibleInterface* parent() const override { return window_; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = form_.Announcement().isEmpty();
+        return state;
+    }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? form_.Announcement() : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+
+private:
+    QAccessibleInterface* window_;
+    const TForm1& form_;
+};
+
+/// The main window: a frame whose children are its widgets and, last, the
+/// notification that announces a press.
+class MainWindowAccessible : public QAccessibleWidget {
+public:
+    explicit MainWindowAccessible(TForm1* form) : QAccessibleWidget(form, QAccessible::Window), form_(*form) {}
+    ~MainWindowAccessible() override {
+        if (id_ != 0) QAccessible::deleteAccessibleInterface(id_);
+    }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == QAccessibleWidget::childCount() ? Announcement() : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child == Announcement() ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(child);
+    }
+
+    QAccessibleInterface* Announcement() const {
+        if (id_ == 0) {
+            id_ = QAccessible::registerAccessibleInterface(
+                new AnnouncementAccessible(const_cast<MainWindowAccessible*>(this), form_));
+        }
+        return QAccessible::accessibleInterface(id_);
+    }
+
+private:
+    const TForm1& form_;
+    mutable QAccessible::Id id_ = 0;
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
     // The windows are ordinary top-level windows (frames), not the client
     // areas Qt takes a plain widget for.
-    if (qobject_cast<TForm1*>(widget) || qobject_cast<TForm2*>(widget)) {
-        return new QAccessibleWidget(widget, QAccessible::Window);
-    }
+    if (auto* form = qobject_cast<TForm1*>(widget)) return new MainWindowAccessible(form);
+    if (qobject_cast<TForm2*>(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto* form = qobject_cast<TForm1*>(widget->parentWidget())) {
         if (widget == form->Panel1) return new PedigreePanelAccessible(widget, *form);
     }
@@ -158,8 +215,6 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 }
 
 QString Name(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
-
-QPointer<QWidget> announcer;  // the control that holds the last announcement
 
 }  // namespace
 
@@ -203,16 +258,17 @@ void DiagramChanged(TForm1& form) {
     QAccessible::updateAccessibility(&description);
 }
 
-void Announce(QWidget& form, QWidget& fallback, const QString& text) {
-    if (text.isEmpty()) return;
-    QWidget* focused = form.window()->focusWidget();
-    QWidget* holder = focused != nullptr ? focused : &fallback;
-    if (announcer && announcer != holder) announcer->setAccessibleDescription(QString());
-    // The same text again would not be a change, and is not spoken; clear
-    // it first so that every press is heard.
-    if (holder->accessibleDescription() == text) holder->setAccessibleDescription(QString());
-    holder->setAccessibleDescription(text);
-    announcer = holder;
+void Announce(TForm1& form, const QString& text) {
+    form.SetAnnouncement(text);
+    if (text.isEmpty() || !QAccessible::isActive()) return;
+    auto* window = dynamic_cast<MainWindowAccessible*>(QAccessible::queryAccessibleInterface(&form));
+    if (window == nullptr) return;
+    // Hidden and shown again, so that the same results twice are still
+    // heard twice; a screen reader speaks a notification when it shows.
+    QAccessibleEvent hide(window->Announcement(), QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hide);
+    QAccessibleEvent show(window->Announcement(), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&show);
 }
 
 }  // namespace linkage::ui

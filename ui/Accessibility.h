@@ -31,11 +31,10 @@ QString ChiSquareAccessibleName(const QString& shown);
 /// another part of it: the panel's individuals and summary are read anew.
 void DiagramChanged(TForm1& form);
 
-/// Says `text` once through the control that has the focus in `form`'s
-/// window (`fallback` when none has): Qt 6.4 has no announcement of its
-/// own, and a screen reader speaks a change of the focused object's
-/// description. The previous holder's description is cleared first, so
-/// the text stays on one control only. Cannot fail.
-void Announce(QWidget& form, QWidget& fallback, const QString& text);
+/// Says `text` once: Qt 6.4 has no announcement of its own, so the main
+/// window carries a notification object (it has no widget and draws
+/// nothing) that takes `text` as its name and is shown anew, which screen
+/// readers speak. An empty text says nothing. Cannot fail.
+void Announce(TForm1& form, const QString& text);
 
 }  // namespace linkage::ui

@@ -246,8 +246,17 @@ void TForm1::Button1Click() {
     // One reading of the tick serves both tallies: no input arrives while
     // the command runs.
     delivered_.clear();
-    linkage::SimulateCommand(state_, thetabox->text().toStdString(), clval->isChecked(), *this);
-    Announce(*this, *Button1, QString::fromStdString(window::PressAnnouncement(delivered_)));
+    announcement_.clear();
+    // A failed LD test still changed seven boxes, which are read out before
+    // its error is reported.
+    const auto announce = [this] { Announce(*this, QString::fromStdString(window::PressAnnouncement(delivered_))); };
+    try {
+        linkage::SimulateCommand(state_, thetabox->text().toStdString(), clval->isChecked(), *this);
+    } catch (...) {
+        announce();
+        throw;
+    }
+    announce();
 }
 
 void TForm1::Button2Click() {

@@ -109,6 +109,12 @@ public:
     /// What the diagram shows now, for assistive technology.
     window::DiagramView DiagramNow() const;
 
+    /// The last press's results in one sentence, as assistive technology
+    /// was told them; empty before the first press and after one whose
+    /// theta could not be read.
+    const QString& Announcement() const { return announcement_; }
+    void SetAnnouncement(const QString& text) { announcement_ = text; }
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -127,6 +133,7 @@ private:
     linkage::DemoState state_;
     bool pedigreePainted_ = false;          // no pedigree shows before the first press
     std::vector<std::string> delivered_;  // the texts of the press under way
+    QString announcement_;
     std::array<std::array<Shape*, kGlyphsPerBlock>, linkage::kIndividuals> glyphs_{};  // by heap index
     std::array<Shape*, linkage::kTransmissions> rings_{};                              // by heap index - 1
 };

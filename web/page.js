@@ -93,6 +93,8 @@ function showError(text) {
   measuringContext.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
   const lineWidth = parseFloat(getComputedStyle(box).maxWidth) - 80;  // less the icon, the gap and the margins
   paragraph.textContent = elideMiddle(text, (t) => measuringContext.measureText(t).width, 2 * lineWidth - 16);
+  // What the box cuts short, a screen reader reads whole.
+  $("ErrorFull").textContent = text;
   if (!box.open) box.showModal();
   $("ErrorOK").focus();
 }

@@ -110,10 +110,10 @@ def main():
         check(diagram.get_description() == "No pedigree simulated yet",
               f"summary before a press: {diagram.get_description()!r}")
 
-        # A press: the announcement arrives once, as a description change.
+        # A press: the announcement arrives once, as a notification shown.
         events = []
-        listener = Atspi.EventListener.new(lambda e: events.append((e.source, e.any_data)))
-        listener.register("object:property-change:accessible-description")
+        listener = Atspi.EventListener.new(lambda e: events.append((e.source, e.detail1)))
+        listener.register("object:state-changed:showing")
         # As a student at the keyboard: the window takes the focus, which
         # starts on Simulate, and Space presses it.
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{CAPTION}$",
@@ -121,8 +121,10 @@ def main():
         simulate = named(window, "Simulate", Role.PUSH_BUTTON)
         run_loop(5, lambda: simulate.get_state_set().contains(Atspi.StateType.FOCUSED))
         subprocess.run(["xdotool", "key", "space"], check=True, timeout=20)
-        run_loop(10, lambda: any(data for _, data in events))
-        listener.deregister("object:property-change:accessible-description")
+        shown = lambda: [source for source, detail in events if detail == 1 and source.get_role() == Role.NOTIFICATION]
+        run_loop(10, lambda: shown())
+        run_loop(0.5, lambda: False)  # and nothing more
+        listener.deregister("object:state-changed:showing")
 
         boxes = {n.get_name(): text_of(n) for n in find(window, lambda n: n.get_role() in (Role.ENTRY, Role.TEXT))}
         rf = [n for n in find(window, lambda n: n.get_name().startswith("RF = "))]
@@ -133,18 +135,14 @@ def main():
                     f"{rf[0].get_name()}; haplotypes D M {boxes['Count of haplotype D M']}, "
                     f"D m {boxes['Count of haplotype D m']}, d M {boxes['Count of haplotype d M']}, "
                     f"d m {boxes['Count of haplotype d m']}; {chi[0].get_name()}")
-        # Qt 6.4 sends the object, not the text, as the event's data; the
-        # text is the description the event's source holds afterwards. The
-        # diagram's own summary changes too, on an object without focus,
-        # which a screen reader does not speak.
-        focused = [source for source, _ in events if source.get_state_set().contains(Atspi.StateType.FOCUSED)]
-        check(len(focused) == 1, f"{len(focused)} announcements on the focused control for one press")
-        if focused:
-            check(focused[0].get_description() == expected,
-                  f"announcement {focused[0].get_description()!r}, expected {expected!r}")
-            check(focused[0].get_name() == "Simulate", f"announced on {focused[0].get_name()!r}, not on Simulate")
-            print(f"announcement: object:property-change:accessible-description on the focused "
-                  f"{focused[0].get_role_name()} {focused[0].get_name()!r}: {focused[0].get_description()}")
+        notifications = shown()
+        check(len(notifications) == 1, f"{len(notifications)} notifications shown for one press")
+        if notifications:
+            check(notifications[0].get_name() == expected,
+                  f"announcement {notifications[0].get_name()!r}, expected {expected!r}")
+            check(notifications[0].get_parent().get_name() == CAPTION, "the notification is not the main window's")
+            print(f"announcement: object:state-changed:showing (detail1 1) on a "
+                  f"{notifications[0].get_role_name()} named: {notifications[0].get_name()}")
 
         # The first press pools nothing yet: the rings are the recombinants.
         after = [n.get_name() for n in individuals()]
@@ -172,6 +170,29 @@ def main():
         press(named(window, "Show ancestors", Role.PUSH_BUTTON))
         run_loop(0.5, lambda: False)
         check(len(individuals()) == 63, "the cover taken away does not give back all 63 individuals")
+
+        # A failed press: the message box cuts a long message short, its
+        # description reads it whole.
+        theta_text = "0.2" + "x" * 300
+        theta = named(window, "Recombination fraction (theta)")
+        theta.get_editable_text_iface().set_text_contents(theta_text)
+        subprocess.run(["xdotool", "key", "space"], check=True, timeout=20)
+        message = f"'{theta_text}' is not a valid floating point value."
+        box = None
+        deadline = time.monotonic() + 10
+        while box is None and time.monotonic() < deadline:
+            run_loop(0.2, lambda: False)
+            app = window.get_application()
+            app.clear_cache()
+            boxes = [n for n in walk(app) if n.get_role() in (Role.ALERT, Role.DIALOG)]
+            box = boxes[0] if boxes else None
+        check(box is not None, "no message box after a failed press")
+        if box is not None:
+            check(box.get_description() == message, f"message box description {box.get_description()[:80]!r}...")
+            print(f"message box: {box.get_role_name()} {box.get_name()!r}, description of {len(box.get_description())} characters")
+        subprocess.run(["xdotool", "key", "Return"], check=True, timeout=20)
+        run_loop(5, lambda: simulate.get_state_set().contains(Atspi.StateType.FOCUSED))
+        check(simulate.get_state_set().contains(Atspi.StateType.FOCUSED), "the focus does not return to Simulate")
 
         # The instructions window: a frame of its own with its text named.
         press(named(window, "Instructions", Role.PUSH_BUTTON))

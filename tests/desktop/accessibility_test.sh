@@ -23,6 +23,9 @@ for tool in dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/python3; 
 done
 [ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
 xvfb_start "$work" 1024x768 || exit 1
+# A window manager gives the focus back to the main window when the message
+# box closes, as on a student's desktop.
+window_manager_start || exit 1
 
 # Debian's python3, which has the pyatspi bindings whatever python3 a PATH
 # finds first. The bus launcher starts the accessibility bus at once rather

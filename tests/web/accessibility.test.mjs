@@ -162,3 +162,17 @@ test("keyboard alone: one Tab stop into the diagram between the command row and 
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test("the error dialog is read in full where the box shows a long message cut short", async () => {
+  const { page, problems } = await openPage(browser);
+  const theta = "0.2".padEnd(400, "x");
+  await press(page, theta, false);
+  const message = `'${theta}' is not a valid floating point value.`;
+  assert.match(await page.$eval("#ErrorText", (p) => p.textContent), /\.\.\./, "the box elides the middle");
+  const ax = await axTree(page);
+  const [dialog] = ax.byRole("dialog");
+  assert.equal(dialog.description?.value, message);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "ErrorOK");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
