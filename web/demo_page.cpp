@@ -87,9 +87,9 @@ std::string DemoPage::PressReply() const {
     out += JsonStrings(std::vector<std::string>(last_.texts.begin(), last_.texts.begin() + last_.delivered));
     out += ",\"error\":";
     out += last_.error ? JsonString(ShownPart(ReportedMessage(*last_.error), kShownErrorBytes)) : std::string("null");
+    if (!simulated_) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
     out += ",\"announcement\":" +
            JsonString(window::PressAnnouncement(std::span<const std::string>(last_.texts.data(), last_.delivered)));
-    if (!simulated_) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
 
     std::string alleles;
     alleles.reserve(kIndividuals * window::kGlyphsPerBlock);
@@ -177,9 +177,9 @@ std::string PageDescription() {
            ",\"hidden\":" + JsonString(window::CoverButtonCaption(false)) + "}";
     out += ",\"alleleColour\":{\"upper\":" + JsonString(window::HexColour(window::AlleleColour(1))) +
            ",\"lower\":" + JsonString(window::HexColour(window::AlleleColour(0))) + "}";
-    out += ",\"chiSquareCritical\":" + JsonNumber(kChiSquareCritical5);
     out += ",\"individuals\":" + individuals + "]";
     out += ",\"blockSize\":" + std::to_string(2 * window::kGlyphSize);
+    out += ",\"chiSquareCritical\":" + JsonNumber(kChiSquareCritical5);
     return out + "}";
 }
 

@@ -33,7 +33,8 @@ public:
     /// The reply to the last press as JSON: {"texts":[...],"error":string or
     /// null,"announcement":text,"alleles":"0101...","rings":"0110...",
     /// "history":row or null}. The announcement reads every delivered result
-    /// in one sentence (PressAnnouncement), empty for a theta failure.
+    /// in one sentence (PressAnnouncement); a press whose theta failed has
+    /// none, and null alleles, rings and history.
     /// alleles: 252 digits, heap index order, glyphs d1 m1 d2 m2 of each
     /// individual; rings: 62 digits, heap index 1 to 62. `history` is the
     /// row this press added.

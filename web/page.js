@@ -221,7 +221,7 @@ function accessibleDiagram(module, page, description) {
   const announcement = $("announcement");
   return (reply) => {
     if (reply.alleles) refresh();
-    announcement.textContent = reply.announcement;
+    announcement.textContent = reply.announcement ?? "";
   };
 }
 
