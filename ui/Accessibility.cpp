@@ -10,7 +10,6 @@
 #include "Look.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "marked_text.h"
 #include "pedigree_text.h"
 #include "window_controls.h"
 
@@ -245,10 +244,7 @@ void NameInstructionsWindowControls(TForm2& form) {
 }
 
 QString ChiSquareAccessibleName(const QString& shown) {
-    // The label shows "Chi = " and its number; the number is what follows
-    // the last space, as in the press's announcement.
-    const QString number = shown.mid(shown.lastIndexOf(QLatin1Char(' ')) + 1);
-    return QString::fromStdString(window::FillPlaceholders(N_("chi-square = %1"), {number.toStdString()}));
+    return QString::fromStdString(window::ChiSquareName(shown.toStdString()));
 }
 
 void DiagramChanged(TForm1& form) {

@@ -59,13 +59,23 @@ std::string DiagramSummary(const DiagramView& view) {
                             {std::to_string(recombinant), std::to_string(transmissions)});
 }
 
+namespace {
+
+// RF's and the chi-square's labels carry a caption before the number.
+std::string_view NumberOf(std::string_view text) {
+    const std::size_t space = text.rfind(' ');
+    return space == std::string_view::npos ? text : text.substr(space + 1);
+}
+
+}  // namespace
+
+std::string ChiSquareName(std::string_view shown) {
+    return FillPlaceholders(N_("chi-square = %1"), {NumberOf(shown)});
+}
+
 std::string PressAnnouncement(std::span<const std::string> texts) {
     if (texts.size() < 7) return {};
-    // RF's and the chi-square's boxes carry a caption before the number.
-    const auto number = [](const std::string& text) {
-        const std::size_t space = text.rfind(' ');
-        return space == std::string::npos ? std::string_view(text) : std::string_view(text).substr(space + 1);
-    };
+    const auto number = [](const std::string& text) { return NumberOf(text); };
     if (texts.size() == 7) {
         return FillPlaceholders(
             N_("%1 recombinants, %2 nonrecombinants, RF = %3; haplotypes D M %4, D m %5, d M %6, d m %7"),

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "pedigree.h"
 
@@ -49,5 +50,10 @@ std::string DiagramSummary(const DiagramView& view);
 /// chi-square; fewer (theta was not read) give an empty text, since the
 /// error report speaks for such a press. Cannot fail.
 std::string PressAnnouncement(std::span<const std::string> texts);
+
+/// What assistive technology calls the chi-square's label while it shows
+/// `shown` ("Chi = 2.67", whose superscript 2 is drawn apart): "chi-square
+/// = 2.67", the number being what follows the last space. Cannot fail.
+std::string ChiSquareName(std::string_view shown);
 
 }  // namespace linkage::window

@@ -105,4 +105,11 @@ TEST(PressAnnouncement, ReadsEveryResultBoxInOneSentence) {
     EXPECT_EQ(PressAnnouncement(std::vector<std::string>{}), "");
 }
 
+TEST(ChiSquareName, ReadsTheSuperscriptAsAWord) {
+    EXPECT_EQ(linkage::window::ChiSquareName("Chi = 2.67"), "chi-square = 2.67");
+    EXPECT_EQ(linkage::window::ChiSquareName("Chi = 0,05"), "chi-square = 0,05");
+    // Before the first press the label shows its caption alone.
+    EXPECT_EQ(linkage::window::ChiSquareName("Chi = "), "chi-square = ");
+}
+
 }  // namespace
