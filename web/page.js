@@ -192,9 +192,11 @@ function accessibleDiagram(module, page, description) {
   const refresh = () => {
     const coverShown = $("hideped").getAttribute("visibility") !== "hidden";
     const text = takeJson(module, module._page_diagram_text(page, coverShown ? 1 : 0));
+    // Only what changed, as for the glyphs: each attribute set costs the
+    // browser a restyle.
     text.individuals.forEach((sentence, k) => {
-      items[k].setAttribute("aria-label", sentence);
-      items[k].hidden = text.exposed[k] !== "1";
+      if (items[k].getAttribute("aria-label") !== sentence) items[k].setAttribute("aria-label", sentence);
+      if (items[k].hidden !== (text.exposed[k] !== "1")) items[k].hidden = text.exposed[k] !== "1";
     });
     exposed = text.exposed;
     $("pedigreeSummary").textContent = text.summary;
