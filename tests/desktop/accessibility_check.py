@@ -46,12 +46,11 @@ def named(root, name, role=None):
 
 
 def text_of(node):
-    text = node.get_text_iface()
-    return text.get_text(0, text.get_character_count()) if text else node.get_name()
+    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
 
 
 def press(button):
-    button.get_action_iface().do_action(0)
+    Atspi.Action.do_action(button, 0)
 
 
 def run_loop(seconds, until):
@@ -175,7 +174,7 @@ def main():
         # description reads it whole.
         theta_text = "0.2" + "x" * 300
         theta = named(window, "Recombination fraction (theta)")
-        theta.get_editable_text_iface().set_text_contents(theta_text)
+        Atspi.EditableText.set_text_contents(theta, theta_text)
         subprocess.run(["xdotool", "key", "space"], check=True, timeout=20)
         message = f"'{theta_text}' is not a valid floating point value."
         box = None
