@@ -3,11 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <array>
 
-#include "Look.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "pedigree_text.h"
