@@ -29,6 +29,25 @@ EMSCRIPTEN_KEEPALIVE const double* page_chart_series(linkage::web::DemoPage* pag
     return page->ChartSeries().data();
 }
 
+/// DemoPage::Replay of the `length` bytes at `fragment`, on a page without presses.
+EMSCRIPTEN_KEEPALIVE char* page_replay(linkage::web::DemoPage* page, const char* fragment, int length) {
+    return CReply(page->Replay(std::string_view(fragment, static_cast<std::size_t>(length))));
+}
+
+EMSCRIPTEN_KEEPALIVE char* page_fragment(linkage::web::DemoPage* page) { return CReply(page->FragmentReply()); }
+
+EMSCRIPTEN_KEEPALIVE void page_set_ancestors_hidden(linkage::web::DemoPage* page, int hidden) {
+    page->SetAncestorsHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE char* page_exercise_link(linkage::web::DemoPage* page, const char* theta, int length) {
+    return CReply(page->ExerciseLinkReply(std::string_view(theta, static_cast<std::size_t>(length))));
+}
+
+EMSCRIPTEN_KEEPALIVE char* page_check(linkage::web::DemoPage* page, const char* estimate, int length) {
+    return CReply(page->CheckReply(std::string_view(estimate, static_cast<std::size_t>(length))));
+}
+
 EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return CReply(page->HistoryCsv()); }
 
 EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }
