@@ -142,6 +142,7 @@ std::string DemoPage::Replay(std::string_view fragment) {
         if (hidden.error || !IsProbability(hidden.theta)) return refused(window::kLinkBadHiddenTheta);
     }
     const char separator = state_.decimalSeparator;
+    std::vector<std::string> windowTexts;
     try {
         if (link.separator) state_.decimalSeparator = *link.separator;
         session_.hiddenTheta = link.hiddenTheta;
@@ -151,16 +152,27 @@ std::string DemoPage::Replay(std::string_view fragment) {
         } else {
             for (const std::string& text : link.texts) read.push_back(Read(text));
         }
+        // What the window shows after the presses: each text as the last press
+        // that got as far as it left it (a failed theta leaves all eight, a
+        // failed LD test the chi-square).
+        std::vector<std::string> shown;
         for (const PressRun& run : link.runs) {
-            for (std::int64_t n = 0; n < run.count; ++n) PressRead(read[run.text], run.clearValues);
+            for (std::int64_t n = 0; n < run.count; ++n) {
+                PressRead(read[run.text], run.clearValues);
+                const auto delivered = static_cast<std::size_t>(last_.delivered);
+                if (shown.size() < delivered) shown.resize(delivered);
+                std::copy(last_.texts.begin(), last_.texts.begin() + last_.delivered, shown.begin());
+            }
         }
         session_ = std::move(link);
+        windowTexts = std::move(shown);
     } catch (const std::bad_alloc&) {
         *this = DemoPage(separator);
         return refused(window::kLinkOutOfMemory);
     }
     std::string out = "{\"problem\":null,\"reply\":";
-    out += session_.runs.empty() ? std::string("null") : PressReply();
+    // No error box: the session opens as its window stood, the box closed.
+    out += session_.runs.empty() ? std::string("null") : Reply(windowTexts, std::nullopt, !rows_.empty());
     const bool pressed = !session_.runs.empty() && !exercise();
     out += ",\"theta\":" + (pressed ? JsonString(session_.Text(session_.runs.back())) : std::string("null"));
     out += ",\"clearValues\":" + std::string(!session_.runs.empty() && session_.runs.back().clearValues ? "true" : "false");
@@ -229,11 +241,17 @@ std::string DemoPage::CheckReply(std::string_view estimateText) const {
 }
 
 std::string DemoPage::PressReply() const {
+    return Reply(std::vector<std::string>(last_.texts.begin(), last_.texts.begin() + last_.delivered), last_.error,
+                 simulated_);
+}
+
+std::string DemoPage::Reply(const std::vector<std::string>& texts, const std::optional<std::string>& error,
+                            bool diagram) const {
     std::string out = "{\"texts\":";
-    out += JsonStrings(std::vector<std::string>(last_.texts.begin(), last_.texts.begin() + last_.delivered));
+    out += JsonStrings(texts);
     out += ",\"error\":";
-    out += last_.error ? JsonString(ShownPart(ReportedMessage(*last_.error), kShownErrorBytes)) : std::string("null");
-    if (!simulated_) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
+    out += error ? JsonString(ShownPart(ReportedMessage(*error), kShownErrorBytes)) : std::string("null");
+    if (!diagram) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
 
     std::string alleles;
     alleles.reserve(kIndividuals * window::kGlyphsPerBlock);

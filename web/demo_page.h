@@ -37,7 +37,9 @@ public:
     /// page without presses: takes the link's decimal separator, covers the
     /// ancestors when it says so and replays its presses without drawing any,
     /// each distinct text read once. JSON {"problem":message or null,
-    /// "reply":PressReply() after the last press or null,"theta":the last
+    /// "reply":what the window shows after the presses, as PressReply gives
+    /// it (each text as the last press that reached it left it, the last
+    /// pedigree drawn, no error) or null without presses,"theta":the last
     /// press's text or null,"clearValues":its tick,"ancestorsHidden":bool,
     /// "exercise":bool}. A fragment that is malformed, longer than
     /// kMaxLinkCharacters or names more than kMaxLinkPresses presses, an
@@ -108,6 +110,10 @@ private:
         std::optional<std::string> error;
     };
     ReadTheta Read(std::string_view thetaText) const;
+    /// A reply as PressReply describes it, with these texts and error, and the
+    /// diagram and history's last row when `diagram` is set.
+    std::string Reply(const std::vector<std::string>& texts, const std::optional<std::string>& error,
+                      bool diagram) const;
     /// One press with its theta already read; the link is left as it is.
     void PressRead(const ReadTheta& theta, bool clearValues);
 

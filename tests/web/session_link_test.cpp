@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "demo_page.h"
+#include "failing_press.h"
 
 namespace {
 
@@ -137,24 +139,46 @@ TEST(SessionLink, HiddenThetaDoesNotShowItsDigits) {
     EXPECT_NE(RevealTheta(obscured), std::optional<std::string>("0.3"));
 }
 
-// The page's texts, diagram and history after presses, as one string.
-std::string Window(DemoPage& page) {
+// The page's history and charts after presses, as one string.
+std::string History(DemoPage& page) {
     const std::vector<double>& charts = page.ChartSeries();
     std::ostringstream out;
-    out << page.PressReply() << '\n' << page.HistoryCsv() << '\n' << page.HistorySeries() << '\n';
+    out << page.HistoryCsv() << '\n' << page.HistorySeries() << '\n';
     for (const double value : charts) out << value << ',';
     return out.str();
 }
 
 TEST(SessionLink, ReplayingAPagesFragmentGivesItsWindowBack) {
-    // Several thetas, ticks, texts that fail, one that does not fit in
-    // single precision, and a theta of 0 pooled until the LD test fails.
-    const std::vector<std::pair<std::string, bool>> presses = {
+    // Several thetas, ticks, texts that fail and one that does not fit in
+    // single precision, cut after a failed text and after a good one.
+    const std::vector<std::pair<std::string, bool>> mixed = {
         {"0,2", false}, {"0,2", false}, {"abc", false}, {"0", true},  {"0", false},   {"0,45", true},
         {"1e39", false}, {"0,2", false}, {"1", true},   {"0,05", false}, {"0.2", false}, {"0,05", false}};
-    for (const std::size_t count : {presses.size(), std::size_t{3}, std::size_t{5}}) {
+    std::vector<std::vector<std::pair<std::string, bool>>> sessions;
+    for (const std::size_t count : {mixed.size(), std::size_t{3}, std::size_t{5}, std::size_t{7}}) {
+        sessions.emplace_back(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    // The LD test's failure, then a failed text: seven texts from the failed
+    // press and the chi-square from the one before stay on the window.
+    const auto failing = linkage::reference::FirstFailingPress("0.5");
+    ASSERT_TRUE(failing);
+    sessions.emplace_back(static_cast<std::size_t>(failing->number), std::pair<std::string, bool>{"0,5", true});
+    sessions.back().push_back({"x", true});
+    for (const auto& presses : sessions) {
+        const std::size_t count = presses.size();
+        // What the page's script shows: each text as the last reply that
+        // carried it left it, and the last diagram a reply drew.
         DemoPage typed(',');
-        for (std::size_t n = 0; n < count; ++n) typed.Press(presses[n].first, presses[n].second);
+        std::vector<std::string> texts;
+        std::string diagram;
+        for (std::size_t n = 0; n < count; ++n) {
+            const linkage::CommandOutcome& outcome = typed.Press(presses[n].first, presses[n].second);
+            texts.resize(std::max<std::size_t>(texts.size(), static_cast<std::size_t>(outcome.delivered)));
+            std::copy(outcome.texts.begin(), outcome.texts.begin() + outcome.delivered, texts.begin());
+            const std::string reply = typed.PressReply();
+            const std::size_t alleles = reply.find(R"("alleles":")");
+            if (alleles != std::string::npos) diagram = reply.substr(alleles, reply.find(R"(,"history")") - alleles);
+        }
         typed.SetAncestorsHidden(true);
         const std::string fragment = typed.FragmentReply();
         const std::string text = fragment.substr(13, fragment.find('"', 13) - 13);
@@ -163,16 +187,19 @@ TEST(SessionLink, ReplayingAPagesFragmentGivesItsWindowBack) {
         // A page in another locale reopens it with the link's separator.
         DemoPage reopened('.');
         const std::string reply = reopened.Replay(text);
-        EXPECT_TRUE(reply.starts_with(R"({"problem":null,"reply":{"texts":)")) << reply;
+        EXPECT_TRUE(reply.starts_with(R"({"problem":null,"reply":{"texts":)" + linkage::web::JsonStrings(texts) +
+                                      R"(,"error":null,)" + diagram + ","))
+            << reply;
         const std::string last = R"("theta":")" + presses[count - 1].first + R"(","clearValues":)" +
                                  (presses[count - 1].second ? "true" : "false") + R"(,"ancestorsHidden":true)";
         EXPECT_NE(reply.find(last), std::string::npos) << reply;
-        EXPECT_EQ(Window(reopened), Window(typed));
+        EXPECT_EQ(History(reopened), History(typed));
         EXPECT_EQ(reopened.FragmentReply(), fragment);
         // And goes on as the first page would.
         typed.Press("0,3", true);
         reopened.Press("0,3", true);
-        EXPECT_EQ(Window(reopened), Window(typed));
+        EXPECT_EQ(reopened.PressReply(), typed.PressReply());
+        EXPECT_EQ(History(reopened), History(typed));
     }
 }
 
