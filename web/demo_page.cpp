@@ -330,6 +330,8 @@ std::string PageDescription() {
     out += ",\"alleleColour\":{\"upper\":" + JsonString(window::HexColour(window::AlleleColour(1))) +
            ",\"lower\":" + JsonString(window::HexColour(window::AlleleColour(0))) + "}";
     out += ",\"chiSquareCritical\":" + JsonNumber(kChiSquareCritical5);
+    out += ",\"sessionMessages\":{\"copied\":" + JsonString(window::kLinkCopied) +
+           ",\"notCopied\":" + JsonString(window::kLinkNotCopied) + "}";
     return out + "}";
 }
 

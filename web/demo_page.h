@@ -134,7 +134,8 @@ private:
 /// What the page's script needs to know as JSON: the glyph and ring ids in
 /// the order of PressReply's digits, the ids of the result controls in the
 /// order of PressReply's texts, the cover button's two captions, the allele
-/// colours and the chi-square's 5% point.
+/// colours, the chi-square's 5% point and the session link's clipboard
+/// messages ("sessionMessages": {"copied", "notCopied"}).
 std::string PageDescription();
 
 /// What is wrong with the power form's fields, judged as `linkage-batch

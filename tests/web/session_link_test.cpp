@@ -160,9 +160,9 @@ TEST(SessionLink, ReplayingAPagesFragmentGivesItsWindowBack) {
     }
     // The LD test's failure, then a failed text: seven texts from the failed
     // press and the chi-square from the one before stay on the window.
-    const auto failing = linkage::reference::FirstFailingPress("0.5");
+    const auto failing = linkage::reference::FirstFailingPress("0.7");
     ASSERT_TRUE(failing);
-    sessions.emplace_back(static_cast<std::size_t>(failing->number), std::pair<std::string, bool>{"0,5", true});
+    sessions.emplace_back(static_cast<std::size_t>(failing->number), std::pair<std::string, bool>{"0,7", true});
     sessions.back().push_back({"x", true});
     for (const auto& presses : sessions) {
         const std::size_t count = presses.size();
