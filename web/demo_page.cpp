@@ -7,6 +7,7 @@
 #include <span>
 
 #include "demo_error.h"
+#include "haplotype_table.h"
 #include "meiosis.h"
 #include "number_text.h"
 #include "pedigree_layout.h"
@@ -81,18 +82,25 @@ const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValu
     return last_;
 }
 
-void DemoPage::PressRead(const ReadTheta& read, bool clearValues) {
+void DemoPage::PressRead(const ReadTheta& read, bool clearValues, bool quiet) {
     // Theta is read once, before, and the chart keeps the value the press used.
     if (read.error) {
+        if (quiet) return;
         last_ = CommandOutcome{};
         last_.error = read.error;
         simulated_ = false;
         return;
     }
     const float theta = read.theta;
-    last_ = RunSimulateCommand(state_, theta, clearValues);
-    simulated_ = true;
-    rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, !last_.error));
+    bool ldDefined = false;
+    if (quiet) {
+        ldDefined = SimulateQuietly(state_, theta, clearValues);
+    } else {
+        last_ = RunSimulateCommand(state_, theta, clearValues);
+        simulated_ = true;
+        ldDefined = !last_.error;
+    }
+    rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, ldDefined));
     results::AddRunRow(series_, rows_.back());
     // An exercise's theta stays off the chart and out of the CSV.
     thetas_.push_back(exercise() ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(theta));

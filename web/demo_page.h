@@ -115,7 +115,9 @@ private:
     std::string Reply(const std::vector<std::string>& texts, const std::optional<std::string>& error,
                       bool diagram) const;
     /// One press with its theta already read; the link is left as it is.
-    void PressRead(const ReadTheta& theta, bool clearValues);
+    /// A quiet press (of a replay) makes no texts and leaves the last
+    /// press's record as it was.
+    void PressRead(const ReadTheta& theta, bool clearValues, bool quiet = false);
 
     DemoState state_;
     SessionLink session_;

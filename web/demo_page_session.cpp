@@ -9,6 +9,7 @@
 
 #include "demo_error.h"
 #include "demo_page.h"
+#include "haplotype_table.h"
 #include "marked_text.h"
 #include "number_text.h"
 #include "power.h"
@@ -74,26 +75,51 @@ std::string DemoPage::Replay(std::string_view fragment) {
     try {
         if (link.separator) state_.decimalSeparator = *link.separator;
         session_.hiddenTheta = link.hiddenTheta;
+        // The history's room at once: growing it press by press copied it
+        // over and over, most of a long replay's time. A session too large
+        // for memory fails here, before any press.
+        const auto presses = static_cast<std::size_t>(link.Presses());
+        for (std::vector<double>* series :
+             {&series_.press, &series_.rf, &series_.rfLow, &series_.rfHigh, &series_.chiSquare, &thetas_}) {
+            series->reserve(presses);
+        }
+        rows_.reserve(presses);
+        clears_.reserve(presses);
         std::vector<ReadTheta> read;
         if (link.hiddenTheta) {
             read.push_back({ParseTheta(*link.hiddenTheta, '.'), std::nullopt});
         } else {
             for (const std::string& text : link.texts) read.push_back(Read(text));
         }
-        // What the window shows after the presses: each text as the last press
-        // that got as far as it left it (a failed theta leaves all eight, a
-        // failed LD test the chi-square).
-        std::vector<std::string> shown;
-        for (const PressRun& run : link.runs) {
-            for (std::int64_t n = 0; n < run.count; ++n) {
-                PressRead(read[run.text], run.clearValues);
-                const auto delivered = static_cast<std::size_t>(last_.delivered);
-                if (shown.size() < delivered) shown.resize(delivered);
-                std::copy(last_.texts.begin(), last_.texts.begin() + last_.delivered, shown.begin());
+        // Only the last press that reads its theta is pressed with its texts:
+        // the window shows them, and a failed text after it changes nothing.
+        // The rest are pressed quietly, their texts never shown.
+        std::size_t lastRun = link.runs.size();
+        for (std::size_t r = link.runs.size(); r-- > 0;) {
+            if (!read[link.runs[r].text].error) {
+                lastRun = r;
+                break;
+            }
+        }
+        bool chiShown = false;  // whether an earlier press's LD test succeeded
+        for (std::size_t r = 0; r < link.runs.size(); ++r) {
+            const PressRun& run = link.runs[r];
+            const std::int64_t quiet = r == lastRun ? run.count - 1 : run.count;
+            for (std::int64_t n = 0; n < quiet; ++n) {
+                PressRead(read[run.text], run.clearValues, true);
+                chiShown = chiShown || (!read[run.text].error && rows_.back().chiSquare.has_value());
+            }
+            if (r == lastRun) PressRead(read[run.text], run.clearValues);
+        }
+        // The window keeps the chi-square of the last press whose LD test
+        // succeeded when the last press's failed.
+        if (lastRun < link.runs.size()) {
+            windowTexts.assign(last_.texts.begin(), last_.texts.begin() + last_.delivered);
+            if (windowTexts.size() == kResultTexts - 1 && chiShown) {
+                windowTexts.push_back(ChiSquareText(state_.ld, state_.decimalSeparator));
             }
         }
         session_ = std::move(link);
-        windowTexts = std::move(shown);
     } catch (const std::bad_alloc&) {
         *this = DemoPage(separator);
         return refused(window::kLinkOutOfMemory);
