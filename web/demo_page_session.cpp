@@ -13,8 +13,8 @@
 #include "marked_text.h"
 #include "number_text.h"
 #include "power.h"
-#include "session_texts.h"
 #include "run_table.h"
+#include "session_texts.h"
 #include "table_output.h"
 
 namespace linkage::web {
@@ -23,7 +23,6 @@ namespace {
 
 /// Text that reads back as `value`; "null" for NaN, which JSON lacks.
 std::string JsonNumber(double value) { return std::isfinite(value) ? results::FullPrecision(value) : "null"; }
-
 
 /// The shortest text, '.' as separator, that the program reads back as
 /// `value`: 0.2f is "0.2", not its double's 17 digits. Read with the
