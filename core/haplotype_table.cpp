@@ -133,9 +133,13 @@ void ComputeChiSquare(const DemoCounters& counters, LdStatistics& stats) {
     if (!TryComputeChiSquare(counters, stats)) throw DemoError(std::string(kInvalidOperationMessage));
 }
 
+std::string ChiSquareText(const LdStatistics& stats, char separator) {
+    return "Chi = " + FormatTwoDecimals(Extended(stats.chiSquare), separator);
+}
+
 std::string ComputeLdStatistics(const DemoCounters& counters, LdStatistics& stats, char separator) {
     ComputeChiSquare(counters, stats);
-    return "Chi = " + FormatTwoDecimals(Extended(stats.chiSquare), separator);
+    return ChiSquareText(stats, separator);
 }
 
 }  // namespace linkage

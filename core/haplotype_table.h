@@ -56,6 +56,10 @@ bool ChiSquareExceeds(const DemoCounters& counters, double critical) noexcept;
 /// it would return false, leaving `stats` the same way.
 void ComputeChiSquare(const DemoCounters& counters, LdStatistics& stats);
 
+/// The chi-square's text as the window shows it: "Chi = " followed by
+/// FormatTwoDecimals of `stats.chiSquare`. Cannot fail.
+std::string ChiSquareText(const LdStatistics& stats, char separator);
+
 /// Recomputes `stats` from the four counters and returns "Chi = " followed
 /// by FormatTwoDecimals of the statistic. Row-by-column products are formed
 /// in 128 bits, so tables beyond the 32-bit range stay right.

@@ -34,6 +34,16 @@ void SimulateCommand(DemoState& state, float theta, bool clearValues, CommandObs
     observer.Deliver(ResultText::Chi, ComputeLdStatistics(state.counters, state.ld, state.decimalSeparator));
 }
 
+bool SimulateQuietly(DemoState& state, float theta, bool clearValues) {
+    // SimulateCommand's steps with the texts left out: formatting RF and the
+    // chi-square costs more than the pedigree itself.
+    state.flags.Clear();
+    SimulatePedigree(theta, state.pedigree, state.flags, state.random);
+    CountTransmissions(clearValues, state.flags, state.counters);
+    CountHaplotypes(clearValues, state.pedigree, state.counters);
+    return TryComputeChiSquare(state.counters, state.ld);
+}
+
 namespace {
 
 class Collector final : public CommandObserver {

@@ -60,6 +60,13 @@ void SimulateCommand(DemoState& state, std::string_view thetaText, bool clearVal
 /// only for the LD failure.
 void SimulateCommand(DemoState& state, float theta, bool clearValues, CommandObserver& observer);
 
+/// The same press with theta already read, without any text, for a caller
+/// that replays many presses and shows none of them: the state ends exactly
+/// as SimulateCommand leaves it. Returns whether the LD test succeeded
+/// (where SimulateCommand throws, the chi-square keeps its previous value).
+/// Cannot fail.
+bool SimulateQuietly(DemoState& state, float theta, bool clearValues);
+
 /// What one press delivered, for callers that want a record instead of hooks.
 struct CommandOutcome {
     std::array<std::string, kResultTexts> texts;

@@ -11,7 +11,7 @@ import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { windowMarkup } from "./window_markup.mjs";
+import { escapeHtml, windowMarkup } from "./window_markup.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [moduleJs, powerModuleJs, pageParts, outHtml] = process.argv.slice(2);
@@ -44,7 +44,7 @@ writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(
 // The page's script is an ES module that imports the others by name; the
 // import map gives each name its module as a data: URL, since a page opened
 // from a disk may load nothing else.
-const modules = { "charts": "charts.js", "power": "power.js", "wasm-text": "wasm_text.js" };
+const modules = { "charts": "charts.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js" };
 const importMap = { imports: {} };
 for (const [name, file] of Object.entries(modules)) {
   importMap.imports[name] = "data:text/javascript;base64," + readFileSync(join(here, file)).toString("base64");
@@ -75,6 +75,9 @@ return uPlot;
 const fills = {
   ...windowMarkup(parts),
   CHI_SQUARE_5: parts.chiSquareCritical,
+  // The session link's and the exercise's texts, as markup-safe text.
+  ...Object.fromEntries(Object.entries(parts.sessionTexts).map(([key, text]) =>
+    ["SESSION_" + key.replace(/[A-Z]/g, (c) => "_" + c).toUpperCase(), escapeHtml(text)])),
   ICON: "data:image/svg+xml;base64," +
     readFileSync(join(here, "..", "packaging", "org.linkagedemo.LinkageDemo.svg")).toString("base64"),
   UPLOT_CSS: read(join(uplot, "uPlot.min.css")),

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <new>
 #include <span>
 
 #include "demo_error.h"
+#include "haplotype_table.h"
 #include "meiosis.h"
 #include "number_text.h"
 #include "pedigree_layout.h"
@@ -13,6 +16,7 @@
 #include "power.h"
 #include "random_source.h"
 #include "run_table.h"
+#include "session_texts.h"
 #include "table_output.h"
 #include "window_controls.h"
 
@@ -58,38 +62,71 @@ DemoPage::DemoPage(char decimalSeparator) {
     ZeroCounters(state_);
 }
 
-const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValues) {
-    // Theta is read once, here, and the chart keeps the value the press used.
-    float theta = 0.0f;
+DemoPage::ReadTheta DemoPage::Read(std::string_view thetaText) const {
+    ReadTheta read;
     try {
-        theta = ParseTheta(thetaText, state_.decimalSeparator);
+        read.theta = ParseTheta(thetaText, state_.decimalSeparator);
     } catch (const DemoError& error) {
-        last_ = CommandOutcome{};
-        last_.error = error.message();
-        simulated_ = false;
-        return last_;
+        read.error = error.message();
     }
-    last_ = RunSimulateCommand(state_, theta, clearValues);
-    simulated_ = true;
-    painted_ = true;
-    rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, !last_.error));
+    return read;
+}
+
+const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValues) {
+    session_.AddPress(thetaText, clearValues);
+    if (exercise()) {
+        // Checked when the exercise began, so it reads.
+        PressRead({ParseTheta(*session_.hiddenTheta, '.'), std::nullopt}, clearValues);
+    } else {
+        PressRead(Read(thetaText), clearValues);
+    }
+    return last_;
+}
+
+void DemoPage::PressRead(const ReadTheta& read, bool clearValues, bool quiet) {
+    // Theta is read once, before, and the chart keeps the value the press used.
+    if (read.error) {
+        if (quiet) return;
+        last_ = CommandOutcome{};
+        last_.error = read.error;
+        simulated_ = false;
+        return;
+    }
+    const float theta = read.theta;
+    bool ldDefined = false;
+    if (quiet) {
+        ldDefined = SimulateQuietly(state_, theta, clearValues);
+        painted_ = true;
+    } else {
+        last_ = RunSimulateCommand(state_, theta, clearValues);
+        simulated_ = true;
+        painted_ = true;
+        ldDefined = !last_.error;
+    }
+    rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, ldDefined));
     results::AddRunRow(series_, rows_.back());
-    thetas_.push_back(static_cast<double>(theta));
+    // An exercise's theta stays off the chart and out of the CSV.
+    thetas_.push_back(exercise() ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(theta));
+    clears_.push_back(clearValues ? 1 : 0);
     const std::size_t last = thetas_.size() - 1;
     const double rf[] = {series_.rf[last], thetas_[last], series_.rfLow[last], series_.rfHigh[last]};
     rfThinning_.Add(rf);
     chiThinning_.Add(std::span<const double>(&series_.chiSquare[last], 1));
-    return last_;
 }
 
 std::string DemoPage::PressReply() const {
+    return Reply(std::vector<std::string>(last_.texts.begin(), last_.texts.begin() + last_.delivered), last_.error,
+                 simulated_);
+}
+
+std::string DemoPage::Reply(const std::vector<std::string>& texts, const std::optional<std::string>& error,
+                            bool diagram) const {
     std::string out = "{\"texts\":";
-    out += JsonStrings(std::vector<std::string>(last_.texts.begin(), last_.texts.begin() + last_.delivered));
+    out += JsonStrings(texts);
     out += ",\"error\":";
-    out += last_.error ? JsonString(ShownPart(ReportedMessage(*last_.error), kShownErrorBytes)) : std::string("null");
-    if (!simulated_) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
-    out += ",\"announcement\":" +
-           JsonString(window::PressAnnouncement(std::span<const std::string>(last_.texts.data(), last_.delivered)));
+    out += error ? JsonString(ShownPart(ReportedMessage(*error), kShownErrorBytes)) : std::string("null");
+    if (!diagram) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
+    out += ",\"announcement\":" + JsonString(window::PressAnnouncement(std::span<const std::string>(texts)));
 
     std::string alleles;
     alleles.reserve(kIndividuals * window::kGlyphsPerBlock);
@@ -126,12 +163,6 @@ std::string DemoPage::DiagramTextReply(bool coverShown) const {
     }
     return "{\"individuals\":" + JsonStrings(texts) + ",\"exposed\":\"" + exposed +
            "\",\"summary\":" + JsonString(window::DiagramSummary(view)) + "}";
-}
-
-std::string DemoPage::HistoryCsv() const {
-    std::string out = results::CsvLine(results::RunColumnNames()) + '\n';
-    for (const PressStatistics& row : rows_) out += results::CsvLine(results::RunCsvFields(row)) + '\n';
-    return out;
 }
 
 std::string DemoPage::HistorySeries() const {
@@ -180,6 +211,8 @@ std::string PageDescription() {
     out += ",\"individuals\":" + individuals + "]";
     out += ",\"blockSize\":" + std::to_string(2 * window::kGlyphSize);
     out += ",\"chiSquareCritical\":" + JsonNumber(kChiSquareCritical5);
+    out += ",\"sessionMessages\":{\"copied\":" + JsonString(window::kLinkCopied) +
+           ",\"notCopied\":" + JsonString(window::kLinkNotCopied) + "}";
     return out + "}";
 }
 

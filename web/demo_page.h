@@ -13,6 +13,7 @@
 #include "chart_thinning.h"
 #include "json_text.h"
 #include "plot_data.h"
+#include "session_link.h"
 #include "simulate_command.h"
 #include "statistics.h"
 
@@ -27,8 +28,51 @@ public:
 
     /// One press of "Simulate". A press whose theta parses adds a row to the
     /// history (its chi-square undefined when the LD test failed); a press
-    /// whose theta does not parse changes nothing. Never throws DemoError.
+    /// whose theta does not parse changes nothing but the session's link,
+    /// which records every press. In an exercise `thetaText` is ignored and
+    /// the hidden theta is pressed. Never throws DemoError.
     const CommandOutcome& Press(std::string_view thetaText, bool clearValues);
+
+    /// Reopens the session a link's fragment holds (see session_link.h) on a
+    /// page without presses: takes the link's decimal separator, covers the
+    /// ancestors when it says so and replays its presses without drawing any,
+    /// each distinct text read once. JSON {"problem":message or null,
+    /// "reply":what the window shows after the presses, as PressReply gives
+    /// it (each text as the last press that reached it left it, the last
+    /// pedigree drawn, no error) or null without presses,"theta":the last
+    /// press's text or null,"clearValues":its tick,"ancestorsHidden":bool,
+    /// "exercise":bool}. A fragment that is malformed, longer than
+    /// kMaxLinkCharacters or names more than kMaxLinkPresses presses, an
+    /// exercise whose hidden theta is no number from 0 to 1, and a session
+    /// larger than memory allows leave a fresh page and a one-line
+    /// `problem`. Never throws.
+    std::string Replay(std::string_view fragment);
+
+    /// The cover over the ancestors, shown or not, as the link records it.
+    void SetAncestorsHidden(bool hidden) { session_.ancestorsHidden = hidden; }
+
+    /// The session as a fragment, with this page's separator: JSON
+    /// {"fragment":text or null,"problem":message or null}; null with a
+    /// problem when the session no longer fits in kMaxLinkCharacters.
+    std::string FragmentReply() const;
+
+    /// The teacher's form: a fresh exercise's fragment (no separator, so
+    /// each student's page keeps its own) for `thetaText`, read with this
+    /// page's separator. JSON {"fragment":text or null,"error":message or
+    /// null}; an error when theta is no number from 0 to 1. Cannot fail.
+    std::string ExerciseLinkReply(std::string_view thetaText) const;
+
+    /// The student's "Check": `estimateText`, read as theta is, against the
+    /// pooled RF's 95% interval as the RF chart draws it, RF +- 1.96 SE with
+    /// SE = sqrt(RF (1 - RF) / n) over the n pooled transmissions, clamped
+    /// to [0, 1]; ends included. JSON {"error":message or null,"text":the
+    /// sentence to show or null,"inside":bool,"theta","rf","low","high",
+    /// "transmissions","estimate" (numbers, or null with an error)}. An error
+    /// when the estimate is not a number, outside an exercise and before the
+    /// first press. Cannot fail.
+    std::string CheckReply(std::string_view estimateText) const;
+
+    bool exercise() const { return session_.hiddenTheta.has_value(); }
 
     /// The reply to the last press as JSON: {"texts":[...],"error":string or
     /// null,"announcement":text,"alleles":"0101...","rings":"0110...",
@@ -47,8 +91,11 @@ public:
     /// simulated, the texts give the places alone.
     std::string DiagramTextReply(bool coverShown) const;
 
-    /// The pooled history as `linkage-batch run --csv` writes it: header and
-    /// one line per simulated press, each ending in '\n'.
+    /// The pooled history as `linkage-batch run --csv` writes it, with two
+    /// more columns: `theta`, the shortest text that reads back as the
+    /// press's single-precision theta (empty in an exercise), and
+    /// `clear_values`, 0 or 1. Header and one line per simulated press, each
+    /// ending in '\n'.
     std::string HistoryCsv() const;
 
     /// The history's chart series as JSON (press, rf, rfLow, rfHigh, chi,
@@ -67,7 +114,24 @@ public:
     const DemoState& state() const { return state_; }
 
 private:
+    /// A theta text as read once, for as many presses as use it.
+    struct ReadTheta {
+        float theta = 0.0f;
+        std::optional<std::string> error;
+    };
+    ReadTheta Read(std::string_view thetaText) const;
+    /// A reply as PressReply describes it, with these texts and error, and the
+    /// diagram and history's last row when `diagram` is set.
+    std::string Reply(const std::vector<std::string>& texts, const std::optional<std::string>& error,
+                      bool diagram) const;
+    /// One press with its theta already read; the link is left as it is.
+    /// A quiet press (of a replay) makes no texts and leaves the last
+    /// press's record as it was.
+    void PressRead(const ReadTheta& theta, bool clearValues, bool quiet = false);
+
     DemoState state_;
+    SessionLink session_;
+    std::vector<std::uint8_t> clears_;
     CommandOutcome last_;
     bool simulated_ = false;  // whether the last press got past its theta
     bool painted_ = false;    // whether any press has, so the diagram shows a pedigree
@@ -85,7 +149,8 @@ private:
 /// order of PressReply's texts, the cover button's two captions, the allele
 /// colours, the chi-square's 5% point, and each individual's generation,
 /// position and block corner in heap order ("individuals": [{"g","i","left",
-/// "top"}]) with the block's size ("blockSize").
+/// "top"}]) with the block's size ("blockSize"), and the session link's clipboard
+/// messages ("sessionMessages": {"copied", "notCopied"}).
 std::string PageDescription();
 
 /// What is wrong with the power form's fields, judged as `linkage-batch

@@ -4,6 +4,7 @@
 // 5% line and the decimal separator all come from the module.
 import { createCharts } from "charts";
 import { attachPower, powerState } from "power";
+import { attachSession } from "session";
 import { takeJson, takeText, withText } from "wasm-text";
 
 const $ = (id) => document.getElementById(id);
@@ -238,13 +239,15 @@ function chartSeries(module, page) {
   const chiPoints = heap[at + 1];
   const take = (from, count) => heap.slice(from, from + count);
   const rf = [0, 1, 2, 3, 4].map((k) => take(at + 2 + k * rfPoints, rfPoints));
+  // An exercise keeps its theta off the chart: NaN there, a gap to the chart.
+  if (rf[2].some(Number.isNaN)) rf[2] = Array.from(rf[2], (v) => (Number.isNaN(v) ? null : v));
   const chiAt = at + 2 + 5 * rfPoints;
   const chi = Array.from(heap.subarray(chiAt + chiPoints, chiAt + 2 * chiPoints), (v) => (Number.isNaN(v) ? null : v));
   return { rf, chi: [take(chiAt, chiPoints), chi] };
 }
 
 /** Simulate: the press goes to the program; its reply to the window, the charts and the error dialog. */
-function connectSimulate(module, page, show, charts) {
+function connectSimulate(module, page, show, charts, pressed) {
   $("Button1").addEventListener("click", () => {
     const reply = takeJson(module, withText(module, $("thetabox").value, (theta, bytes) =>
       module._page_press(page, theta, bytes, $("clval").checked ? 1 : 0)));
@@ -253,17 +256,19 @@ function connectSimulate(module, page, show, charts) {
       charts().show(chartSeries(module, page));
       $("downloadCsv").disabled = false;
     }
+    pressed();
     if (reply.error) showError(reply.error);
   });
 }
 
 /** "Hide ancestors": the cover over generations 0 to 4, and the caption that names the next press. */
-function connectCover(coverCaption) {
+function connectCover(coverCaption, covered) {
   const cover = $("hideped");
   $("Button2").addEventListener("click", () => {
     const shown = cover.getAttribute("visibility") === "hidden";
     cover.setAttribute("visibility", shown ? "visible" : "hidden");
     $("Button2").textContent = shown ? coverCaption.shown : coverCaption.hidden;
+    covered(shown);
   });
 }
 
@@ -370,8 +375,10 @@ function start(module) {
 
   const view = diagramView(description);
   let spoken = null;
-  connectSimulate(module, page, (reply) => { view(reply); spoken(reply); }, chartsNow);
-  connectCover(description.coverCaption);
+  const show = (reply) => { view(reply); spoken(reply); };
+  const session = attachSession({ module, page, messages: description.sessionMessages });
+  connectSimulate(module, page, show, chartsNow, session.pressed);
+  connectCover(description.coverCaption, session.covered);
   // After the cover's own handler, so that it reads the cover as switched.
   spoken = accessibleDiagram(module, page, description);
   connectInstructions();
@@ -381,6 +388,15 @@ function start(module) {
   attachPower({ module, separator, chiCritical: description.chiSquareCritical });
   // The power run's state, for the browser tests.
   window.LinkagePower = powerState;
+  // The session the address holds, before the first press is possible.
+  session.reopen({
+    show,
+    drawHistory: () => {
+      chartsNow().show(chartSeries(module, page));
+      $("downloadCsv").disabled = false;
+    },
+    cover: () => $("Button2").click(),
+  });
 
   $("Button1").disabled = false;
   document.body.dataset.ready = String(performance.now());

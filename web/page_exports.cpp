@@ -34,6 +34,25 @@ EMSCRIPTEN_KEEPALIVE char* page_diagram_text(linkage::web::DemoPage* page, int c
     return CReply(page->DiagramTextReply(coverShown != 0));
 }
 
+/// DemoPage::Replay of the `length` bytes at `fragment`, on a page without presses.
+EMSCRIPTEN_KEEPALIVE char* page_replay(linkage::web::DemoPage* page, const char* fragment, int length) {
+    return CReply(page->Replay(std::string_view(fragment, static_cast<std::size_t>(length))));
+}
+
+EMSCRIPTEN_KEEPALIVE char* page_fragment(linkage::web::DemoPage* page) { return CReply(page->FragmentReply()); }
+
+EMSCRIPTEN_KEEPALIVE void page_set_ancestors_hidden(linkage::web::DemoPage* page, int hidden) {
+    page->SetAncestorsHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE char* page_exercise_link(linkage::web::DemoPage* page, const char* theta, int length) {
+    return CReply(page->ExerciseLinkReply(std::string_view(theta, static_cast<std::size_t>(length))));
+}
+
+EMSCRIPTEN_KEEPALIVE char* page_check(linkage::web::DemoPage* page, const char* estimate, int length) {
+    return CReply(page->CheckReply(std::string_view(estimate, static_cast<std::size_t>(length))));
+}
+
 EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return CReply(page->HistoryCsv()); }
 
 EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }

@@ -7,6 +7,7 @@
 #include "instruction_lines.h"
 #include "json_text.h"
 #include "pedigree_layout.h"
+#include "session_texts.h"
 #include "statistics.h"
 #include "window_controls.h"
 
@@ -109,6 +110,16 @@ std::string PageMarkup() {
     out += ",\"bevel\":" + JsonString(PanelBevelSvg());
     out += ",\"legend\":" + JsonString(LegendSvg());
     out += ",\"instructions\":" + JsonStrings(window::InstructionLines());
+    out += ",\"sessionTexts\":{\"heading\":" + JsonString(window::kSessionHeading);
+    out += ",\"note\":" + JsonString(window::kSessionNote);
+    out += ",\"copyLink\":" + JsonString(window::kCopyLinkCaption);
+    out += ",\"exerciseHeading\":" + JsonString(window::kExerciseHeading);
+    out += ",\"exerciseNote\":" + JsonString(window::kExerciseNote);
+    out += ",\"exerciseTheta\":" + JsonString(window::kExerciseThetaLabel);
+    out += ",\"makeExercise\":" + JsonString(window::kMakeExerciseCaption);
+    out += ",\"exerciseLink\":" + JsonString(window::kExerciseLinkLabel);
+    out += ",\"estimate\":" + JsonString(window::kEstimateLabel);
+    out += ",\"check\":" + JsonString(window::kCheckCaption) + "}";
     out += ",\"chiSquareCritical\":" + JsonString(Number(kChiSquareCritical5));
     return out + "}";
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "failing_press.h"
+#include "haplotype_table.h"
 #include "simulate_command.h"
 #include "worked_examples.h"
 
@@ -128,6 +129,37 @@ TEST(SimulateCommand, LdFailureDeliversSevenTextsAndKeepsChiSquare) {
                 c.countDm + c.countdm == 0);
     // The next press works normally.
     EXPECT_FALSE(RunSimulateCommand(state, "0.2", false).error.has_value());
+}
+
+// A quiet press leaves the state exactly as a press with texts, through
+// ticks, thetas 0 and 1 and the LD test's failure (the first failing press
+// at 0.7, ticked), and tells whether the LD test succeeded.
+TEST(SimulateCommand, QuietPressesLeaveTheSameState) {
+    const auto failing = reference::FirstFailingPress("0.7");
+    ASSERT_TRUE(failing);
+    DemoState loud;
+    ZeroCounters(loud);
+    DemoState quiet = loud;
+    const auto same = [](const DemoState& a, const DemoState& b) {
+        return a.random.state == b.random.state && a.flags.rows == b.flags.rows &&
+               a.counters.recombinants == b.counters.recombinants &&
+               a.counters.nonrecombinants == b.counters.nonrecombinants && a.counters.countDM == b.counters.countDM &&
+               a.counters.countDm == b.counters.countDm && a.counters.countdM == b.counters.countdM &&
+               a.counters.countdm == b.counters.countdm && a.ld.total == b.ld.total &&
+               a.ld.chiSquare == b.ld.chiSquare && a.ld.expectedDM == b.ld.expectedDM;
+    };
+    int failures = 0;
+    for (std::int64_t n = 1; n <= failing->number + 3; ++n) {
+        const float theta = n > failing->number - 1 ? 0.7f : n % 5 == 0 ? 1.0f : n % 7 == 0 ? 0.0f : 0.7f;
+        const bool clear = n >= failing->number - 1 || n % 3 == 0;
+        const CommandOutcome outcome = RunSimulateCommand(loud, theta, clear);
+        const bool succeeded = SimulateQuietly(quiet, theta, clear);
+        EXPECT_EQ(succeeded, !outcome.error) << n;
+        failures += succeeded ? 0 : 1;
+        ASSERT_TRUE(same(loud, quiet)) << "press " << n;
+        if (succeeded) EXPECT_EQ(ChiSquareText(quiet.ld, '.'), outcome.texts[7]) << n;
+    }
+    EXPECT_GE(failures, 1);
 }
 
 TEST(SimulateCommand, ObserverSeesTheSequence) {

@@ -39,11 +39,13 @@ test("the history CSV is linkage-batch run --csv for the same presses", async ()
   const page_ = readFileSync(file, "utf8").split("\n");
   const batch = readFileSync(expected, "utf8").split("\n");
   assert.equal(page_.length, batch.length);
-  assert.equal(page_[0], batch[0]);
+  // The page's CSV adds each press's theta and tick after linkage-batch's columns.
+  assert.equal(page_[0], batch[0] + ",theta,clear_values");
   const header = batch[0].split(",");
   for (let n = 1; n < batch.length; ++n) {
     const got = page_[n].split(",");
     const want = batch[n].split(",");
+    if (want.length > 1) assert.deepEqual(got.slice(header.length), ["0.2", "0"], `line ${n}`);
     header.forEach((column, c) => {
       // The LOD and the p-value come from log10 and erfc, whose last bits
       // differ between the browser's C library and the desktop's.

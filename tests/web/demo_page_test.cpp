@@ -85,10 +85,14 @@ TEST(DemoPage, HistoryCsvHasRunColumnsAndOneLinePerSimulatedPress) {
     std::getline(csv, third);
     EXPECT_EQ(header,
               "press,recombinants,nonrecombinants,rf,rf_se,lod,count_DM,count_Dm,count_dM,count_dm,chi_square,"
-              "p_value,r2,d_prime");
+              "p_value,r2,d_prime,theta,clear_values");
     EXPECT_EQ(first.substr(0, 11), "1,10,52,0.1");
     EXPECT_EQ(second.substr(0, 7), "2,0,62,");
     EXPECT_EQ(third.substr(0, 2), "3,");
+    // Each press's theta as typed, read back in single precision, and its tick.
+    EXPECT_TRUE(first.ends_with(",0.2,0")) << first;
+    EXPECT_TRUE(second.ends_with(",0,1")) << second;
+    EXPECT_TRUE(third.ends_with(",0.2,0")) << third;
     EXPECT_FALSE(std::getline(csv, extra));
     const std::string series = page.HistorySeries();
     EXPECT_NE(series.find(R"("chi":[2.6)"), std::string::npos) << series;

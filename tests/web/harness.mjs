@@ -51,10 +51,11 @@ export async function launchFirefox({ languages = "en-US" } = {}) {
 }
 
 /**
- * Opens the page and records what must never happen: a request that is not
- * for the file itself or data inside it, a console error, an uncaught error.
+ * Opens the page (with `fragment`, "#..." or empty, after its address) and
+ * records what must never happen: a request that is not for the file itself
+ * or data inside it, a console error, an uncaught error.
  */
-export async function openPage(browser, { width = 1100, height = 900 } = {}) {
+export async function openPage(browser, { width = 1100, height = 900, fragment = "" } = {}) {
   const page = await browser.newPage();
   const problems = [];
   page.on("request", (request) => {
@@ -66,7 +67,7 @@ export async function openPage(browser, { width = 1100, height = 900 } = {}) {
   });
   page.on("pageerror", (error) => problems.push(`page error ${error.message}`));
   await page.setViewport({ width, height, deviceScaleFactor: 1 });
-  await page.goto(pathToFileURL(pagePath).href);
+  await page.goto(pathToFileURL(pagePath).href + fragment);
   await page.waitForSelector("body[data-ready]", { timeout: 10000 });
   return { page, problems };
 }

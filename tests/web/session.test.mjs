@@ -1,0 +1,235 @@
+// The session in the page's address: a page reopened from its link shows the
+// same window, hostile links open a fresh session at once, the hidden-theta
+// exercise presses and checks as the pooled figures say, and the history's
+// CSV carries each press's theta and tick.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import {
+  launch, openPage, press, resultTexts, diagramState, errorShown, batchLines, batchPath, waitFor,
+} from "./harness.mjs";
+
+let browser;
+let dir;
+before(async () => {
+  browser = await launch();
+  dir = mkdtempSync(join(tmpdir(), "linkage-web-session-"));
+});
+after(async () => {
+  await browser.close();
+  rmSync(dir, { recursive: true, force: true });
+});
+
+/** The address's fragment with its '#', or "" without one. */
+const fragmentOf = (url) => (url.includes("#") ? url.slice(url.indexOf("#")) : "");
+
+/** Everything a reopened page must show as the first one did. */
+async function windowState(page) {
+  return {
+    texts: await resultTexts(page),
+    diagram: await diagramState(page),
+    controls: await page.evaluate(() => ({
+      cover: document.getElementById("hideped").getAttribute("visibility"),
+      coverCaption: document.getElementById("Button2").textContent,
+      theta: document.getElementById("thetabox").value,
+      clearValues: document.getElementById("clval").checked,
+      csvDisabled: document.getElementById("downloadCsv").disabled,
+    })),
+    charts: await page.evaluate(async () => {
+      // uPlot redraws after the current task.
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      return Array.from(document.querySelectorAll("#rfChart canvas, #chiChart canvas"), (c) => c.toDataURL());
+    }),
+  };
+}
+
+/** linkage-batch's line after the presses of `script` (its script mode), too many for batchLines's buffer. */
+function lastBatchLine(script) {
+  const file = join(dir, "presses.txt");
+  writeFileSync(file, script);
+  const out = execFileSync(batchPath, ["--separator", ".", file], { encoding: "utf8", maxBuffer: 1 << 28 });
+  return out.slice(out.lastIndexOf("\n", out.length - 2) + 1, -1);
+}
+
+/** The history CSV the page downloads, as lines of fields. */
+async function downloadCsv(page, name) {
+  const downloads = join(dir, name);
+  const cdp = await page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await page.click("#downloadCsv");
+  const file = join(downloads, "linkage-history.csv");
+  await waitFor(async () => existsSync(file) && readdirSync(downloads).every((f) => !f.endsWith(".crdownload")),
+                "the download");
+  return readFileSync(file, "utf8").trim().split("\n").map((line) => line.split(","));
+}
+
+test("a session of mixed presses reopens from its link with the same window, CSV and link", async () => {
+  const { page, problems } = await openPage(browser);
+  const actions = [
+    ["0.2", false], ["0.2", false], ["0.05", true], "cover", ["abc", false], ["0.45", false], ["1", true],
+    "cover", "cover", ["0.3", false], ["<img src=x onerror=alert(1)>", false],
+  ];
+  for (const action of actions) {
+    if (action === "cover") {
+      await page.click("#Button2");
+    } else {
+      await press(page, ...action);
+      if (await errorShown(page)) await page.click("#ErrorOK");
+    }
+  }
+  const link = page.url();
+  assert.match(fragmentOf(link), /^#v1&/);
+  const first = await windowState(page);
+  const csv = await downloadCsv(page, "first");
+
+  // The CSV's new columns: each simulated press's theta and tick, in order;
+  // the texts that failed are no press of the history.
+  const header = csv[0];
+  const simulated = actions.filter((a) => a !== "cover" && !Number.isNaN(Number(a[0])));
+  assert.deepEqual(header.slice(-2), ["theta", "clear_values"]);
+  assert.deepEqual(csv.slice(1).map((row) => row.slice(-2)),
+                   simulated.map(([theta, tick]) => [theta, tick ? "1" : "0"]));
+
+  // Copy link puts the address on the clipboard.
+  await page.evaluate(() => {
+    Object.defineProperty(navigator, "clipboard", {
+      value: { writeText: async (text) => { window.copiedLink = text; } },
+    });
+  });
+  await page.click("#copyLink");
+  assert.equal(await page.evaluate(() => window.copiedLink), link);
+  assert.equal(await page.$eval("#sessionMessage", (e) => e.textContent), "Link copied to the clipboard.");
+  await page.close();
+
+  const reopened = await openPage(browser, { fragment: fragmentOf(link) });
+  assert.deepEqual(await windowState(reopened.page), first);
+  assert.equal(reopened.page.url(), link);
+  assert.equal(await errorShown(reopened.page), null);
+  assert.deepEqual(await downloadCsv(reopened.page, "reopened"), csv);
+  // The link's markup stays text.
+  assert.equal(await reopened.page.$$eval("img", (images) => images.length), 0);
+  assert.deepEqual([...problems, ...reopened.problems], []);
+  await reopened.page.close();
+});
+
+test("long runs of one press: a short link, replayed within a second, as linkage-batch pressed them", async () => {
+  // 100,000 presses at 0.2, then one more typed in the page.
+  const { page, problems } = await openPage(browser, { fragment: "#v1&d=.&t=0.2&p=0n99999" });
+  const replayMs = Number(await page.evaluate(() => document.body.dataset.replayMs));
+  console.log(`# replaying 99,999 presses took ${replayMs.toFixed(0)} ms`);
+  assert.ok(replayMs < 1000, `${replayMs} ms`);
+  await press(page, "0.2", false);
+  assert.equal(fragmentOf(page.url()), "#v1&d=.&t=0.2&p=0n100000");
+  assert.equal((await resultTexts(page)).join("\t"), lastBatchLine("0\t0.2\n".repeat(100000)));
+
+  // 10,000 presses at one theta, the cover shown, in far fewer than 100 characters.
+  const ten = await openPage(browser, { fragment: "#v1&t=0.05&p=0c9999" });
+  await ten.page.click("#Button2");
+  await press(ten.page, "0.05", true);
+  const fragment = fragmentOf(ten.page.url());
+  assert.ok(fragment.length <= 100, fragment);
+  assert.match(fragment, /p=0c10000$/);
+  assert.deepEqual([...problems, ...ten.problems], []);
+  await page.close();
+  await ten.page.close();
+});
+
+test("hostile links open a fresh session within a second, saying why", async () => {
+  const fresh = await openPage(browser);
+  const freshState = await windowState(fresh.page);
+  await fresh.page.close();
+  const kCases = [
+    ["#garbage<script>alert(1)</script>", "The link could not be read, so a fresh session was opened."],
+    ["#v1&t=0.2&p=0n%", "The link could not be read, so a fresh session was opened."],
+    ["#v1&t=0.2&p=0n99999999999999999999999999", "The link names more than 10000000 presses, so a fresh session was opened."],
+    ["#v1&t=0.2,0.3&p=0n6000000.1c6000000", "The link names more than 10000000 presses, so a fresh session was opened."],
+    // Beyond the program's limit (ten megabytes are beyond what a browser's
+    // address holds at all; the native tests read those).
+    ["#v1&t=" + "9".repeat(120_000), "The link is longer than 100000 characters, so a fresh session was opened."],
+    ["#v1&e=AAAA", "The link's hidden theta is not a number from 0 to 1, so a fresh session was opened."],
+  ];
+  for (const [fragment, message] of kCases) {
+    const { page, problems } = await openPage(browser, { fragment });
+    // The program refuses at once; the browser's own reading of a long
+    // address comes on top (about a second for 200 KB on a busy machine).
+    const [ready, replayMs] = (await page.evaluate(() => [document.body.dataset.ready, document.body.dataset.replayMs]))
+      .map(Number);
+    console.log(`# ${fragment.length} characters: refused in ${replayMs.toFixed(1)} ms, page ready after ${ready.toFixed(0)} ms`);
+    assert.ok(replayMs < 100, `${fragment.slice(0, 40)}: refused after ${replayMs} ms`);
+    assert.ok(ready < 3000, `${fragment.slice(0, 40)}: ready after ${ready} ms`);
+    assert.equal(await page.$eval("#sessionMessage", (e) => e.textContent), message);
+    assert.equal(await page.$eval("#sessionMessage", (e) => e.children.length), 0);
+    assert.equal(fragmentOf(page.url()), "");
+    assert.deepEqual(await windowState(page), freshState, fragment.slice(0, 40));
+    // The fresh session works and is linked as usual.
+    await press(page, "0.2", false);
+    assert.equal(fragmentOf(page.url()), "#v1&d=.&t=0.2&p=0n");
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+test("the exercise presses the hidden theta and checks an estimate against the pooled RF's interval", async () => {
+  const teacher = await openPage(browser);
+  const make = async (theta) => {
+    await teacher.page.$eval("#exerciseTheta", (input, value) => { input.value = value; }, theta);
+    await teacher.page.click("#exerciseMake");
+    return teacher.page.evaluate(() => [document.getElementById("exerciseMessage").textContent,
+                                         document.getElementById("exerciseLink").value]);
+  };
+  for (const bad of ["1.5", "-0.1", "abc", ""]) {
+    assert.deepEqual(await make(bad), ["The hidden theta must be a number from 0 to 1.", ""], bad);
+  }
+  const [message, link] = await make("0.3");
+  assert.equal(message, "");
+  assert.ok(!fragmentOf(link).includes("0.3"), link);
+  // A bad theta afterwards says so and keeps the link.
+  assert.deepEqual(await make("2"), ["The hidden theta must be a number from 0 to 1.", link]);
+  await teacher.page.close();
+
+  const { page, problems } = await openPage(browser, { fragment: fragmentOf(link) });
+  assert.deepEqual(await page.$eval("#thetabox", (box) => [box.value, box.readOnly]), ["?", true]);
+  const ticks = Array.from({ length: 30 }, (_, n) => n === 12);
+  for (const tick of ticks) {
+    const ticked = await page.$eval("#clval", (box) => box.checked);
+    if (ticked !== tick) await page.click("#clval");
+    await page.click("#Button1");
+  }
+  const expected = batchLines(ticks.map((tick) => ["0.3", tick]));
+  const texts = await resultTexts(page);
+  assert.equal(texts.join("\t"), expected[expected.length - 1]);
+  assert.equal(await page.$eval("#thetabox", (box) => box.value), "?");
+
+  const check = async (estimate) => {
+    await page.$eval("#estimate", (input, value) => { input.value = value; }, estimate);
+    await page.click("#checkButton");
+    return page.$eval("#checkResult", (e) => e.textContent);
+  };
+  assert.equal(await check("abc"), "The estimate must be a number.");
+  assert.deepEqual(await resultTexts(page), texts);
+
+  // The pooled figures from the window's own counts.
+  const r = Number(texts[0]);
+  const n = r + Number(texts[1]);
+  const rf = r / n;
+  const se = Math.sqrt(rf * (1 - rf) / n);
+  const low = Math.max(0, rf - 1.96 * se);
+  const high = Math.min(1, rf + 1.96 * se);
+  for (const [estimate, inside] of [[rf, true], [(low + high) / 2, true], [high + 0.01, false],
+                                     [low - 0.01, false], [0.99, false]]) {
+    const text = await check(estimate.toFixed(6));
+    assert.ok(text.startsWith(`Hidden theta 0.3. Pooled RF ${rf.toFixed(4)}, 95% interval ${low.toFixed(4)} to ` +
+                              `${high.toFixed(4)} (RF \u00b1 1.96 SE, SE = sqrt(RF (1 - RF) / n) over n = ${n} pooled`), text);
+    assert.ok(text.endsWith(inside ? "lies inside it." : "lies outside it."), `${estimate}: ${text}`);
+  }
+
+  // The exercise's CSV keeps theta out, the ticks in; its link keeps theta hidden.
+  const csv = await downloadCsv(page, "exercise");
+  assert.deepEqual(csv.slice(1).map((row) => row.slice(-2)), ticks.map((tick) => ["", tick ? "1" : "0"]));
+  assert.ok(!fragmentOf(page.url()).includes("0.3"), page.url());
+  assert.deepEqual(problems, []);
+  await page.close();
+});

@@ -1,0 +1,119 @@
+// The session's link and the hidden-theta exercise. The program writes and
+// reads the link (the page's address fragment) and judges every form; this
+// script only moves the address, the forms' texts and the replies between
+// the page and the program. Whatever a link holds reaches the page as text
+// (values and textContent), never as markup or code.
+import { takeJson, withText } from "wasm-text";
+
+const $ = (id) => document.getElementById(id);
+
+/**
+ * The address split at its '#', the fragment as written: location.hash is
+ * decoded by some browsers, the whole address never is.
+ */
+function address() {
+  const href = location.href;
+  const at = href.indexOf("#");
+  return at < 0 ? { base: href, fragment: "" } : { base: href.slice(0, at), fragment: href.slice(at + 1) };
+}
+
+/**
+ * Connects the session link's and the exercise's controls to `page`;
+ * `messages` are the program's texts for the clipboard. Returns what the
+ * window's own handlers call: pressed() after each press of Simulate,
+ * covered(hidden) after each press of the cover button, and reopen(), once
+ * at start-up, which replays the session the address holds.
+ */
+export function attachSession({ module, page, messages }) {
+  const say = (text) => { $("sessionMessage").textContent = text; };
+  const reply = (exported, text) => takeJson(module, withText(module, text, (pointer, bytes) =>
+    exported(page, pointer, bytes)));
+
+  // A press rewrites the address in place: a class's hundred presses leave
+  // one entry in the browser's history, not a hundred.
+  const write = () => {
+    const { fragment, problem } = takeJson(module, module._page_fragment(page));
+    if (fragment === null) {
+      say(problem);
+      return;
+    }
+    history.replaceState(history.state, "", address().base + "#" + fragment);
+  };
+
+  $("copyLink").addEventListener("click", async () => {
+    const link = location.href;
+    try {
+      await navigator.clipboard.writeText(link);
+      say(messages.copied);
+    } catch (error) {
+      // Older browsers and some pages opened from a disk refuse the
+      // clipboard's promise; a selected text still copies.
+      const scratch = document.createElement("textarea");
+      scratch.value = link;
+      document.body.append(scratch);
+      scratch.select();
+      let copied = false;
+      try {
+        copied = document.execCommand("copy");
+      } catch (refused) {
+        copied = false;
+      }
+      scratch.remove();
+      say(copied ? messages.copied : messages.notCopied);
+    }
+  });
+
+  $("exerciseForm").addEventListener("submit", (event) => {
+    event.preventDefault();
+    const { fragment, error } = reply(module._page_exercise_link, $("exerciseTheta").value);
+    $("exerciseMessage").textContent = error ?? "";
+    if (fragment !== null) $("exerciseLink").value = address().base + "#" + fragment;
+  });
+
+  $("checkForm").addEventListener("submit", (event) => {
+    event.preventDefault();
+    const result = reply(module._page_check, $("estimate").value);
+    $("checkResult").textContent = result.error ?? result.text;
+    $("checkResult").dataset.inside = result.error ? "" : String(result.inside);
+  });
+
+  // An address edited by hand opens as a new page would.
+  window.addEventListener("hashchange", () => location.reload());
+
+  return {
+    pressed: write,
+    covered(hidden) {
+      module._page_set_ancestors_hidden(page, hidden ? 1 : 0);
+      write();
+    },
+    /**
+     * Replays the address's session: `show` draws a press's reply,
+     * `drawHistory` the charts, `cover` presses the cover button.
+     */
+    reopen({ show, drawHistory, cover }) {
+      const { base, fragment } = address();
+      if (fragment === "") return;
+      const started = performance.now();
+      const session = reply(module._page_replay, fragment);
+      document.body.dataset.replayMs = String(performance.now() - started);
+      if (session.problem) {
+        say(session.problem);
+        history.replaceState(history.state, "", base);
+        return;
+      }
+      if (session.reply) {
+        show(session.reply);
+        if (session.reply.history) drawHistory();
+      }
+      if (session.theta !== null) $("thetabox").value = session.theta;
+      $("clval").checked = session.clearValues;
+      if (session.exercise) {
+        $("thetabox").value = "?";
+        $("thetabox").readOnly = true;
+        $("checkForm").hidden = false;
+      }
+      if (session.ancestorsHidden) cover();
+      write();
+    },
+  };
+}
