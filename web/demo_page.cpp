@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
+#include <utility>
 
+#include "classroom_texts.h"
 #include "demo_error.h"
+#include "diagram_svg.h"
+#include "lod_curve.h"
+#include "marked_text.h"
 #include "meiosis.h"
 #include "number_text.h"
 #include "pedigree_layout.h"
@@ -140,6 +146,69 @@ const std::vector<double>& DemoPage::ChartSeries() {
     return charts_;
 }
 
+std::string DemoPage::LodReply() const {
+    const std::int64_t r = state_.counters.recombinants, nr = state_.counters.nonrecombinants;
+    const results::LodCurve curve = results::ComputeLodCurve(r, nr);
+    const auto decimal = [this](double value, int decimals) {
+        std::string text = results::Fixed(value, decimals);
+        std::replace(text.begin(), text.end(), '.', state_.decimalSeparator);
+        return text;
+    };
+    const auto lodText = [&](double lod) {
+        return std::isinf(lod) ? std::string(window::kMinusInfinity) : decimal(lod, 4);
+    };
+
+    // The chart draws the maximum and the interval's ends where they are,
+    // between the tabulated thetas.
+    std::vector<double> x = curve.theta;
+    for (const double at : {curve.maxTheta, curve.supportLow, curve.supportHigh}) x.push_back(at);
+    std::sort(x.begin(), x.end());
+    x.erase(std::unique(x.begin(), x.end()), x.end());
+    std::vector<double> lod, threshold, support, maximum;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double at : x) {
+        lod.push_back(results::LodAt(r, nr, at));
+        threshold.push_back(kLodThreshold);
+        support.push_back(at >= curve.supportLow && at <= curve.supportHigh ? curve.maxLod - 1.0 : nan);
+        maximum.push_back(at == curve.maxTheta ? curve.maxLod : nan);
+    }
+
+    // The chart's LOD scale: the peak, the LOD 3 line and 10 below the peak
+    // (or down to 0 when that is lower), not the steep fall towards theta 0
+    // that would flatten the peak to a line once the class has pooled many
+    // pedigrees.
+    double lowest = 0.0;
+    for (const double value : lod) {
+        if (std::isfinite(value)) lowest = std::min(lowest, value);
+    }
+    const double low = std::max(lowest, std::min(-1.0, curve.maxLod - 10.0));
+    const double high = std::max(curve.maxLod, kLodThreshold) + 0.5;
+
+    std::string out = "{\"pressed\":" + std::string(rows_.empty() ? "false" : "true");
+    out += ",\"range\":[" + JsonNumber(low) + "," + JsonNumber(high) + "]";
+    out += ",\"summary\":" +
+           JsonString(rows_.empty() ? std::string(window::kLodBeforeFirstPress)
+                                    : window::FillPlaceholders(window::kLodSummary,
+                                                               {decimal(curve.maxLod, 2), decimal(curve.maxTheta, 3),
+                                                                decimal(curve.supportLow, 3),
+                                                                decimal(curve.supportHigh, 3)}));
+    out += ",\"theta\":" + JsonArray(curve.theta) + ",\"lod\":" + JsonArray(curve.lod);
+    out += ",\"maximum\":{\"theta\":" + JsonNumber(curve.maxTheta) + ",\"lod\":" + JsonNumber(curve.maxLod) + "}";
+    out += ",\"support\":[" + JsonNumber(curve.supportLow) + "," + JsonNumber(curve.supportHigh) + "]";
+    out += ",\"chart\":{\"theta\":" + JsonArray(x) + ",\"lod\":" + JsonArray(lod) +
+           ",\"threshold\":" + JsonArray(threshold) + ",\"support\":" + JsonArray(support) +
+           ",\"maximum\":" + JsonArray(maximum) + "}";
+    out += ",\"rows\":[";
+    for (std::size_t k = 0; k < curve.theta.size(); ++k) {
+        if (k > 0) out += ',';
+        out += JsonStrings(std::vector<std::string>{decimal(curve.theta[k], 2), lodText(curve.lod[k])});
+    }
+    out += "],\"maximumRow\":" +
+           JsonStrings(std::vector<std::string>{
+               window::FillPlaceholders(window::kLodTableMaximum, {decimal(curve.maxTheta, 4)}), lodText(curve.maxLod)});
+    return out + "}";
+}
+
 std::string PageDescription() {
     std::vector<std::string> glyphs, rings;
     for (int k = 0; k < kIndividuals; ++k) {
@@ -157,6 +226,36 @@ std::string PageDescription() {
     out += ",\"alleleColour\":{\"upper\":" + JsonString(window::HexColour(window::AlleleColour(1))) +
            ",\"lower\":" + JsonString(window::HexColour(window::AlleleColour(0))) + "}";
     out += ",\"chiSquareCritical\":" + JsonNumber(kChiSquareCritical5);
+    const window::Rect picture = window::PedigreePictureRect();
+    out += ",\"pictureRect\":{\"left\":" + std::to_string(picture.left) + ",\"top\":" + std::to_string(picture.top) +
+           ",\"width\":" + std::to_string(picture.width) + ",\"height\":" + std::to_string(picture.height) + "}";
+    out += ",\"faceColour\":" + JsonString(kFaceColour);
+    // The texts of the classroom's additions, by the data-text names that
+    // the page's markup gives their elements.
+    const std::pair<const char*, const char*> texts[] = {
+        {"lodHeading", window::kLodHeading},
+        {"lodNote", window::kLodNote},
+        {"lodChartTitle", window::kLodChartTitle},
+        {"lodChartName", window::kLodChartName},
+        {"lodThetaAxis", window::kLodThetaAxis},
+        {"lodAxis", window::kLodAxis},
+        {"lodCurveSeries", window::kLodCurveSeries},
+        {"lodThresholdSeries", window::kLodThresholdSeries},
+        {"lodSupportSeries", window::kLodSupportSeries},
+        {"lodMaximumSeries", window::kLodMaximumSeries},
+        {"lodTableSummary", window::kLodTableSummary},
+        {"lodTableCaption", window::kLodTableCaption},
+        {"savePedigreeSvg", window::kSavePedigreeSvg},
+        {"savePedigreePng", window::kSavePedigreePng},
+        {"pedigreeFileStem", window::kPedigreeFileStem},
+        {"diagramName", window::kDiagramAccessibleName},
+    };
+    out += ",\"texts\":{";
+    for (std::size_t n = 0; n < std::size(texts); ++n) {
+        if (n > 0) out += ',';
+        out += JsonString(texts[n].first) + ":" + JsonString(texts[n].second);
+    }
+    out += "}";
     return out + "}";
 }
 

@@ -53,6 +53,18 @@ public:
     /// Never throws beyond running out of memory.
     const std::vector<double>& ChartSeries();
 
+    /// The pooled LOD score curve of the counters as they stand (after the
+    /// last press that simulated) as JSON: {"pressed":bool, "range":[low,
+    /// high] of the chart's LOD scale, "summary":text,
+    /// "theta":[51], "lod":[51, null for minus infinity], "maximum":{"theta",
+    /// "lod"}, "support":[low, high], "chart":{"theta", "lod", "threshold",
+    /// "support", "maximum": arrays over the 51 thetas with the maximum's
+    /// and the interval's own thetas put in order, null where a series has no
+    /// point}, "rows":[[theta text, LOD text] x 51], "maximumRow":[row name with
+    /// theta, LOD text]}. Texts use the page's decimal separator. Before the first
+    /// press the curve is flat at 0. Never throws beyond running out of memory.
+    std::string LodReply() const;
+
     std::int64_t presses() const { return static_cast<std::int64_t>(rows_.size()); }
     const DemoState& state() const { return state_; }
 

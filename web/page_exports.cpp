@@ -29,6 +29,8 @@ EMSCRIPTEN_KEEPALIVE const double* page_chart_series(linkage::web::DemoPage* pag
     return page->ChartSeries().data();
 }
 
+EMSCRIPTEN_KEEPALIVE char* page_lod(linkage::web::DemoPage* page) { return CReply(page->LodReply()); }
+
 EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return CReply(page->HistoryCsv()); }
 
 EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }

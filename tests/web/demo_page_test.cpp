@@ -70,6 +70,39 @@ TEST(DemoPage, CommaLocaleReadsAndWritesTheComma) {
     EXPECT_NE(page.PressReply().find(R"("RF = 0,16")"), std::string::npos) << page.PressReply();
 }
 
+// The LOD reply's texts in the page's separator: the first pedigree's 10
+// recombinants of 62 peak at RF = 0.16129 with LOD 6.7677, and the curve is
+// within 1 of that from 0.07855 to 0.27675 (worked out apart, in decimal).
+TEST(DemoPage, LodReplyWritesTheCurvesNumbersInThePagesSeparator) {
+    struct Case {
+        char separator;
+        const char* summary;
+        const char* row16;  // theta 0.16
+        const char* maximumRow;
+    };
+    static constexpr Case kCases[] = {
+        {'.', "Maximum LOD 6.77 at theta 0.161; 1-LOD support interval from theta 0.079 to 0.277.",
+         R"(["0.16","6.7676"])", R"("maximumRow":["maximum, at theta 0.1613","6.7677"])"},
+        {',', "Maximum LOD 6,77 at theta 0,161; 1-LOD support interval from theta 0,079 to 0,277.",
+         R"(["0,16","6,7676"])", R"("maximumRow":["maximum, at theta 0,1613","6,7677"])"},
+    };
+    for (const Case& c : kCases) {
+        DemoPage page(c.separator);
+        const std::string before = page.LodReply();
+        EXPECT_NE(before.find(R"({"pressed":false,)"), std::string::npos) << before;
+        EXPECT_NE(before.find(JsonString("The curve appears at the first press of Simulate.")), std::string::npos);
+        page.Press(c.separator == '.' ? "0.2" : "0,2", false);
+        const std::string reply = page.LodReply();
+        EXPECT_NE(reply.find(R"({"pressed":true,)"), std::string::npos) << reply;
+        EXPECT_NE(reply.find(JsonString(c.summary)), std::string::npos) << reply;
+        EXPECT_NE(reply.find(R"("rows":[["0)" + std::string(1, c.separator) + R"(00","minus infinity"])"),
+                  std::string::npos)
+            << reply;
+        EXPECT_NE(reply.find(c.row16), std::string::npos) << reply;
+        EXPECT_NE(reply.find(c.maximumRow), std::string::npos) << reply;
+    }
+}
+
 TEST(DemoPage, HistoryCsvHasRunColumnsAndOneLinePerSimulatedPress) {
     DemoPage page('.');
     page.Press("0.2", false);
