@@ -61,6 +61,7 @@ std::string ShownPart(std::string_view text, std::size_t keep) {
 DemoPage::DemoPage(char decimalSeparator) {
     state_.decimalSeparator = decimalSeparator;
     ZeroCounters(state_);
+    lod_ = results::ComputeLodCurve(0, 0);
 }
 
 const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValues) {
@@ -77,6 +78,7 @@ const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValu
     last_ = RunSimulateCommand(state_, theta, clearValues);
     simulated_ = true;
     rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, !last_.error));
+    lod_ = results::ComputeLodCurve(state_.counters.recombinants, state_.counters.nonrecombinants);
     results::AddRunRow(series_, rows_.back());
     thetas_.push_back(static_cast<double>(theta));
     const std::size_t last = thetas_.size() - 1;
@@ -146,9 +148,32 @@ const std::vector<double>& DemoPage::ChartSeries() {
     return charts_;
 }
 
-std::string DemoPage::LodReply() const {
+const std::vector<double>& DemoPage::LodChartSeries() {
     const std::int64_t r = state_.counters.recombinants, nr = state_.counters.nonrecombinants;
-    const results::LodCurve curve = results::ComputeLodCurve(r, nr);
+    const results::LodCurve& curve = lod_;
+    // The chart draws the maximum and the interval's ends where they are,
+    // between the tabulated thetas (which are in order).
+    std::vector<double> x = curve.theta;
+    for (const double at : {curve.maxTheta, curve.supportLow, curve.supportHigh}) {
+        const auto place = std::lower_bound(x.begin(), x.end(), at);
+        if (place == x.end() || *place != at) x.insert(place, at);
+    }
+    const std::size_t n = x.size();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    lodChart_.assign(1 + 4 * n, nan);
+    lodChart_[0] = static_cast<double>(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const double lod = results::LodAt(r, nr, x[k]);
+        lodChart_[1 + k] = x[k];
+        lodChart_[1 + n + k] = std::isinf(lod) ? nan : lod;
+        if (x[k] >= curve.supportLow && x[k] <= curve.supportHigh) lodChart_[1 + 2 * n + k] = curve.maxLod - 1.0;
+        if (x[k] == curve.maxTheta) lodChart_[1 + 3 * n + k] = curve.maxLod;
+    }
+    return lodChart_;
+}
+
+std::string DemoPage::LodReply(bool withTable) const {
+    const results::LodCurve& curve = lod_;
     const auto decimal = [this](double value, int decimals) {
         std::string text = results::Fixed(value, decimals);
         std::replace(text.begin(), text.end(), '.', state_.decimalSeparator);
@@ -158,27 +183,12 @@ std::string DemoPage::LodReply() const {
         return std::isinf(lod) ? std::string(window::kMinusInfinity) : decimal(lod, 4);
     };
 
-    // The chart draws the maximum and the interval's ends where they are,
-    // between the tabulated thetas.
-    std::vector<double> x = curve.theta;
-    for (const double at : {curve.maxTheta, curve.supportLow, curve.supportHigh}) x.push_back(at);
-    std::sort(x.begin(), x.end());
-    x.erase(std::unique(x.begin(), x.end()), x.end());
-    std::vector<double> lod, threshold, support, maximum;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const double at : x) {
-        lod.push_back(results::LodAt(r, nr, at));
-        threshold.push_back(kLodThreshold);
-        support.push_back(at >= curve.supportLow && at <= curve.supportHigh ? curve.maxLod - 1.0 : nan);
-        maximum.push_back(at == curve.maxTheta ? curve.maxLod : nan);
-    }
-
     // The chart's LOD scale: the peak, the LOD 3 line and 10 below the peak
     // (or down to 0 when that is lower), not the steep fall towards theta 0
     // that would flatten the peak to a line once the class has pooled many
-    // pedigrees.
+    // pedigrees. The tabulated thetas bound the fall closely enough.
     double lowest = 0.0;
-    for (const double value : lod) {
+    for (const double value : curve.lod) {
         if (std::isfinite(value)) lowest = std::min(lowest, value);
     }
     const double low = std::max(lowest, std::min(-1.0, curve.maxLod - 10.0));
@@ -186,18 +196,16 @@ std::string DemoPage::LodReply() const {
 
     std::string out = "{\"pressed\":" + std::string(rows_.empty() ? "false" : "true");
     out += ",\"range\":[" + JsonNumber(low) + "," + JsonNumber(high) + "]";
+    out += ",\"threshold\":" + JsonNumber(kLodThreshold);
     out += ",\"summary\":" +
            JsonString(rows_.empty() ? std::string(window::kLodBeforeFirstPress)
                                     : window::FillPlaceholders(window::kLodSummary,
                                                                {decimal(curve.maxLod, 2), decimal(curve.maxTheta, 3),
                                                                 decimal(curve.supportLow, 3),
                                                                 decimal(curve.supportHigh, 3)}));
-    out += ",\"theta\":" + JsonArray(curve.theta) + ",\"lod\":" + JsonArray(curve.lod);
     out += ",\"maximum\":{\"theta\":" + JsonNumber(curve.maxTheta) + ",\"lod\":" + JsonNumber(curve.maxLod) + "}";
     out += ",\"support\":[" + JsonNumber(curve.supportLow) + "," + JsonNumber(curve.supportHigh) + "]";
-    out += ",\"chart\":{\"theta\":" + JsonArray(x) + ",\"lod\":" + JsonArray(lod) +
-           ",\"threshold\":" + JsonArray(threshold) + ",\"support\":" + JsonArray(support) +
-           ",\"maximum\":" + JsonArray(maximum) + "}";
+    if (!withTable) return out + "}";
     out += ",\"rows\":[";
     for (std::size_t k = 0; k < curve.theta.size(); ++k) {
         if (k > 0) out += ',';

@@ -5,8 +5,13 @@ import { chartAxis, chartWidth, loadChartLibrary } from "charts";
 
 const kHeight = 260;
 
-/** The curve's chart, summary and table, empty; `texts` are the program's. */
-export function createLodView(texts) {
+/**
+ * The curve's chart, summary and table; `texts` are the program's, and
+ * `source` reads the program's curve: reply(withTable) its JSON
+ * (DemoPage::LodReply), series() its chart's arrays [theta, LOD, interval,
+ * maximum] with null where a series has no point.
+ */
+export function createLodView(texts, source) {
   loadChartLibrary();
   const element = document.getElementById("lodChart");
   let range = [-1, 3.5];
@@ -27,34 +32,49 @@ export function createLodView(texts) {
   window.addEventListener("resize", () => chart.setSize({ width: chartWidth(element), height: kHeight }));
 
   const summary = document.getElementById("lodSummary");
+  const details = document.getElementById("lodDetails");
   const body = document.querySelector("#lodTable tbody");
   const foot = document.querySelectorAll("#lodTable tfoot th, #lodTable tfoot td");
-  // The 51 rows are made once and their cells rewritten at each press.
+  // The 51 rows are made once and their cells rewritten.
   const cells = [];
+  let threshold = [];
+
+  // The table is asked for and written only while it is open (its rows are
+  // hidden, from assistive technology too, while it is closed): its texts
+  // would cost a press as much again.
+  function fillTable() {
+    const reply = source.reply(true);
+    if (cells.length === 0) {
+      for (let k = 0; k < reply.rows.length; ++k) {
+        const row = body.insertRow();
+        const head = document.createElement("th");
+        head.scope = "row";
+        row.appendChild(head);
+        cells.push([head, row.insertCell()]);
+      }
+    }
+    reply.rows.forEach(([theta, lod], k) => {
+      cells[k][0].textContent = theta;
+      cells[k][1].textContent = lod;
+    });
+    foot[0].textContent = reply.maximumRow[0];
+    foot[1].textContent = reply.maximumRow[1];
+  }
+  details.addEventListener("toggle", () => {
+    if (details.open) fillTable();
+  });
 
   return {
     chart,
-    /** Draws the program's reply to a press (DemoPage::LodReply). */
-    show(reply) {
+    /** Draws the curve as the program has it now. */
+    show() {
+      const reply = source.reply(false);
       summary.textContent = reply.summary;
-      const c = reply.chart;
       range = reply.range;
-      chart.setData([c.theta, c.lod, c.threshold, c.support, c.maximum]);
-      if (cells.length === 0) {
-        for (let k = 0; k < reply.rows.length; ++k) {
-          const row = body.insertRow();
-          const head = document.createElement("th");
-          head.scope = "row";
-          row.appendChild(head);
-          cells.push([head, row.insertCell()]);
-        }
-      }
-      reply.rows.forEach(([theta, lod], k) => {
-        cells[k][0].textContent = theta;
-        cells[k][1].textContent = lod;
-      });
-      foot[0].textContent = reply.maximumRow[0];
-      foot[1].textContent = reply.maximumRow[1];
+      const [theta, lod, support, maximum] = source.series();
+      if (threshold.length !== theta.length) threshold = new Array(theta.length).fill(reply.threshold);
+      chart.setData([theta, lod, threshold, support, maximum]);
+      if (details.open) fillTable();
     },
   };
 }

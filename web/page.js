@@ -168,6 +168,21 @@ function chartSeries(module, page) {
   return { rf, chi: [take(chiAt, chiPoints), chi] };
 }
 
+/** The LOD curve as the program has it: its texts, and its chart's arrays copied out of the module's memory. */
+function lodSource(module, page) {
+  return {
+    reply: (withTable) => takeJson(module, module._page_lod(page, withTable ? 1 : 0)),
+    series() {
+      const heap = module.HEAPF64;
+      const at = module._page_lod_series(page) / 8;
+      const n = heap[at];
+      const take = (k, gaps) => Array.from(heap.subarray(at + 1 + k * n, at + 1 + (k + 1) * n),
+        (v) => (gaps && Number.isNaN(v) ? null : v));
+      return [take(0, false), take(1, true), take(2, true), take(3, true)];
+    },
+  };
+}
+
 /** Simulate: the press goes to the program; its reply to the window, the charts and the error dialog. */
 function connectSimulate(module, page, show, charts, lod) {
   $("Button1").addEventListener("click", () => {
@@ -176,7 +191,7 @@ function connectSimulate(module, page, show, charts, lod) {
     show(reply);
     if (reply.history) {
       charts().show(chartSeries(module, page));
-      lod().show(takeJson(module, module._page_lod(page)));
+      lod().show();
       $("downloadCsv").disabled = false;
     }
     if (reply.error) showError(reply.error);
@@ -324,8 +339,8 @@ function start(module) {
   let lodView = null;
   const lodNow = () => {
     if (!lodView) {
-      lodView = createLodView(description.texts);
-      lodView.show(takeJson(module, module._page_lod(page)));
+      lodView = createLodView(description.texts, lodSource(module, page));
+      lodView.show();
     }
     return lodView;
   };

@@ -29,7 +29,15 @@ EMSCRIPTEN_KEEPALIVE const double* page_chart_series(linkage::web::DemoPage* pag
     return page->ChartSeries().data();
 }
 
-EMSCRIPTEN_KEEPALIVE char* page_lod(linkage::web::DemoPage* page) { return CReply(page->LodReply()); }
+EMSCRIPTEN_KEEPALIVE char* page_lod(linkage::web::DemoPage* page, int withTable) {
+    return CReply(page->LodReply(withTable != 0));
+}
+
+/// DemoPage::LodChartSeries's block of doubles, owned by the page and valid
+/// until the next call.
+EMSCRIPTEN_KEEPALIVE const double* page_lod_series(linkage::web::DemoPage* page) {
+    return page->LodChartSeries().data();
+}
 
 EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return CReply(page->HistoryCsv()); }
 

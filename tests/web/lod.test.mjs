@@ -60,18 +60,21 @@ test("the LOD table and chart hold the pooled curve, its maximum and its 1-LOD s
   // does not parse and changes nothing.
   const presses = [["0.2", false], ["0.2", false], ["0.3", true], ["0.35", false], ["abc", false], ["0", true],
                    ["0.45", false], ["0.5", true]];
-  for (const [theta, tick] of presses) {
+  for (const [index, [theta, tick]] of presses.entries()) {
     await press(page, theta, tick);
     if (theta === "abc") {
       await page.keyboard.press("Enter");  // closes the error box
       continue;
     }
+    // The table is opened after the second press: what it shows then, and
+    // at each press after, is the curve of the counts at that moment.
+    if (index === 1) await page.click("#lodDetails summary");
     const shown = await lodShown(page);
     const { r, nr } = shown;
     const n = r + nr;
     const what = `after theta ${theta}: R ${r}, NR ${nr}`;
     assert.ok(shown.inDetails, "the table sits in a <details>");
-    assert.equal(shown.rows.length, 51, what);
+    if (index > 0) assert.equal(shown.rows.length, 51, what);
     shown.rows.forEach(([theta, lod], k) => {
       assert.equal(theta, (k / 100).toFixed(2), what);
       const expected = lodAt(r, nr, k / 100);
@@ -98,8 +101,10 @@ test("the LOD table and chart hold the pooled curve, its maximum and its 1-LOD s
     const drawnPeak = maximum.findIndex((v) => v !== null);
     assert.ok(Math.abs(xs[drawnPeak] - peakTheta) <= 1e-15, `${what}: peak drawn at ${xs[drawnPeak]}`);
     assert.ok(Math.abs(maximum[drawnPeak] - peak) <= 1e-9, `${what}: peak ${maximum[drawnPeak]}`);
-    assert.ok(shown.maximum[0].includes(peakTheta.toFixed(4)), `${what}: ${shown.maximum[0]}`);
-    assert.ok(Math.abs(Number(shown.maximum[1]) - peak) <= 0.5e-4 + 1e-9, `${what}: ${shown.maximum[1]}`);
+    if (index > 0) {
+      assert.ok(shown.maximum[0].includes(peakTheta.toFixed(4)), `${what}: ${shown.maximum[0]}`);
+      assert.ok(Math.abs(Number(shown.maximum[1]) - peak) <= 0.5e-4 + 1e-9, `${what}: ${shown.maximum[1]}`);
+    }
     // The support interval, found here by another method.
     const low = r === 0 ? 0 : crossing(r, nr, peak - 1, 1e-300, peakTheta) ?? 0;
     const high = crossing(r, nr, peak - 1, peakTheta, 0.5) ?? 0.5;
