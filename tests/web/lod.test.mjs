@@ -3,6 +3,8 @@
 // here from the counts the window shows.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { PNG } from "pngjs";
 import { launch, openPage, press } from "./harness.mjs";
 
@@ -120,6 +122,41 @@ test("the LOD table and chart hold the pooled curve, its maximum and its 1-LOD s
       assert.ok(Math.abs(text - value) <= 0.0005 + 1e-9, `${shown.summary}: ${value}`);
     }
   }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("the open LOD table is read as a table: caption, column and row headers, no axe violation", async () => {
+  const require = createRequire(import.meta.url);
+  const axeSource = readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+  const { page, problems } = await openPage(browser);
+  await press(page, "0.2", false);
+  await page.click("#lodDetails summary");
+  const shape = await page.evaluate(() => {
+    const table = document.getElementById("lodTable");
+    return {
+      caption: table.caption.textContent,
+      columns: [...table.tHead.rows[0].cells].map((c) => [c.tagName, c.scope, c.textContent]),
+      rowHeads: [...table.tBodies[0].rows].every((r) => r.cells[0].tagName === "TH" && r.cells[0].scope === "row"),
+      footHead: [table.tFoot.rows[0].cells[0].tagName, table.tFoot.rows[0].cells[0].scope],
+      chartName: document.getElementById("lodChart").getAttribute("aria-label"),
+      status: document.getElementById("lodSummary").getAttribute("role"),
+    };
+  });
+  assert.ok(shape.caption.length > 0);
+  assert.deepEqual(shape.columns.map((c) => c.slice(0, 2)), [["TH", "col"], ["TH", "col"]]);
+  assert.ok(shape.columns.every((c) => c[2].length > 0));
+  assert.ok(shape.rowHeads);
+  assert.deepEqual(shape.footHead, ["TH", "row"]);
+  assert.ok(shape.chartName.length > 0);
+  assert.equal(shape.status, "status");
+  await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document.getElementById("classroom"), { resultTypes: ["violations"] });
+    return result.violations.filter((v) => v.impact === "serious" || v.impact === "critical")
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  });
+  assert.deepEqual(violations, []);
   assert.deepEqual(problems, []);
   await page.close();
 });
