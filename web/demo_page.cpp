@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "classroom_texts.h"
@@ -32,6 +34,24 @@ constexpr std::size_t kShownErrorBytes = 16384;
 /// Text that reads back as `value`, as the CSV writes it; "null" for NaN,
 /// which JSON lacks.
 std::string JsonNumber(double value) { return std::isfinite(value) ? results::FullPrecision(value) : "null"; }
+
+/// Appends each of `parts` to `out`: one call for a whole piece of JSON,
+/// where a chain of + would make a temporary text at every step.
+void Append(std::string& out, std::initializer_list<std::string_view> parts) {
+    for (const std::string_view part : parts) out += part;
+}
+
+/// `value` with `decimals` decimals and the page's separator.
+[[gnu::noinline]] std::string DecimalText(double value, int decimals, char separator) {
+    std::string text = results::Fixed(value, decimals);
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
+}
+
+/// A LOD for people: four decimals, or the words for minus infinity.
+std::string LodText(double lod, char separator) {
+    return std::isinf(lod) ? std::string(window::kMinusInfinity) : DecimalText(lod, 4, separator);
+}
 
 std::string JsonArray(const std::vector<double>& values) {
     std::string out = "[";
@@ -174,14 +194,7 @@ const std::vector<double>& DemoPage::LodChartSeries() {
 
 std::string DemoPage::LodReply(bool withTable) const {
     const results::LodCurve& curve = lod_;
-    const auto decimal = [this](double value, int decimals) {
-        std::string text = results::Fixed(value, decimals);
-        std::replace(text.begin(), text.end(), '.', state_.decimalSeparator);
-        return text;
-    };
-    const auto lodText = [&](double lod) {
-        return std::isinf(lod) ? std::string(window::kMinusInfinity) : decimal(lod, 4);
-    };
+    const char separator = state_.decimalSeparator;
 
     // The chart's LOD scale: the peak, the LOD 3 line and 10 below the peak
     // (or down to 0 when that is lower), not the steep fall towards theta 0
@@ -194,27 +207,30 @@ std::string DemoPage::LodReply(bool withTable) const {
     const double low = std::max(lowest, std::min(-1.0, curve.maxLod - 10.0));
     const double high = std::max(curve.maxLod, kLodThreshold) + 0.5;
 
-    std::string out = "{\"pressed\":" + std::string(rows_.empty() ? "false" : "true");
-    out += ",\"range\":[" + JsonNumber(low) + "," + JsonNumber(high) + "]";
-    out += ",\"threshold\":" + JsonNumber(kLodThreshold);
-    out += ",\"summary\":" +
-           JsonString(rows_.empty() ? std::string(window::kLodBeforeFirstPress)
-                                    : window::FillPlaceholders(window::kLodSummary,
-                                                               {decimal(curve.maxLod, 2), decimal(curve.maxTheta, 3),
-                                                                decimal(curve.supportLow, 3),
-                                                                decimal(curve.supportHigh, 3)}));
-    out += ",\"maximum\":{\"theta\":" + JsonNumber(curve.maxTheta) + ",\"lod\":" + JsonNumber(curve.maxLod) + "}";
-    out += ",\"support\":[" + JsonNumber(curve.supportLow) + "," + JsonNumber(curve.supportHigh) + "]";
-    if (!withTable) return out + "}";
-    out += ",\"rows\":[";
-    for (std::size_t k = 0; k < curve.theta.size(); ++k) {
-        if (k > 0) out += ',';
-        out += JsonStrings(std::vector<std::string>{decimal(curve.theta[k], 2), lodText(curve.lod[k])});
+    const std::string summary =
+        rows_.empty() ? std::string(window::kLodBeforeFirstPress)
+                      : window::FillPlaceholders(window::kLodSummary, {DecimalText(curve.maxLod, 2, separator),
+                                                                       DecimalText(curve.maxTheta, 3, separator),
+                                                                       DecimalText(curve.supportLow, 3, separator),
+                                                                       DecimalText(curve.supportHigh, 3, separator)});
+    std::string out;
+    Append(out, {"{\"pressed\":", rows_.empty() ? "false" : "true", ",\"range\":[", JsonNumber(low), ",",
+                 JsonNumber(high), "],\"threshold\":", JsonNumber(kLodThreshold), ",\"summary\":", JsonString(summary),
+                 ",\"maximum\":{\"theta\":", JsonNumber(curve.maxTheta), ",\"lod\":", JsonNumber(curve.maxLod),
+                 "},\"support\":[", JsonNumber(curve.supportLow), ",", JsonNumber(curve.supportHigh), "]"});
+    if (withTable) {
+        out += ",\"rows\":[";
+        for (std::size_t k = 0; k < curve.theta.size(); ++k) {
+            Append(out, {k > 0 ? ",[" : "[", JsonString(DecimalText(curve.theta[k], 2, separator)), ",",
+                         JsonString(LodText(curve.lod[k], separator)), "]"});
+        }
+        Append(out, {"],\"maximumRow\":[",
+                     JsonString(window::FillPlaceholders(window::kLodTableMaximum,
+                                                         {DecimalText(curve.maxTheta, 4, separator)})),
+                     ",", JsonString(LodText(curve.maxLod, separator)), "]"});
     }
-    out += "],\"maximumRow\":" +
-           JsonStrings(std::vector<std::string>{
-               window::FillPlaceholders(window::kLodTableMaximum, {decimal(curve.maxTheta, 4)}), lodText(curve.maxLod)});
-    return out + "}";
+    out += '}';
+    return out;
 }
 
 std::string PageDescription() {
@@ -235,9 +251,9 @@ std::string PageDescription() {
            ",\"lower\":" + JsonString(window::HexColour(window::AlleleColour(0))) + "}";
     out += ",\"chiSquareCritical\":" + JsonNumber(kChiSquareCritical5);
     const window::Rect picture = window::PedigreePictureRect();
-    out += ",\"pictureRect\":{\"left\":" + std::to_string(picture.left) + ",\"top\":" + std::to_string(picture.top) +
-           ",\"width\":" + std::to_string(picture.width) + ",\"height\":" + std::to_string(picture.height) + "}";
-    out += ",\"faceColour\":" + JsonString(kFaceColour);
+    Append(out, {",\"pictureRect\":{\"left\":", std::to_string(picture.left), ",\"top\":", std::to_string(picture.top),
+                 ",\"width\":", std::to_string(picture.width), ",\"height\":", std::to_string(picture.height),
+                 "},\"faceColour\":", JsonString(kFaceColour)});
     // The texts of the classroom's additions, by the data-text names that
     // the page's markup gives their elements.
     const std::pair<const char*, const char*> texts[] = {
@@ -261,7 +277,7 @@ std::string PageDescription() {
     out += ",\"texts\":{";
     for (std::size_t n = 0; n < std::size(texts); ++n) {
         if (n > 0) out += ',';
-        out += JsonString(texts[n].first) + ":" + JsonString(texts[n].second);
+        Append(out, {JsonString(texts[n].first), ":", JsonString(texts[n].second)});
     }
     out += "}";
     return out + "}";
