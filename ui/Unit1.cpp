@@ -11,6 +11,7 @@
 #include "ErrorReport.h"
 #include "decimal_separator.h"
 #include "Look.h"
+#include "PedigreePicture.h"
 #include "PushButton.h"
 #include "Unit2.h"
 #include "window_controls.h"
@@ -232,6 +233,7 @@ void TForm1::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this, [this] { errors_.Run([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { errors_.Run([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { errors_.Run([this] { Button3Click(); }); });
+    AttachPedigreeMenu(*Panel1, errors_);
 }
 
 Shape* TForm1::Glyph(int g, int i, GlyphCode code) const {

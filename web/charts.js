@@ -11,6 +11,10 @@ const kLight = { legend: { live: false }, cursor: { points: { show: false } } };
 const kFont = '12px "Liberation Sans", Arial, sans-serif';
 const kLabelFont = "bold " + kFont;
 const axis = (label) => ({ label, font: kFont, labelFont: kLabelFont });
+// Presses are counted: their axis steps by whole numbers only, never 1.2,
+// 1.4 ... between the first two presses.
+const kWholeSteps = [1, 2, 5].flatMap((step) => Array.from({ length: 8 }, (_, e) => step * 10 ** e)).sort((a, b) => a - b);
+const pressAxis = (label) => ({ ...axis(label), incrs: kWholeSteps, values: (u, splits) => splits.map(String) });
 function width(element) {
   return Math.max(240, Math.min(540, element.parentElement.clientWidth - 2));
 }
@@ -32,21 +36,22 @@ export function createCharts(chiCritical) {
   const rfChart = new window.uPlot({
     title: "Pooled RF", width: width(rfElement), height: 240,
     scales: { x: { time: false }, y: { range: [0, 1] } },
-    axes: [axis("press"), axis("RF")],
+    axes: [pressAxis("press"), axis("RF")],
+    // theta last, drawn over the band and its edges.
     series: [
       { label: "press" },
       { label: "RF", stroke: "#c00000", width: 2 },
-      { label: "theta", stroke: "#2060c0", dash: [6, 4], points: { show: false } },
       { label: "95% low", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
       { label: "95% high", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
+      { label: "theta", stroke: "#2060c0", dash: [6, 4], points: { show: false } },
     ],
-    bands: [{ series: [4, 3], fill: "rgba(192,0,0,0.12)" }],
+    bands: [{ series: [3, 2], fill: "rgba(192,0,0,0.12)" }],
     ...kLight,
   }, [[], [], [], [], []], rfElement);
   const chiChart = new window.uPlot({
     title: "Pooled chi-square", width: width(chiElement), height: 240,
     scales: { x: { time: false } },
-    axes: [axis("press"), axis("chi-square")],
+    axes: [pressAxis("press"), axis("chi-square")],
     series: [
       { label: "press" },
       { label: "chi-square", stroke: "#c00000", width: 2, spanGaps: false },
@@ -63,6 +68,8 @@ export function createCharts(chiCritical) {
   // The 5% line, as long as the chi-square series the chart draws.
   let critical = [];
   return {
+    rfChart,
+    chiChart,
     /**
      * The history as the program thins it for the charts: rf is [press, rf,
      * theta, 95% low, 95% high], chi is [press, chi-square (null where
@@ -70,7 +77,7 @@ export function createCharts(chiCritical) {
      */
     show({ rf, chi }) {
       if (critical.length !== chi[0].length) critical = new Array(chi[0].length).fill(chiCritical);
-      rfChart.setData(rf);
+      rfChart.setData([rf[0], rf[1], rf[3], rf[4], rf[2]]);
       chiChart.setData([chi[0], chi[1], critical]);
     },
   };
@@ -96,3 +103,6 @@ export function drawPower(element, reply, chiCritical) {
     ],
   }, [n, reply.ld, reply.linkage], element);
 }
+
+// For the page's other charts.
+export { axis as chartAxis, width as chartWidth, loadLibrary as loadChartLibrary };

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <new>
 #include <span>
+#include <string_view>
+#include <utility>
 
+#include "classroom_texts.h"
 #include "demo_error.h"
+#include "diagram_svg.h"
 #include "haplotype_table.h"
+#include "lod_curve.h"
+#include "marked_text.h"
 #include "meiosis.h"
 #include "number_text.h"
 #include "pedigree_layout.h"
@@ -31,6 +38,24 @@ constexpr std::size_t kShownErrorBytes = 16384;
 /// Text that reads back as `value`, as the CSV writes it; "null" for NaN,
 /// which JSON lacks.
 std::string JsonNumber(double value) { return std::isfinite(value) ? results::FullPrecision(value) : "null"; }
+
+/// Appends each of `parts` to `out`: one call for a whole piece of JSON,
+/// where a chain of + would make a temporary text at every step.
+void Append(std::string& out, std::initializer_list<std::string_view> parts) {
+    for (const std::string_view part : parts) out += part;
+}
+
+/// `value` with `decimals` decimals and the page's separator.
+[[gnu::noinline]] std::string DecimalText(double value, int decimals, char separator) {
+    std::string text = results::Fixed(value, decimals);
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
+}
+
+/// A LOD for people: four decimals, or the words for minus infinity.
+std::string LodText(double lod, char separator) {
+    return std::isinf(lod) ? std::string(window::kMinusInfinity) : DecimalText(lod, 4, separator);
+}
 
 std::string JsonArray(const std::vector<double>& values) {
     std::string out = "[";
@@ -60,6 +85,7 @@ std::string ShownPart(std::string_view text, std::size_t keep) {
 DemoPage::DemoPage(char decimalSeparator) {
     state_.decimalSeparator = decimalSeparator;
     ZeroCounters(state_);
+    lod_ = results::ComputeLodCurve(0, 0);
 }
 
 DemoPage::ReadTheta DemoPage::Read(std::string_view thetaText) const {
@@ -102,6 +128,8 @@ void DemoPage::PressRead(const ReadTheta& read, bool clearValues, bool quiet) {
         simulated_ = true;
         painted_ = true;
         ldDefined = !last_.error;
+        // A replay's quiet presses skip it: only the last press's curve is shown.
+        lod_ = results::ComputeLodCurve(state_.counters.recombinants, state_.counters.nonrecombinants);
     }
     rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, ldDefined));
     results::AddRunRow(series_, rows_.back());
@@ -187,6 +215,71 @@ const std::vector<double>& DemoPage::ChartSeries() {
     return charts_;
 }
 
+const std::vector<double>& DemoPage::LodChartSeries() {
+    const std::int64_t r = state_.counters.recombinants, nr = state_.counters.nonrecombinants;
+    const results::LodCurve& curve = lod_;
+    // The chart draws the maximum and the interval's ends where they are,
+    // between the tabulated thetas (which are in order).
+    std::vector<double> x = curve.theta;
+    for (const double at : {curve.maxTheta, curve.supportLow, curve.supportHigh}) {
+        const auto place = std::lower_bound(x.begin(), x.end(), at);
+        if (place == x.end() || *place != at) x.insert(place, at);
+    }
+    const std::size_t n = x.size();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    lodChart_.assign(1 + 4 * n, nan);
+    lodChart_[0] = static_cast<double>(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const double lod = results::LodAt(r, nr, x[k]);
+        lodChart_[1 + k] = x[k];
+        lodChart_[1 + n + k] = std::isinf(lod) ? nan : lod;
+        if (x[k] >= curve.supportLow && x[k] <= curve.supportHigh) lodChart_[1 + 2 * n + k] = curve.maxLod - 1.0;
+        if (x[k] == curve.maxTheta) lodChart_[1 + 3 * n + k] = curve.maxLod;
+    }
+    return lodChart_;
+}
+
+std::string DemoPage::LodReply(bool withTable) const {
+    const results::LodCurve& curve = lod_;
+    const char separator = state_.decimalSeparator;
+
+    // The chart's LOD scale: the peak, the LOD 3 line and 10 below the peak
+    // (or down to 0 when that is lower), not the steep fall towards theta 0
+    // that would flatten the peak to a line once the class has pooled many
+    // pedigrees. The tabulated thetas bound the fall closely enough.
+    double lowest = 0.0;
+    for (const double value : curve.lod) {
+        if (std::isfinite(value)) lowest = std::min(lowest, value);
+    }
+    const double low = std::max(lowest, std::min(-1.0, curve.maxLod - 10.0));
+    const double high = std::max(curve.maxLod, kLodThreshold) + 0.5;
+
+    const std::string summary =
+        rows_.empty() ? std::string(window::kLodBeforeFirstPress)
+                      : window::FillPlaceholders(window::kLodSummary, {DecimalText(curve.maxLod, 2, separator),
+                                                                       DecimalText(curve.maxTheta, 3, separator),
+                                                                       DecimalText(curve.supportLow, 3, separator),
+                                                                       DecimalText(curve.supportHigh, 3, separator)});
+    std::string out;
+    Append(out, {"{\"pressed\":", rows_.empty() ? "false" : "true", ",\"range\":[", JsonNumber(low), ",",
+                 JsonNumber(high), "],\"threshold\":", JsonNumber(kLodThreshold), ",\"summary\":", JsonString(summary),
+                 ",\"maximum\":{\"theta\":", JsonNumber(curve.maxTheta), ",\"lod\":", JsonNumber(curve.maxLod),
+                 "},\"support\":[", JsonNumber(curve.supportLow), ",", JsonNumber(curve.supportHigh), "]"});
+    if (withTable) {
+        out += ",\"rows\":[";
+        for (std::size_t k = 0; k < curve.theta.size(); ++k) {
+            Append(out, {k > 0 ? ",[" : "[", JsonString(DecimalText(curve.theta[k], 2, separator)), ",",
+                         JsonString(LodText(curve.lod[k], separator)), "]"});
+        }
+        Append(out, {"],\"maximumRow\":[",
+                     JsonString(window::FillPlaceholders(window::kLodTableMaximum,
+                                                         {DecimalText(curve.maxTheta, 4, separator)})),
+                     ",", JsonString(LodText(curve.maxLod, separator)), "]"});
+    }
+    out += '}';
+    return out;
+}
+
 std::string PageDescription() {
     std::vector<std::string> glyphs, rings;
     std::string individuals = "[";
@@ -213,6 +306,36 @@ std::string PageDescription() {
     out += ",\"chiSquareCritical\":" + JsonNumber(kChiSquareCritical5);
     out += ",\"sessionMessages\":{\"copied\":" + JsonString(window::kLinkCopied) +
            ",\"notCopied\":" + JsonString(window::kLinkNotCopied) + "}";
+    const window::Rect picture = window::PedigreePictureRect();
+    Append(out, {",\"pictureRect\":{\"left\":", std::to_string(picture.left), ",\"top\":", std::to_string(picture.top),
+                 ",\"width\":", std::to_string(picture.width), ",\"height\":", std::to_string(picture.height),
+                 "},\"faceColour\":", JsonString(kFaceColour)});
+    // The texts of the classroom's additions, by the data-text names that
+    // the page's markup gives their elements.
+    const std::pair<const char*, const char*> texts[] = {
+        {"lodHeading", window::kLodHeading},
+        {"lodNote", window::kLodNote},
+        {"lodChartTitle", window::kLodChartTitle},
+        {"lodChartName", window::kLodChartName},
+        {"lodThetaAxis", window::kLodThetaAxis},
+        {"lodAxis", window::kLodAxis},
+        {"lodCurveSeries", window::kLodCurveSeries},
+        {"lodThresholdSeries", window::kLodThresholdSeries},
+        {"lodSupportSeries", window::kLodSupportSeries},
+        {"lodMaximumSeries", window::kLodMaximumSeries},
+        {"lodTableSummary", window::kLodTableSummary},
+        {"lodTableCaption", window::kLodTableCaption},
+        {"savePedigreeSvg", window::kSavePedigreeSvg},
+        {"savePedigreePng", window::kSavePedigreePng},
+        {"pedigreeFileStem", window::kPedigreeFileStem},
+        {"diagramName", window::kDiagramAccessibleName},
+    };
+    out += ",\"texts\":{";
+    for (std::size_t n = 0; n < std::size(texts); ++n) {
+        if (n > 0) out += ',';
+        Append(out, {JsonString(texts[n].first), ":", JsonString(texts[n].second)});
+    }
+    out += "}";
     return out + "}";
 }
 

@@ -12,6 +12,7 @@
 
 #include "chart_thinning.h"
 #include "json_text.h"
+#include "lod_curve.h"
 #include "plot_data.h"
 #include "session_link.h"
 #include "simulate_command.h"
@@ -110,6 +111,24 @@ public:
     /// Never throws beyond running out of memory.
     const std::vector<double>& ChartSeries();
 
+    /// The pooled LOD score curve of the counters as they stand (after the
+    /// last press that simulated) as JSON: {"pressed":bool, "range":[low,
+    /// high] of the chart's LOD scale, "threshold":the LOD 3 line,
+    /// "summary":text, "maximum":{"theta", "lod"}, "support":[low, high]},
+    /// and with `withTable` also "rows":[[theta text, LOD text] x 51] and
+    /// "maximumRow":[row name with theta, LOD text]. Texts use the page's
+    /// decimal separator. Before the first press the curve is flat at 0.
+    /// Never throws beyond running out of memory.
+    std::string LodReply(bool withTable) const;
+
+    /// What the LOD chart draws, in one block of doubles: the point count n,
+    /// then n thetas (the 51 tabulated ones with the maximum's and the
+    /// support interval's own put in order), the LOD at each (NaN for minus
+    /// infinity), the support interval's level where theta lies in it and
+    /// the maximum at its theta (NaN elsewhere). Valid until the next call.
+    /// Never throws beyond running out of memory.
+    const std::vector<double>& LodChartSeries();
+
     std::int64_t presses() const { return static_cast<std::int64_t>(rows_.size()); }
     const DemoState& state() const { return state_; }
 
@@ -142,6 +161,8 @@ private:
     ChartThinning chiThinning_{1};  // chi-square
     std::vector<std::uint32_t> kept_;
     std::vector<double> charts_;
+    results::LodCurve lod_;  // of the counters as they stand
+    std::vector<double> lodChart_;
 };
 
 /// What the page's script needs to know as JSON: the glyph and ring ids in

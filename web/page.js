@@ -3,6 +3,8 @@
 // knows is repeated: the ids to draw into, the colours, the captions, the
 // 5% line and the decimal separator all come from the module.
 import { createCharts } from "charts";
+import { createLodView } from "lod";
+import { pedigreePng, pedigreeSvg } from "pedigree-picture";
 import { attachPower, powerState } from "power";
 import { attachSession } from "session";
 import { takeJson, takeText, withText } from "wasm-text";
@@ -246,14 +248,30 @@ function chartSeries(module, page) {
   return { rf, chi: [take(chiAt, chiPoints), chi] };
 }
 
+/** The LOD curve as the program has it: its texts, and its chart's arrays copied out of the module's memory. */
+function lodSource(module, page) {
+  return {
+    reply: (withTable) => takeJson(module, module._page_lod(page, withTable ? 1 : 0)),
+    series() {
+      const heap = module.HEAPF64;
+      const at = module._page_lod_series(page) / 8;
+      const n = heap[at];
+      const take = (k, gaps) => Array.from(heap.subarray(at + 1 + k * n, at + 1 + (k + 1) * n),
+        (v) => (gaps && Number.isNaN(v) ? null : v));
+      return [take(0, false), take(1, true), take(2, true), take(3, true)];
+    },
+  };
+}
+
 /** Simulate: the press goes to the program; its reply to the window, the charts and the error dialog. */
-function connectSimulate(module, page, show, charts, pressed) {
+function connectSimulate(module, page, show, charts, lod, pressed) {
   $("Button1").addEventListener("click", () => {
     const reply = takeJson(module, withText(module, $("thetabox").value, (theta, bytes) =>
       module._page_press(page, theta, bytes, $("clval").checked ? 1 : 0)));
     show(reply);
     if (reply.history) {
       charts().show(chartSeries(module, page));
+      lod().show();
       $("downloadCsv").disabled = false;
     }
     pressed();
@@ -335,6 +353,35 @@ function connectDownload(module, page) {
   });
 }
 
+/** Saves `blob` as a download named `name`. */
+function saveFile(blob, name) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+/** "Save pedigree as SVG" and "as PNG": the diagram as it is shown now. */
+function connectPicture(description) {
+  const { pictureRect, faceColour, texts } = description;
+  const svg = () => pedigreeSvg(pictureRect, faceColour, texts.diagramName);
+  $("savePedigreeSvg").addEventListener("click", () => {
+    saveFile(new Blob([svg()], { type: "image/svg+xml" }), texts.pedigreeFileStem + ".svg");
+  });
+  $("savePedigreePng").addEventListener("click", async () => {
+    saveFile(await pedigreePng(svg(), pictureRect.width, pictureRect.height), texts.pedigreeFileStem + ".png");
+  });
+  $("savePedigreeSvg").disabled = false;
+  $("savePedigreePng").disabled = false;
+}
+
+/** The program's texts into the elements that name them by data-text (content) and data-label (accessible name). */
+function fillTexts(texts) {
+  for (const element of document.querySelectorAll("[data-text]")) element.textContent = texts[element.dataset.text];
+  for (const element of document.querySelectorAll("[data-label]")) element.setAttribute("aria-label", texts[element.dataset.label]);
+}
+
 /**
  * Shows `text` where the window's commands would be, in place of a page
  * that cannot start; Simulate and the power run stay off.
@@ -371,19 +418,29 @@ function start(module) {
   // The charts are made once the window can be used, or at the first press.
   let charts = null;
   const chartsNow = () => charts ?? (charts = createCharts(description.chiSquareCritical));
-  setTimeout(chartsNow, 0);
+  let lodView = null;
+  const lodNow = () => {
+    if (!lodView) {
+      lodView = createLodView(description.texts, lodSource(module, page));
+      lodView.show();
+    }
+    return lodView;
+  };
+  setTimeout(() => { chartsNow(); lodNow(); }, 0);
+  fillTexts(description.texts);
 
   const view = diagramView(description);
   let spoken = null;
   const show = (reply) => { view(reply); spoken(reply); };
   const session = attachSession({ module, page, messages: description.sessionMessages });
-  connectSimulate(module, page, show, chartsNow, session.pressed);
+  connectSimulate(module, page, show, chartsNow, lodNow, session.pressed);
   connectCover(description.coverCaption, session.covered);
   // After the cover's own handler, so that it reads the cover as switched.
   spoken = accessibleDiagram(module, page, description);
   connectInstructions();
   connectErrorBox();
   connectDownload(module, page);
+  connectPicture(description);
   ignoreKeyRepeat();
   attachPower({ module, separator, chiCritical: description.chiSquareCritical });
   // The power run's state, for the browser tests.
@@ -393,10 +450,14 @@ function start(module) {
     show,
     drawHistory: () => {
       chartsNow().show(chartSeries(module, page));
+      lodNow().show();
       $("downloadCsv").disabled = false;
     },
     cover: () => $("Button2").click(),
   });
+  // The charts and the pedigree picture, for the browser tests.
+  window.LinkageCharts = { history: chartsNow, lod: lodNow };
+  window.LinkagePicture = () => pedigreeSvg(description.pictureRect, description.faceColour, description.texts.diagramName);
 
   $("Button1").disabled = false;
   document.body.dataset.ready = String(performance.now());

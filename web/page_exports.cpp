@@ -53,6 +53,16 @@ EMSCRIPTEN_KEEPALIVE char* page_check(linkage::web::DemoPage* page, const char* 
     return CReply(page->CheckReply(std::string_view(estimate, static_cast<std::size_t>(length))));
 }
 
+EMSCRIPTEN_KEEPALIVE char* page_lod(linkage::web::DemoPage* page, int withTable) {
+    return CReply(page->LodReply(withTable != 0));
+}
+
+/// DemoPage::LodChartSeries's block of doubles, owned by the page and valid
+/// until the next call.
+EMSCRIPTEN_KEEPALIVE const double* page_lod_series(linkage::web::DemoPage* page) {
+    return page->LodChartSeries().data();
+}
+
 EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return CReply(page->HistoryCsv()); }
 
 EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }

@@ -1,5 +1,6 @@
 #include "pedigree_layout.h"
 
+#include <algorithm>
 #include <array>
 
 namespace linkage::window {
@@ -95,6 +96,26 @@ std::string RingName(int g, int i) {
     std::string name = "r";
     name.append(std::to_string(g)).append("_").append(std::to_string(i));
     return name;
+}
+
+Rect PedigreePictureRect() {
+    int left = kCoverRect.left, top = kCoverRect.top;
+    int right = left + kCoverRect.width, bottom = top + kCoverRect.height;
+    const auto add = [&](const Rect& r) {
+        left = std::min(left, r.left);
+        top = std::min(top, r.top);
+        right = std::max(right, r.left + r.width);
+        bottom = std::max(bottom, r.top + r.height);
+    };
+    for (int g = 0; g <= 5; ++g) {
+        for (int i = 1; i <= (1 << g); ++i) {
+            if (g <= 4) add(GenerationBoxRect(g, i));
+            for (int c = 0; c < kGlyphsPerBlock; ++c) add(GlyphRect(g, i, static_cast<GlyphCode>(c)));
+            if (g >= 1) add(RingRect(g, i));
+        }
+    }
+    return {left - kPictureMargin, top - kPictureMargin, right - left + 2 * kPictureMargin,
+            bottom - top + 2 * kPictureMargin};
 }
 
 }  // namespace linkage::window

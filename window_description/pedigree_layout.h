@@ -51,6 +51,14 @@ std::string RingName(int g, int i);
 /// The cover over generations 0 to 4: the area above generation 5's glyphs.
 inline constexpr Rect kCoverRect{16, 48, 769, 161};
 
+/// The margin around the diagram's shapes in a picture of the pedigree.
+inline constexpr int kPictureMargin = 4;
+
+/// The part of Panel1 that a picture of the pedigree shows: the smallest
+/// rectangle holding every generation box, glyph, ring and the cover, grown
+/// by kPictureMargin on each side. Cannot fail.
+Rect PedigreePictureRect();
+
 /// What assistive technology calls the diagram as a whole.
 inline constexpr const char* kDiagramAccessibleName = "Pedigree of five generations of daughter pairs";
 

@@ -28,13 +28,15 @@ TEST(Arguments, ScriptMode) {
 
 TEST(Arguments, RunAndPower) {
     const auto run = std::get<RunArgs>(ParseArguments({"run", "--pedigrees", "250", "--theta", "-0.1", "--clear",
-                                                       "--every=10", "--csv", "a.csv", "--plot", "a.svg"}));
+                                                       "--every=10", "--csv", "a.csv", "--plot", "a.svg",
+                                                       "--lod-csv=lod.csv"}));
     EXPECT_EQ(run.theta, "-0.1");  // a value is taken as typed, even when it looks like an option
     EXPECT_EQ(run.pedigrees, 250);
     EXPECT_TRUE(run.clearValues);
     EXPECT_EQ(run.every, 10);
     EXPECT_EQ(run.csvPath, "a.csv");
     EXPECT_EQ(run.plotPath, "a.svg");
+    EXPECT_EQ(run.lodCsvPath, "lod.csv");
     EXPECT_FALSE(run.separator);
 
     const auto defaults = std::get<RunArgs>(ParseArguments({"run", "--theta", "", "--pedigrees", "0010000000"}));
@@ -43,6 +45,7 @@ TEST(Arguments, RunAndPower) {
     EXPECT_FALSE(defaults.clearValues);
     EXPECT_EQ(defaults.every, 1);
     EXPECT_FALSE(defaults.csvPath);
+    EXPECT_FALSE(defaults.lodCsvPath);
 
     const auto power = std::get<PowerArgs>(ParseArguments(
         {"power", "--theta", "0,3", "--pedigrees", "1000", "--replicates", "10000", "--separator", ","}));

@@ -263,6 +263,46 @@ TEST(HostileOutput, OutputFilesUnderOddConditions) {
          .message = "link.svg' and standard output are the same file",
          .check = [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "out.svg"), ""); },
          .needsPlots = true},
+        {.name = "--lod-csv replaces its file whole, beside --csv",
+         .prepare = [](const fs::path& dir) { WriteFile(dir / "lod.csv", "old\n"); },
+         .args = RunArgs({"--csv", "@/run.csv", "--lod-csv", "@/lod.csv"}),
+         .exitCode = 0,
+         .check =
+             [](const fs::path& dir, const ProgramResult&) {
+                 EXPECT_EQ(ReadFile(dir / "run.csv").rfind(kCsvHeader, 0), 0u);
+                 EXPECT_EQ(ReadFile(dir / "lod.csv").rfind("theta,lod\n0,-inf\n0.01,", 0), 0u);
+             }},
+        {.name = "--csv and --lod-csv by one name",
+         .args = RunArgs({"--csv", "@/same.csv", "--lod-csv", "@/same.csv"}),
+         .exitCode = 2,
+         .message = "--csv '",
+         .check = [](const fs::path& dir,
+                     const ProgramResult& result) {
+             EXPECT_NE(result.err.find("same.csv' and --lod-csv '"), std::string::npos) << result.err;
+             EXPECT_NE(result.err.find("name the same file"), std::string::npos) << result.err;
+             EXPECT_FALSE(fs::exists(dir / "same.csv"));
+         }},
+        {.name = "--lod-csv and --plot by a hard link",
+         .prepare =
+             [](const fs::path& dir) {
+                 WriteFile(dir / "a.csv", "old\n");
+                 fs::create_hard_link(dir / "a.csv", dir / "b.svg");
+             },
+         .args = RunArgs({"--lod-csv", "@/a.csv", "--plot", "@/b.svg"}),
+         .exitCode = 2,
+         .message = "name the same file",
+         .check = [](const fs::path& dir, const ProgramResult&) { EXPECT_EQ(ReadFile(dir / "a.csv"), "old\n"); },
+         .needsPlots = true},
+        {.name = "--lod-csv naming the file standard output goes to (>)",
+         .args = RunArgs({"--lod-csv", "@/out.csv", ">@/out.csv"}),
+         .exitCode = 2,
+         .message = "--lod-csv '",
+         .check =
+             [](const fs::path& dir, const ProgramResult& result) {
+                 EXPECT_NE(result.err.find("out.csv' and standard output are the same file"), std::string::npos)
+                     << result.err;
+                 EXPECT_EQ(ReadFile(dir / "out.csv"), "");
+             }},
         {.name = "a replaced file keeps its ACL, so its group gains nothing",
          .prepare =
              [](const fs::path& dir) {

@@ -166,6 +166,56 @@ TEST(RunCommand, UndefinedChiSquareIsARowNotAFailure) {
     EXPECT_FALSE(row[3].empty());
 }
 
+// --lod-csv is the curve of the counts the last row shows, worked out here
+// from the formula itself in extended precision: theta k / 100 for k = 0 to
+// 50, R log10(theta) + NR log10(1 - theta) + (R + NR) log10(2).
+TEST(RunCommand, LodCsvIsTheCurveOfTheLastPressesCounts) {
+    struct Case {
+        const char* theta;
+        std::int64_t pedigrees;
+        bool clear;
+    };
+    for (const Case& c : {Case{"0.2", 4, false}, Case{"0.2", 4, true}, Case{"0", 2, false}, Case{"0.9", 3, false}}) {
+        const ScratchDir dir;
+        RunArgs args;
+        args.theta = c.theta;
+        args.pedigrees = c.pedigrees;
+        args.clearValues = c.clear;
+        args.csvPath = (dir.path() / "run.csv").string();
+        args.lodCsvPath = (dir.path() / "lod.csv").string();
+        std::ostringstream out, err;
+        ProgressBar progress(err, false);
+        RunPressTable(args, '.', out, progress);
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"lod.csv", "run.csv"}));
+        const std::vector<std::string> last = Split(Lines(ReadFile(*args.csvPath)).back(), ',');
+        const std::int64_t r = std::stoll(last[1]), nr = std::stoll(last[2]);
+        EXPECT_EQ(r + nr, 62 * (c.clear ? 1 : c.pedigrees)) << c.theta;
+        const double peak = std::stod(last[5]);
+        const std::vector<std::string> lines = Lines(ReadFile(*args.lodCsvPath));
+        ASSERT_EQ(lines.size(), 52u) << c.theta;
+        EXPECT_EQ(lines[0], "theta,lod");
+        for (int k = 0; k <= 50; ++k) {
+            const std::vector<std::string> fields = Split(lines[static_cast<std::size_t>(k) + 1], ',');
+            ASSERT_EQ(fields.size(), 2u) << lines[static_cast<std::size_t>(k) + 1];
+            EXPECT_EQ(std::stod(fields[0]), k / 100.0) << fields[0];
+            const long double theta = k / 100.0L;
+            long double expected = static_cast<long double>(r + nr) * std::log10(2.0L);
+            if (r > 0) expected += static_cast<long double>(r) * std::log10(theta);
+            if (nr > 0) expected += static_cast<long double>(nr) * std::log10(1 - theta);
+            if (k == 0 && r > 0) {
+                EXPECT_EQ(fields[1], "-inf") << c.theta;
+                continue;
+            }
+            const double lod = std::stod(fields[1]);
+            EXPECT_NEAR(lod, static_cast<double>(expected), 1e-12 * std::max(1.0L, std::fabs(expected)))
+                << c.theta << " at " << fields[0];
+            // The run's LOD is the curve's peak at RF, above every point of
+            // the curve when RF is in its range.
+            if (2 * r <= r + nr) EXPECT_LE(lod, peak + 1e-12) << c.theta << " at " << fields[0];
+        }
+    }
+}
+
 TEST(RunCommand, BadThetaWritesNoFile) {
     const ScratchDir dir;
     RunArgs args;

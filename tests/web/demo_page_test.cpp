@@ -70,6 +70,74 @@ TEST(DemoPage, CommaLocaleReadsAndWritesTheComma) {
     EXPECT_NE(page.PressReply().find(R"("RF = 0,16")"), std::string::npos) << page.PressReply();
 }
 
+// The LOD reply's texts in the page's separator: the first pedigree's 10
+// recombinants of 62 peak at RF = 0.16129 with LOD 6.7677, and the curve is
+// within 1 of that from 0.07855 to 0.27675 (worked out apart, in decimal).
+TEST(DemoPage, LodReplyWritesTheCurvesNumbersInThePagesSeparator) {
+    struct Case {
+        char separator;
+        const char* summary;
+        const char* row16;  // theta 0.16
+        const char* maximumRow;
+    };
+    static constexpr Case kCases[] = {
+        {'.', "Maximum LOD 6.77 at theta 0.161; 1-LOD support interval from theta 0.079 to 0.277.",
+         R"(["0.16","6.7676"])", R"("maximumRow":["maximum, at theta 0.1613","6.7677"])"},
+        {',', "Maximum LOD 6,77 at theta 0,161; 1-LOD support interval from theta 0,079 to 0,277.",
+         R"(["0,16","6,7676"])", R"("maximumRow":["maximum, at theta 0,1613","6,7677"])"},
+    };
+    for (const Case& c : kCases) {
+        DemoPage page(c.separator);
+        const std::string before = page.LodReply(true);
+        EXPECT_NE(before.find(R"({"pressed":false,)"), std::string::npos) << before;
+        EXPECT_NE(before.find(JsonString("The curve appears at the first press of Simulate.")), std::string::npos);
+        page.Press(c.separator == '.' ? "0.2" : "0,2", false);
+        const std::string reply = page.LodReply(true);
+        EXPECT_NE(reply.find(R"({"pressed":true,)"), std::string::npos) << reply;
+        EXPECT_NE(reply.find(JsonString(c.summary)), std::string::npos) << reply;
+        EXPECT_NE(reply.find(R"("rows":[["0)" + std::string(1, c.separator) + R"(00","minus infinity"])"),
+                  std::string::npos)
+            << reply;
+        EXPECT_NE(reply.find(c.row16), std::string::npos) << reply;
+        EXPECT_NE(reply.find(c.maximumRow), std::string::npos) << reply;
+        EXPECT_EQ(page.LodReply(false).find("rows"), std::string::npos);
+    }
+}
+
+// The chart's block: the 51 tabulated thetas with the peak (10 / 62) and the
+// interval's ends among them, in order; the curve's own values there.
+TEST(DemoPage, LodChartSeriesHasTheCurveWithItsPeakAndInterval) {
+    DemoPage page('.');
+    page.Press("0.2", false);
+    const std::vector<double> block = page.LodChartSeries();
+    ASSERT_EQ(block[0], 54.0);
+    const std::size_t n = 54;
+    const auto at = [&](int series, std::size_t k) { return block[1 + static_cast<std::size_t>(series) * n + k]; };
+    int peaks = 0, inInterval = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k > 0) EXPECT_LT(at(0, k - 1), at(0, k));
+        const double theta = at(0, k);
+        if (k == 0) {
+            EXPECT_TRUE(std::isnan(at(1, k)));  // minus infinity at theta 0
+        } else {
+            EXPECT_NEAR(at(1, k), 10 * std::log10(theta) + 52 * std::log10(1 - theta) + 62 * std::log10(2.0), 1e-12);
+        }
+        if (!std::isnan(at(3, k))) {
+            ++peaks;
+            EXPECT_DOUBLE_EQ(theta, 10.0 / 62);
+            EXPECT_NEAR(at(3, k), 6.767748851284650162, 1e-12);
+        }
+        if (!std::isnan(at(2, k))) {
+            ++inInterval;
+            EXPECT_NEAR(at(2, k), 5.767748851284650162, 1e-12);
+            EXPECT_GE(theta, 0.0785465875471796529 - 1e-12);
+            EXPECT_LE(theta, 0.2767491099718766100 + 1e-12);
+        }
+    }
+    EXPECT_EQ(peaks, 1);
+    EXPECT_EQ(inInterval, 2 + 1 + 20);  // its two ends, the peak, and 0.08 to 0.27
+}
+
 TEST(DemoPage, HistoryCsvHasRunColumnsAndOneLinePerSimulatedPress) {
     DemoPage page('.');
     page.Press("0.2", false);

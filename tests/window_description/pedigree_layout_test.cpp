@@ -4,8 +4,10 @@
 
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "designed_layout.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -132,6 +134,41 @@ TEST(PedigreeLayout, EveryDiagramShapeHasItsDesignedPlace) {
             }
         }
     }
+}
+
+// A picture of the pedigree holds every shape of the diagram with the margin
+// on each side, touched on each side by some shape, and lies on the panel
+// below the command row.
+TEST(PedigreeLayout, PictureHoldsTheWholeDiagramWithItsMargin) {
+    const Rect picture = d::PedigreePictureRect();
+    std::vector<Rect> shapes = {d::kCoverRect};
+    for (int g = 0; g <= 5; ++g) {
+        for (int i = 1; i <= (1 << g); ++i) {
+            if (g <= 4) shapes.push_back(d::GenerationBoxRect(g, i));
+            for (int code = 0; code < 4; ++code) shapes.push_back(d::GlyphRect(g, i, static_cast<d::GlyphCode>(code)));
+            if (g >= 1) shapes.push_back(d::RingRect(g, i));
+        }
+    }
+    ASSERT_EQ(shapes.size(), 1u + 31 + 252 + 62);
+    const int m = d::kPictureMargin;
+    bool left = false, top = false, right = false, bottom = false;
+    for (const Rect& r : shapes) {
+        EXPECT_GE(r.left - picture.left, m);
+        EXPECT_GE(r.top - picture.top, m);
+        EXPECT_GE(picture.left + picture.width - (r.left + r.width), m);
+        EXPECT_GE(picture.top + picture.height - (r.top + r.height), m);
+        left |= r.left - picture.left == m;
+        top |= r.top - picture.top == m;
+        right |= picture.left + picture.width - (r.left + r.width) == m;
+        bottom |= picture.top + picture.height - (r.top + r.height) == m;
+    }
+    EXPECT_TRUE(left && top && right && bottom);
+    const Rect panel = d::MainControl("Panel1").rect;
+    const Rect button = d::MainControl("Button1").rect;
+    EXPECT_GE(picture.left, 0);
+    EXPECT_GE(picture.top, button.top + button.height);
+    EXPECT_LE(picture.left + picture.width, panel.width);
+    EXPECT_LE(picture.top + picture.height, panel.height);
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ void RejectPositional(const Options& options, std::string_view mode) {
 
 BatchArgs ParseRun(const std::vector<std::string>& args) {
     const Options options = ReadOptions(
-        args, 1, {"--theta", "--pedigrees", "--every", "--csv", "--plot", "--separator"}, {"--clear"}, " for run");
+        args, 1, {"--theta", "--pedigrees", "--every", "--csv", "--plot", "--lod-csv", "--separator"}, {"--clear"},
+        " for run");
     if (options.help) return HelpArgs{};
     RejectPositional(options, "run");
     RunArgs run;
@@ -132,6 +133,7 @@ BatchArgs ParseRun(const std::vector<std::string>& args) {
     if (const std::string* every = Find(options, "--every")) run.every = PositiveCount("--every", *every);
     run.csvPath = Optional(options, "--csv");
     run.plotPath = Optional(options, "--plot");
+    run.lodCsvPath = Optional(options, "--lod-csv");
     run.separator = Separator(options);
     return run;
 }
@@ -187,7 +189,7 @@ std::string HelpText() {
     return R"(Usage:
   linkage-batch [--separator C] [SCRIPT]
   linkage-batch run --theta TEXT --pedigrees N [--clear] [--every K]
-                    [--csv FILE] [--plot FILE] [--separator C]
+                    [--csv FILE] [--plot FILE] [--lod-csv FILE] [--separator C]
   linkage-batch power --theta TEXT --pedigrees N --replicates R
                       [--threads T] [--csv FILE] [--plot FILE] [--separator C]
   linkage-batch --help
@@ -226,6 +228,13 @@ column) the row says "undefined". At most 10000000 presses.
                 row; undefined values are empty fields
   --plot FILE   RF with theta and a 95% band, and the chi-square with the
                 5% critical value 3.841, against the press (.svg or .png)
+  --lod-csv FILE
+                the LOD score curve at the last press, with a header row
+                (theta,lod): for theta from 0 to 0.5 in steps of 0.01 the
+                pooled phase-known LOD of R recombinants and NR
+                nonrecombinants, R log10(theta) + NR log10(1 - theta)
+                + (R + NR) log10(2) with 0 log10(0) = 0, at full
+                precision; -inf at theta 0 once R is not 0
 
 power runs R independent series of N pooled pedigrees with theta TEXT
 (from 0 to 1), one after another from the window's random source, and
@@ -253,8 +262,9 @@ followed and stays a link. A file that may not be written is refused, as
 the shell's ">" refuses it. A FIFO, a device (/dev/null) or /dev/stdout is
 written in place, and so is a writable file in a directory that may not be
 written, as ">" writes it: such a file is not replaced atomically, and an
-interrupted run leaves it incomplete. --csv and --plot must name different
-files, and neither may be the file standard output goes to (--csv x > x).
+interrupted run leaves it incomplete. --csv, --plot and --lod-csv must name
+different files, and none may be the file standard output goes to
+(--csv x > x).
 A progress bar appears on standard error when work takes more than a
 second and standard error is a terminal that can draw it (not TERM=dumb).
 

@@ -20,7 +20,7 @@ struct ScriptArgs {
 };
 
 /// `linkage-batch run --theta TEXT --pedigrees N [--clear] [--every K]
-/// [--csv FILE] [--plot FILE] [--separator C]`.
+/// [--csv FILE] [--plot FILE] [--lod-csv FILE] [--separator C]`.
 struct RunArgs {
     std::string theta;
     std::int64_t pedigrees = 0;
@@ -28,6 +28,7 @@ struct RunArgs {
     std::int64_t every = 1;
     std::optional<std::string> csvPath;
     std::optional<std::string> plotPath;
+    std::optional<std::string> lodCsvPath;
     std::optional<char> separator;
 };
 

@@ -1,5 +1,5 @@
-// The files of `run` and `power` (--csv and --plot) from opening to their
-// names: both appear, or neither does.
+// The files of `run` and `power` (--csv, --plot and run's --lod-csv) from
+// opening to their names: all appear, or none does.
 #pragma once
 
 #include <functional>
@@ -16,10 +16,11 @@ class ResultFiles {
 public:
     /// Opens the files that are asked for, before any work: the plot's
     /// format is checked first. Throws BatchError when one cannot be opened
-    /// (see OutputFile and PlotFile), when both name the same file, by one
-    /// name or two, or when a file to be replaced is the one standard output
-    /// writes to (`--csv x > x`); nothing is then left behind.
-    ResultFiles(const std::optional<std::string>& csvPath, const std::optional<std::string>& plotPath);
+    /// (see OutputFile and PlotFile), when two of them name the same file, by
+    /// one name or two, or when a file to be replaced is the one standard
+    /// output writes to (`--csv x > x`); nothing is then left behind.
+    ResultFiles(const std::optional<std::string>& csvPath, const std::optional<std::string>& plotPath,
+                const std::optional<std::string>& lodCsvPath = std::nullopt);
     ResultFiles(const ResultFiles&) = delete;
     ResultFiles& operator=(const ResultFiles&) = delete;
 
@@ -29,15 +30,20 @@ public:
     /// refuses it.
     void WriteCsv(std::string_view text);
 
-    /// Finishes the CSV, has `draw` render the chart when there is a plot,
-    /// then renames both into place with signals held, so that an interrupt
-    /// leaves both old files or both new ones. Throws BatchError; a failure
+    /// Appends to the LOD curve's CSV, when there is one. Throws BatchError
+    /// when the file refuses it.
+    void WriteLodCsv(std::string_view text);
+
+    /// Finishes the CSVs, has `draw` render the chart when there is a plot,
+    /// then renames all into place with signals held, so that an interrupt
+    /// leaves all old files or all new ones. Throws BatchError; a failure
     /// before the renames leaves every target as it was.
     void Commit(const std::function<void(PlotFile&)>& draw);
 
 private:
     std::optional<PlotFile> plot_;
     std::optional<OutputFile> csv_;
+    std::optional<OutputFile> lodCsv_;
 };
 
 }  // namespace linkage::batch

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "lod_curve.h"
 #include "output_stream.h"
 #include "plot_output.h"
 #include "progress_bar.h"
@@ -24,7 +25,7 @@ bool RunRowShown(std::int64_t press, std::int64_t every, std::int64_t pedigrees)
 
 void RunPressTable(const RunArgs& run, char separator, std::ostream& out, ProgressBar& progress) {
     const float theta = ProbabilityArgument(run.theta, separator);
-    ResultFiles files(run.csvPath, run.plotPath);
+    ResultFiles files(run.csvPath, run.plotPath, run.lodCsvPath);
 
     // Thinned as the presses come: a long run's every row would not fit in
     // a small machine's memory.
@@ -60,6 +61,8 @@ void RunPressTable(const RunArgs& run, char separator, std::ostream& out, Progre
     }
     writeRows();
     progress.Erase();
+    files.WriteLodCsv(results::LodCurveCsv(
+        results::ComputeLodCurve(state.counters.recombinants, state.counters.nonrecombinants)));
 
     files.Commit([&series](PlotFile& plot) { plot.RenderRun(series.Finish()); });
 }

@@ -1,0 +1,103 @@
+#include "PedigreePicture.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include "ErrorReport.h"
+#include "Shape.h"
+#include "classroom_texts.h"
+#include "marked_text.h"
+#include "pedigree_layout.h"
+
+namespace linkage::ui {
+namespace {
+
+QRect PictureRect() { return ToQRect(window::PedigreePictureRect()); }
+
+bool IsSvgName(const QString& path) { return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive); }
+
+}  // namespace
+
+QPixmap PedigreePixmap(QWidget& panel) { return panel.grab(PictureRect()); }
+
+QByteArray PedigreeSvg(QWidget& panel) {
+    const QRect rect = PictureRect();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(rect.size());
+    svg.setViewBox(QRect(QPoint(0, 0), rect.size()));
+    svg.setTitle(ToQString(window::kDiagramAccessibleName));
+    QPainter painter(&svg);
+    // The panel's own face under the diagram, as the window shows it.
+    panel.render(&painter, QPoint(0, 0), QRegion(rect), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+    // The generator gives the size in millimetres at a resolution of its
+    // own, which viewers turn into pixels each at theirs; in pixels, the
+    // picture opens everywhere at the diagram's own size.
+    QString text = QString::fromUtf8(buffer.data());
+    static const QRegularExpression size(QStringLiteral(R"(<svg([^>]*?) width="[^"]*" height="[^"]*")"));
+    text.replace(size, QStringLiteral(R"(<svg\1 width="%1" height="%2")").arg(rect.width()).arg(rect.height()));
+    return text.toUtf8();
+}
+
+std::optional<QString> SavePedigreePicture(QWidget& panel, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (IsSvgName(path)) {
+        if (file.write(PedigreeSvg(panel)) < 0) return file.errorString();
+    } else if (!PedigreePixmap(panel).save(&file, "PNG")) {
+        return file.errorString();
+    }
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
+}
+
+void AttachPedigreeMenu(QWidget& panel, ErrorReport& errors) {
+    panel.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&panel, &QWidget::customContextMenuRequested, &panel, [&panel, &errors](const QPoint& at) {
+        if (!PictureRect().contains(at)) return;
+        auto* menu = new QMenu(&panel);
+        menu->setObjectName(QStringLiteral("pedigreeMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* copy = menu->addAction(ToQString(window::kCopyPedigree));
+        copy->setObjectName(QStringLiteral("copyPedigree"));
+        QObject::connect(copy, &QAction::triggered, &panel,
+                         [&panel] { QApplication::clipboard()->setPixmap(PedigreePixmap(panel)); });
+        QAction* save = menu->addAction(ToQString(window::kSavePedigreeAs));
+        save->setObjectName(QStringLiteral("savePedigree"));
+        QObject::connect(save, &QAction::triggered, &panel, [&panel, &errors] {
+            // Opened without blocking, so that it belongs to the window like
+            // its other windows and a test can answer it.
+            auto* dialog = new QFileDialog(&panel, ToQString(window::kSavePedigreeTitle));
+            dialog->setObjectName(QStringLiteral("savePedigreeDialog"));
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->setNameFilters({ToQString(window::kPngPictures), ToQString(window::kSvgPictures)});
+            dialog->setDefaultSuffix(QStringLiteral("png"));
+            dialog->selectFile(ToQString(window::kPedigreeFileStem) + QStringLiteral(".png"));
+            QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+                dialog->setDefaultSuffix(filter == ToQString(window::kSvgPictures) ? QStringLiteral("svg")
+                                                                                  : QStringLiteral("png"));
+            });
+            QObject::connect(dialog, &QFileDialog::fileSelected, &panel, [&panel, &errors](const QString& path) {
+                if (const auto problem = SavePedigreePicture(panel, path)) {
+                    errors.Report(QString::fromStdString(window::FillPlaceholders(
+                        window::kPedigreeNotSaved, {path.toStdString(), problem->toStdString()})));
+                }
+            });
+            dialog->open();
+        });
+        menu->popup(panel.mapToGlobal(at));
+    });
+}
+
+}  // namespace linkage::ui

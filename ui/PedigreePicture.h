@@ -1,0 +1,40 @@
+// The pedigree diagram as a picture for a worksheet: copied to the
+// clipboard or saved as PNG or SVG, from a context menu on the diagram.
+// Only the diagram as it is shown goes into the picture: fills, rings and
+// the cover when it is shown.
+#pragma once
+
+#include <QByteArray>
+#include <QPixmap>
+#include <QString>
+#include <optional>
+
+class QMenu;
+class QPoint;
+class QWidget;
+
+namespace linkage::ui {
+
+class ErrorReport;
+
+/// The diagram part of `panel` (the main window's Panel1) as it is shown,
+/// at the window's pixel scale. Cannot fail.
+QPixmap PedigreePixmap(QWidget& panel);
+
+/// The same picture as a standalone SVG document, `width` and `height` in
+/// pixels. Cannot fail.
+QByteArray PedigreeSvg(QWidget& panel);
+
+/// Writes the picture to `path`, whole or not at all: SVG when the name
+/// ends in ".svg" (any case), PNG otherwise. Returns the reason when it
+/// cannot (the file cannot be made or written), nothing on success.
+std::optional<QString> SavePedigreePicture(QWidget& panel, const QString& path);
+
+/// Gives `panel` a context menu over its diagram: "Copy pedigree" puts the
+/// picture on the clipboard, "Save pedigree as..." asks for a file name
+/// (PNG or SVG) and saves it there; a file that cannot be written is
+/// reported by `errors`, which must outlive the panel. Elsewhere on the
+/// panel no menu opens.
+void AttachPedigreeMenu(QWidget& panel, ErrorReport& errors);
+
+}  // namespace linkage::ui
