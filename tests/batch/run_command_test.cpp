@@ -207,11 +207,11 @@ TEST(RunCommand, LodCsvIsTheCurveOfTheLastPressesCounts) {
                 continue;
             }
             const double lod = std::stod(fields[1]);
-            EXPECT_NEAR(lod, static_cast<double>(expected), 1e-12 * std::max(1.0L, std::fabs(expected)))
+            EXPECT_NEAR(lod, static_cast<double>(expected), static_cast<double>(1e-12L * std::max(1.0L, std::fabs(expected))))
                 << c.theta << " at " << fields[0];
             // The run's LOD is the curve's peak at RF, above every point of
             // the curve when RF is in its range.
-            if (2 * r <= r + nr) EXPECT_LE(lod, peak + 1e-12) << c.theta << " at " << fields[0];
+            if (2 * r <= r + nr) { EXPECT_LE(lod, peak + 1e-12) << c.theta << " at " << fields[0]; }
         }
     }
 }

@@ -157,7 +157,7 @@ TEST(SimulateCommand, QuietPressesLeaveTheSameState) {
         EXPECT_EQ(succeeded, !outcome.error) << n;
         failures += succeeded ? 0 : 1;
         ASSERT_TRUE(same(loud, quiet)) << "press " << n;
-        if (succeeded) EXPECT_EQ(ChiSquareText(quiet.ld, '.'), outcome.texts[7]) << n;
+        if (succeeded) { EXPECT_EQ(ChiSquareText(quiet.ld, '.'), outcome.texts[7]) << n; }
     }
     EXPECT_GE(failures, 1);
 }

@@ -115,7 +115,7 @@ TEST(DemoPage, LodChartSeriesHasTheCurveWithItsPeakAndInterval) {
     const auto at = [&](int series, std::size_t k) { return block[1 + static_cast<std::size_t>(series) * n + k]; };
     int peaks = 0, inInterval = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        if (k > 0) EXPECT_LT(at(0, k - 1), at(0, k));
+        if (k > 0) { EXPECT_LT(at(0, k - 1), at(0, k)); }
         const double theta = at(0, k);
         if (k == 0) {
             EXPECT_TRUE(std::isnan(at(1, k)));  // minus infinity at theta 0

@@ -53,8 +53,10 @@ TEST(PageDescription, GivesTheResultBoxesInDeliveryOrderTheAlleleColoursAndTheFi
     EXPECT_NE(page.find(R"("results":["rbox","nrbox","RF","DaMab","DaMbb","DbMab","DbMbb","rsq"])"), std::string::npos);
     EXPECT_NE(page.find(R"("alleleColour":{"upper":"#ff0000","lower":"#ffffff"})"), std::string::npos);
     // At full precision, which reads back as the double nearest 3.841.
-    EXPECT_NE(page.find(R"("chiSquareCritical":3.8410000000000002})"), std::string::npos)
-        << page.substr(page.size() - 80);
+    const std::string critical = R"("chiSquareCritical":3.8410000000000002)";
+    const std::size_t at = page.find(critical);
+    ASSERT_NE(at, std::string::npos) << page;
+    EXPECT_TRUE(page[at + critical.size()] == ',' || page[at + critical.size()] == '}') << page.substr(at, 80);
 }
 
 TEST(PageMarkup, HoldsTheDiagramAndTheInstructions) {

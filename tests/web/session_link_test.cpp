@@ -11,6 +11,7 @@
 
 #include "demo_page.h"
 #include "failing_press.h"
+#include "pedigree_text.h"
 
 namespace {
 
@@ -188,7 +189,9 @@ TEST(SessionLink, ReplayingAPagesFragmentGivesItsWindowBack) {
         DemoPage reopened('.');
         const std::string reply = reopened.Replay(text);
         EXPECT_TRUE(reply.starts_with(R"({"problem":null,"reply":{"texts":)" + linkage::web::JsonStrings(texts) +
-                                      R"(,"error":null,)" + diagram + ","))
+                                      R"(,"error":null,"announcement":)" +
+                                      linkage::web::JsonString(linkage::window::PressAnnouncement(texts)) + "," +
+                                      diagram + ","))
             << reply;
         const std::string last = R"("theta":")" + presses[count - 1].first + R"(","clearValues":)" +
                                  (presses[count - 1].second ? "true" : "false") + R"(,"ancestorsHidden":true)";
