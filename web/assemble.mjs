@@ -1,5 +1,5 @@
-// Puts the web edition into one HTML file: the module (with its WebAssembly
-// inside), the chart library, the page's scripts and styles and the icon,
+// Puts the web edition into one HTML file: the modules (their WebAssembly
+// gzip-compressed, which halves the file), the chart library, the page's scripts and styles and the icon,
 // all inline, so that the file opens from a disk with no server and asks the
 // network for nothing. The windows' markup is written here from the window
 // description that PAGE_PARTS (linkage-page-parts, a .js file run by node
@@ -7,9 +7,12 @@
 // window-description.json for the browser tests.
 //
 //   node web/assemble.mjs MODULE_JS POWER_MODULE_JS PAGE_PARTS OUT_HTML
+//
+// Each MODULE_JS has its .wasm beside it.
 import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
+import { gzipSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
 import { escapeHtml, windowMarkup } from "./window_markup.mjs";
 
@@ -21,6 +24,8 @@ if (!moduleJs || !powerModuleJs || !pageParts || !outHtml) {
 }
 
 const read = (path) => readFileSync(path, "utf8");
+/** A module's WebAssembly, gzip-compressed, as base64 text. */
+const wasmText = (js) => gzipSync(readFileSync(js.replace(/\.js$/, ".wasm")), { level: 9 }).toString("base64");
 const uplot = join(here, "node_modules", "uplot", "dist");
 
 /** Inline script text may not close its element early. */
@@ -87,6 +92,8 @@ const fills = {
   PAGE_CSS: read(join(here, "page.css")),
   MODULE_JS: scriptText(read(moduleJs), "the module"),
   POWER_MODULE_JS: scriptText(read(powerModuleJs), "the power module"),
+  MODULE_WASM: wasmText(moduleJs),
+  POWER_MODULE_WASM: wasmText(powerModuleJs),
   WORKER_JS: scriptText(read(join(here, "power_worker.js")), "the worker"),
   // The MIT licence asks for its notice in every copy, this one included.
   UPLOT_JS: scriptText(`/*!\n${read(join(uplot, "..", "LICENSE"))}\n*/\n` + uplotWithUsableLanguage(), "uPlot"),

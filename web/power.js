@@ -42,10 +42,13 @@ function workerSource() {
   const simd = powerState.useSimd && hasSimd();
   if (!source || source.simd !== simd) {
     if (source) URL.revokeObjectURL(source.url);
-    // The worker is a classic script: the module, the string helpers as
-    // source text, then the worker's own script.
-    const code = [$(simd ? "linkage-power-module" : "linkage-module").textContent, withText.toString(),
-                  takeJson.toString(), $("power-worker").textContent].join("\n");
+    // The worker is a classic script: the module, its WebAssembly and how to
+    // instantiate it, the string helpers as source text, then the worker's
+    // own script.
+    const name = simd ? "linkage-power-module" : "linkage-module";
+    const code = [$(name).textContent, `const linkageWasm = ${JSON.stringify($(`${name}-wasm`).textContent)};`,
+                  globalThis.linkageInstantiate.toString(), withText.toString(), takeJson.toString(),
+                  $("power-worker").textContent].join("\n");
     source = { simd, url: URL.createObjectURL(new Blob([code], { type: "text/javascript" })) };
   }
   return source.url;

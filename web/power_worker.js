@@ -1,5 +1,6 @@
 // The power worker: the power module or the page's module, whichever the
-// page put before this script, run off the page's thread, with the string
+// page put before this script with its WebAssembly (linkageWasm,
+// linkageInstantiate), run off the page's thread, with the string
 // helpers of wasm_text.js (withText, takeJson) put before it too. It loads
 // its module as soon as it starts, so that a worker the page starts ahead of
 // time is ready when Run is pressed; each worker serves one slice of one
@@ -16,6 +17,10 @@ function failed(error) {
 
 const createModule = self.createLinkagePowerModule || self.createLinkageModule;
 const ready = createModule({
+  instantiateWasm(imports, receive) {
+    linkageInstantiate(linkageWasm, imports).then((result) => receive(result.instance, result.module), failed);
+    return {};
+  },
   onPowerProgress(done, total) {
     const now = Date.now();
     if (now - lastReport < 50 && done < total) return;
