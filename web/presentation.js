@@ -133,8 +133,8 @@ export function keepFocusInView() {
 
 /**
  * A disclosure under a chart that holds its numbers as a table, built only
- * when it is opened (and rebuilt while open when `refresh` is called), so a
- * press costs nothing more while it is closed. `rows()` gives
+ * when it is opened (and rebuilt while open when `refresh` is called, once a
+ * frame at most), so a press costs nothing more while it is closed. `rows()` gives
  * { rows: [[cell, ...], ...], note } when asked.
  */
 export function chartTable(chartElement, texts, caption, columns, rows) {
@@ -185,5 +185,16 @@ export function chartTable(chartElement, texts, caption, columns, rows) {
     details.replaceChildren(...parts);
   };
   details.addEventListener("toggle", () => { if (details.open) build(); });
-  return { refresh() { if (details.open) build(); } };
+  // While open, it is rebuilt once per frame at most, however fast the presses come.
+  let pending = false;
+  return {
+    refresh() {
+      if (!details.open || pending) return;
+      pending = true;
+      requestAnimationFrame(() => {
+        pending = false;
+        if (details.open) build();
+      });
+    },
+  };
 }
