@@ -37,7 +37,14 @@ inline constexpr const char* kPowerColumns[] = {
 
 /// `--high-contrast` in the desktop program's help.
 inline constexpr const char* kHighContrastOptionHelp =
-    N_("  --high-contrast  black text and borders on white, for a projector or low vision;\n"
-       "                   also chosen when the desktop's palette is a high-contrast one\n");
+    N_("  --high-contrast black text and edges on white, for a projector or low vision;\n"
+       "                  also chosen where Qt reports the desktop's high-contrast\n"
+       "                  setting (Qt 6.10 and later)\n");
+
+/// The end of the desktop program's help: what it does on a small screen.
+inline constexpr const char* kScaleFitHelp =
+    N_("\nOn a screen too small for the window at the scale asked for (QT_SCALE_FACTOR\n"
+       "or the desktop's dots per inch), the window takes the largest scale that\n"
+       "fits, in quarter steps, and stays inside the screen.\n");
 
 }  // namespace linkage::window
