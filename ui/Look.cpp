@@ -80,20 +80,30 @@ void UseHighContrast(QApplication& app) {
         palette.setColor(group, QPalette::HighlightedText, Qt::white);
     }
     QApplication::setPalette(palette);
-    // Fusion draws edit and button edges a shade darker than the window,
-    // which on white is too faint; these edges are black.
-    app.setStyleSheet(QStringLiteral(
-        "QLineEdit, QPlainTextEdit { border: 1px solid black; background: white; color: black; }"
-        "QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid #0000c0; }"
-        "QPushButton { border: 1px solid black; background: white; color: black; }"
-        "QPushButton:focus { border: 2px solid #0000c0; }"
-        "QPushButton:pressed { background: #d0d0d0; }"
-        "QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid black; background: white; }"
-        "QCheckBox::indicator:checked { background: black; }"));
 }
 
 void DarkenResultText(QWidget& window) {
+    // Fusion draws edit and button edges a shade darker than the window,
+    // which on white is too faint; these edges are black. The sheets go on
+    // the controls alone: one for the whole application would stop the
+    // windows' design font reaching their children.
     for (QWidget* widget : window.findChildren<QWidget*>()) {
+        const char* sheet = nullptr;
+        if (widget->inherits("QLineEdit") || widget->inherits("QPlainTextEdit")) {
+            sheet = "border: 1px solid black; background: white; color: black;";
+        } else if (widget->inherits("QPushButton")) {
+            sheet = "QPushButton { border: 1px solid black; background: white; color: black; }"
+                    "QPushButton:focus { border: 2px solid #0000c0; }"
+                    "QPushButton:pressed { background: #d0d0d0; }";
+        } else if (widget->inherits("QCheckBox")) {
+            sheet = "QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid black; background: white; }"
+                    "QCheckBox::indicator:checked { background: black; }";
+        }
+        if (sheet != nullptr) {
+            const QFont font = widget->font();
+            widget->setStyleSheet(QString::fromLatin1(sheet));
+            widget->setFont(font);
+        }
         QPalette palette = widget->palette();
         if (palette.color(QPalette::WindowText) != QColor(Qt::red)) continue;
         palette.setColor(QPalette::WindowText, QColor::fromRgb(kDarkResultRed));

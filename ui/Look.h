@@ -34,13 +34,15 @@ namespace linkage::ui {
 /// this Qt can tell (Qt 6.10 and later; earlier versions report none).
 bool WantsHighContrast(int argc, char** argv);
 
-/// The high-contrast look for the whole application: black text and control
-/// edges on white, over 4.5:1 for text and 3:1 for edges. Call after
-/// PrepareToolkit and before the windows are made. Cannot fail.
+/// The high-contrast palette for the whole application: black text on
+/// white. Call after PrepareToolkit and before the windows are made; then
+/// DarkenResultText for each window. Cannot fail.
 void UseHighContrast(QApplication& app);
 
-/// The result labels of `window` (drawn in the design's red) in a red dark
-/// enough for 4.5:1 on white. Call for each window after UseHighContrast.
+/// The high-contrast look for the controls of `window`: black edges on its
+/// edit boxes, buttons and check boxes, and its result labels (drawn in the
+/// design's red) in a red dark enough for 4.5:1 on white. Call for each
+/// window after UseHighContrast. Cannot fail.
 void DarkenResultText(QWidget& window);
 
 }  // namespace linkage::ui
