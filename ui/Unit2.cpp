@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScroller>
 
 #include "ErrorReport.h"
 #include "Look.h"
@@ -57,6 +58,8 @@ TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Windo
     // The text is longer than its box: a scroll bar shows where the rest is
     // and lets a mouse reach it.
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A finger dragged over the text scrolls it, as on a tablet.
+    QScroller::grabGesture(Memo1->viewport(), QScroller::TouchGesture);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WordWrap);
     Memo1->setTabChangesFocus(true);

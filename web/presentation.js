@@ -124,7 +124,8 @@ export function keepFocusInView() {
       { left: right + 4, top: current.top },
       { left: x - 4 - width, top: current.top },
     ];
-    const fits = (c) => c.left >= 0 && c.top >= 0 && c.left + width <= stage.offsetWidth + width / 2;
+    // Below the stage the page scrolls, so only the other three edges bound it.
+    const fits = (c) => c.left >= 0 && c.top >= 0 && c.left + width <= stage.offsetWidth;
     const place = candidates.find(fits) ?? { left: current.left, top: Math.max(0, bottom + 4) };
     form.style.left = `${Math.round(place.left)}px`;
     form.style.top = `${Math.round(place.top)}px`;
