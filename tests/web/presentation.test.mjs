@@ -97,6 +97,16 @@ test("narrow screens reflow: no text below 12 px, targets of 24 px, only the dia
     const sheet = await page.$eval("#Form2", (f) => { const r = f.getBoundingClientRect(); return [r.left, r.right]; });
     assert.ok(sheet[0] >= 0 && sheet[1] <= width, `instructions within the screen: ${sheet}`);
     await checkNarrow(page, width, "Chromium, instructions open");
+    // The sheet gives way to whatever takes the focus, at the top or the bottom.
+    for (const id of ["Button1", "thetabox", "rbox", "DbMbb", "downloadCsv", "powerRun"]) {
+      await page.focus(`#${id}`);
+      const covered = await page.evaluate((id) => {
+        const a = document.getElementById("Form2").getBoundingClientRect();
+        const b = document.getElementById(id).getBoundingClientRect();
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      }, id);
+      assert.equal(covered, false, `${width} px: ${id} is covered by the instructions`);
+    }
     assert.deepEqual(problems, []);
     await page.close();
   }
