@@ -197,6 +197,20 @@ test("high contrast: chosen by the browser's setting or the switch; results 4.5:
   console.log(`# high contrast: results ${ratios.results.map((r) => r.toFixed(2)).join(", ")}:1, edges ${ratios.edges.map((r) => r.toFixed(2)).join(", ")}:1`);
   for (const ratio of ratios.results) assert.ok(ratio >= 4.5, `result text ${ratio}`);
   for (const ratio of ratios.edges) assert.ok(ratio >= 3, `control edge ${ratio}`);
+  // The RF chart's band edges, as its legend draws their lines, over 3:1 on
+  // the chart's white (a translucent colour blended over it first).
+  await press(page, "0.2", false);
+  const edgeColours = await page.$$eval("#rfChart .u-legend .u-series", (rows) => rows
+    .filter((row) => /95%/.test(row.textContent))
+    .map((row) => getComputedStyle(row.querySelector(".u-marker")).borderTopColor));
+  assert.equal(edgeColours.length, 2);
+  for (const colour of edgeColours) {
+    const [r, g, b, a = 1] = colour.match(/[\d.]+/g).map(Number);
+    const blended = [r, g, b].map((v) => Math.round(v * a + 255 * (1 - a)));
+    const ratio = contrast(`rgb(${blended.join(",")})`, "rgb(255,255,255)");
+    console.log(`# high contrast: band edge ${colour}, ${ratio.toFixed(2)}:1`);
+    assert.ok(ratio >= 3, `band edge ${colour}: ${ratio}`);
+  }
   // The user's own choice wins over the setting, and the default comes back exactly.
   await page.click("#highContrast");
   assert.deepEqual(await measure(), before);
