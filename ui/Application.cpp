@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "ErrorReport.h"
+#include "ScreenFit.h"
 #include "Look.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "message_filter.h"
+#include "presentation_texts.h"
+#include "window_controls.h"
 
 namespace linkage::ui {
 
@@ -107,7 +110,7 @@ std::string ProgramName(const char* argv0) {
 
 // For a terminal and for the manual page made from it; Qt is not started,
 // so it works with no display.
-constexpr char kHelp[] = R"(Usage: linkage-demo [QT-OPTION]...
+constexpr char kHelp[] = R"(Usage: linkage-demo [--high-contrast] [QT-OPTION]...
 
 The linkage demonstration's window: set the recombination fraction theta,
 press "Simulate" and watch a founder's alleles pass down five generations
@@ -118,8 +121,13 @@ without a window.
 
 Options:
   -h, --help      this text, without opening a window
-Qt's own options, such as -platform NAME, are accepted too.
+)";
 
+// After the options above.
+constexpr char kHelpQtOptions[] = "Qt's own options, such as -platform NAME, are accepted too.\n";
+
+// After what the window does on a small screen.
+constexpr char kHelpEnd[] = R"(
 Exit status: 0 when the window is closed; 1 when no window can be opened
 (one line on standard error says why).
 
@@ -140,21 +148,41 @@ bool AsksForHelp(int argc, char** argv) {
 int RunDemo(int& argc, char** argv) {
     if (AsksForHelp(argc, argv)) {
         std::fputs(kHelp, stdout);
+        std::fputs(window::kHighContrastOptionHelp, stdout);
+        std::fputs(kHelpQtOptions, stdout);
+        std::fputs(window::kScaleFitHelp, stdout);
+        std::fputs(kHelpEnd, stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
+    // Qt takes its own options out of argv; a restart at a fitting scale
+    // passes the original list on.
+    std::vector<std::string> originalArguments(argv, argv + argc);
+    std::vector<char*> original;
+    for (std::string& argument : originalArguments) original.push_back(argument.data());
+    original.push_back(nullptr);
+    const bool highContrast = WantsHighContrast(argc, argv);
+
     StartupMessages messages(ProgramName(argc > 0 ? argv[0] : nullptr));
     QGuiApplication::setDesktopFileName(QStringLiteral(LINKAGE_APP_ID));
     QApplication app(argc, argv);
     messages.Release();
+    RestartAtFittingScale(QSize(window::kMainWindow.width, window::kMainWindow.height), original.data());
 
     PrepareToolkit(app);
     InstallAccessibleFactory();
+    if (highContrast) UseHighContrast(app);
     ErrorReport errors(ApplicationTitle(QCoreApplication::applicationFilePath()));
     try {
         TForm1 form1(errors);
         Form1 = &form1;
         TForm2 form2(errors);
         Form2 = &form2;
+        if (highContrast) {
+            DarkenResultText(form1);
+            DarkenResultText(form2);
+        }
+        KeepOnScreen(form1);
+        KeepOnScreen(form2);
         form1.show();
         const int code = QApplication::exec();
         Form2 = nullptr;

@@ -6,6 +6,7 @@
 #include <QIcon>
 
 class QApplication;
+class QWidget;
 
 namespace linkage::ui {
 
@@ -23,5 +24,25 @@ QIcon ProgramIcon();
 /// application, so both windows carry the icon. Call before the first widget
 /// is created. Cannot fail.
 void PrepareToolkit(QApplication& app);
+
+}  // namespace linkage::ui
+
+namespace linkage::ui {
+
+/// Whether the program's arguments ask for the high-contrast look
+/// (--high-contrast), or the platform reports a high-contrast setting where
+/// this Qt can tell (Qt 6.10 and later; earlier versions report none).
+bool WantsHighContrast(int argc, char** argv);
+
+/// The high-contrast palette for the whole application: black text on
+/// white. Call after PrepareToolkit and before the windows are made; then
+/// DarkenResultText for each window. Cannot fail.
+void UseHighContrast(QApplication& app);
+
+/// The high-contrast look for the controls of `window`: black edges on its
+/// edit boxes, buttons and check boxes, and its result labels (drawn in the
+/// design's red) in a red dark enough for 4.5:1 on white. Call for each
+/// window after UseHighContrast. Cannot fail.
+void DarkenResultText(QWidget& window);
 
 }  // namespace linkage::ui

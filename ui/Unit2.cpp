@@ -1,7 +1,9 @@
 #include "Unit2.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScroller>
 
 #include "Accessibility.h"
 #include "ErrorReport.h"
@@ -54,7 +56,11 @@ TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Windo
     Memo1->setObjectName(ToQString(kMemo.name));
     Memo1->setGeometry(ToQRect(kMemo.rect));
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The text is longer than its box: a scroll bar shows where the rest is
+    // and lets a mouse reach it.
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A finger dragged over the text scrolls it, as on a tablet.
+    QScroller::grabGesture(Memo1->viewport(), QScroller::TouchGesture);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WordWrap);
     Memo1->setTabChangesFocus(true);
@@ -81,6 +87,24 @@ void TForm2::ShowInFront() {
 }
 
 void TForm2::FitOuterSize(QSize frameExtra) { resize((kDesignedOuterSize - frameExtra).expandedTo(minimumSize())); }
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Up to the designed size everything stands as designed; beyond it the
+    // text takes the room and "Close" keeps to the bottom-right corner.
+    const QSize grown = (size() - kDesignedOuterSize).expandedTo(QSize(0, 0));
+    Memo1->setGeometry(QRect(ToQRect(kMemo.rect).topLeft(), ToQRect(kMemo.rect).size() + grown));
+    Button1->setGeometry(kCloseGeometry.translated(grown.width(), grown.height()));
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the window, as its close box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 bool TForm2::event(QEvent* event) {
     const bool result = QWidget::event(event);

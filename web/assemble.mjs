@@ -51,7 +51,7 @@ writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(
 // from a disk may load nothing else.
 const modules = {
   "charts": "charts.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js", "lod": "lod.js",
-  "pedigree-picture": "pedigree_picture.js",
+  "pedigree-picture": "pedigree_picture.js", "presentation": "presentation.js",
 };
 const importMap = { imports: {} };
 for (const [name, file] of Object.entries(modules)) {

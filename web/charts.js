@@ -15,6 +15,16 @@ const axis = (label) => ({ label, font: kFont, labelFont: kLabelFont });
 // 1.4 ... between the first two presses.
 const kWholeSteps = [1, 2, 5].flatMap((step) => Array.from({ length: 8 }, (_, e) => step * 10 ** e)).sort((a, b) => a - b);
 const pressAxis = (label) => ({ ...axis(label), incrs: kWholeSteps, values: (u, splits) => splits.map(String) });
+// The lines' colours; in high contrast every line and band edge is solid
+// and dark enough for 3:1 on white.
+function palette() {
+  if (document.documentElement.classList.contains("high-contrast")) {
+    return { main: "#a00000", theta: "#003c9e", edge: "#a00000", band: "rgba(160,0,0,0.15)", line: "#000000",
+             other: "#003c9e" };
+  }
+  return { main: "#c00000", theta: "#2060c0", edge: "rgba(192,0,0,0.35)", band: "rgba(192,0,0,0.12)", line: "#404040",
+           other: "#2060c0" };
+}
 function width(element) {
   return Math.max(240, Math.min(540, element.parentElement.clientWidth - 2));
 }
@@ -33,6 +43,7 @@ export function createCharts(chiCritical) {
   loadLibrary();
   const rfElement = document.getElementById("rfChart");
   const chiElement = document.getElementById("chiChart");
+  const colour = palette();
   const rfChart = new window.uPlot({
     title: "Pooled RF", width: width(rfElement), height: 240,
     scales: { x: { time: false }, y: { range: [0, 1] } },
@@ -40,12 +51,12 @@ export function createCharts(chiCritical) {
     // theta last, drawn over the band and its edges.
     series: [
       { label: "press" },
-      { label: "RF", stroke: "#c00000", width: 2 },
-      { label: "95% low", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
-      { label: "95% high", stroke: "rgba(192,0,0,0.35)", points: { show: false } },
-      { label: "theta", stroke: "#2060c0", dash: [6, 4], points: { show: false } },
+      { label: "RF", stroke: colour.main, width: 2 },
+      { label: "95% low", stroke: colour.edge, points: { show: false } },
+      { label: "95% high", stroke: colour.edge, points: { show: false } },
+      { label: "theta", stroke: colour.theta, dash: [6, 4], points: { show: false } },
     ],
-    bands: [{ series: [3, 2], fill: "rgba(192,0,0,0.12)" }],
+    bands: [{ series: [3, 2], fill: colour.band }],
     ...kLight,
   }, [[], [], [], [], []], rfElement);
   const chiChart = new window.uPlot({
@@ -54,16 +65,17 @@ export function createCharts(chiCritical) {
     axes: [pressAxis("press"), axis("chi-square")],
     series: [
       { label: "press" },
-      { label: "chi-square", stroke: "#c00000", width: 2, spanGaps: false },
-      { label: "5% (" + chiCritical + ")", stroke: "#404040", dash: [6, 4], points: { show: false } },
+      { label: "chi-square", stroke: colour.main, width: 2, spanGaps: false },
+      { label: "5% (" + chiCritical + ")", stroke: colour.line, dash: [6, 4], points: { show: false } },
     ],
     ...kLight,
   }, [[], [], []], chiElement);
 
-  window.addEventListener("resize", () => {
+  const resize = () => {
     rfChart.setSize({ width: width(rfElement), height: 240 });
     chiChart.setSize({ width: width(chiElement), height: 240 });
-  });
+  };
+  window.addEventListener("resize", resize);
 
   // The 5% line, as long as the chi-square series the chart draws.
   let critical = [];
@@ -80,6 +92,12 @@ export function createCharts(chiCritical) {
       rfChart.setData([rf[0], rf[1], rf[3], rf[4], rf[2]]);
       chiChart.setData([chi[0], chi[1], critical]);
     },
+    /** Removes both charts, to be made again (in another palette). */
+    destroy() {
+      window.removeEventListener("resize", resize);
+      rfChart.destroy();
+      chiChart.destroy();
+    },
   };
 }
 
@@ -91,6 +109,7 @@ export function drawPower(element, reply, chiCritical) {
   loadLibrary();
   element.textContent = "";
   const n = reply.ld.map((_, i) => i + 1);
+  const colour = palette();
   return new window.uPlot({
     title: "Power after N pooled pedigrees", width: Math.max(320, Math.min(1080, element.parentElement.clientWidth - 2)),
     height: 260,
@@ -98,8 +117,8 @@ export function drawPower(element, reply, chiCritical) {
     axes: [axis("pedigrees"), axis("share of classes")],
     series: [
       { label: "pedigrees" },
-      { label: `LD detected (chi-square > ${chiCritical})`, stroke: "#c00000", width: 2 },
-      { label: "linkage detected (LOD > 3)", stroke: "#2060c0", width: 2 },
+      { label: `LD detected (chi-square > ${chiCritical})`, stroke: colour.main, width: 2 },
+      { label: "linkage detected (LOD > 3)", stroke: colour.other, width: 2 },
     ],
   }, [n, reply.ld, reply.linkage], element);
 }

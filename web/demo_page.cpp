@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <new>
@@ -19,6 +20,7 @@
 #include "number_text.h"
 #include "pedigree_layout.h"
 #include "pedigree_text.h"
+#include "presentation_texts.h"
 #include "plot_data.h"
 #include "power.h"
 #include "random_source.h"
@@ -193,6 +195,34 @@ std::string DemoPage::DiagramTextReply(bool coverShown) const {
            "\",\"summary\":" + JsonString(window::DiagramSummary(view)) + "}";
 }
 
+std::string DemoPage::HistoryTable(std::size_t most) const {
+    const auto cell = [this](double value) {
+        if (std::isnan(value)) return std::string();
+        char text[40];
+        std::snprintf(text, sizeof text, "%.4f", value);
+        std::string out = text;
+        std::replace(out.begin(), out.end(), '.', state_.decimalSeparator);
+        return out;
+    };
+    const std::size_t count = series_.press.size();
+    const std::size_t shown = std::min(count, most);
+    std::string out = "{\"rows\":[";
+    for (std::size_t n = 0; n < shown; ++n) {
+        const std::size_t i = count - 1 - n;
+        if (n > 0) out += ',';
+        out += "[" + JsonString(std::to_string(static_cast<std::int64_t>(series_.press[i])));
+        for (const double value : {series_.rf[i], thetas_[i], series_.rfLow[i], series_.rfHigh[i], series_.chiSquare[i]}) {
+            out += "," + JsonString(cell(value));
+        }
+        out += "]";
+    }
+    out += "],\"note\":";
+    out += JsonString(shown < count ? window::FillPlaceholders(window::kHistoryTableCapped,
+                                                               {std::to_string(shown), std::to_string(count)})
+                                    : std::string());
+    return out + "}";
+}
+
 std::string DemoPage::HistorySeries() const {
     return "{\"press\":" + JsonArray(series_.press) + ",\"rf\":" + JsonArray(series_.rf) +
            ",\"rfLow\":" + JsonArray(series_.rfLow) + ",\"rfHigh\":" + JsonArray(series_.rfHigh) +
@@ -336,6 +366,14 @@ std::string PageDescription() {
         Append(out, {JsonString(texts[n].first), ":", JsonString(texts[n].second)});
     }
     out += "}";
+    out += ",\"presentation\":{\"highContrast\":" + JsonString(window::kHighContrastSwitch) +
+           ",\"diagramBox\":" + JsonString(window::kDiagramScrollBox) +
+           ",\"showTable\":" + JsonString(window::kShowTable) +
+           ",\"historyCaption\":" + JsonString(window::kHistoryTableCaption) +
+           ",\"powerCaption\":" + JsonString(window::kPowerTableCaption) +
+           ",\"historyCapped\":" + JsonString(window::kHistoryTableCapped) +
+           ",\"historyColumns\":" + JsonStrings(window::kHistoryColumns) +
+           ",\"powerColumns\":" + JsonStrings(window::kPowerColumns) + "}";
     return out + "}";
 }
 

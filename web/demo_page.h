@@ -103,6 +103,14 @@ public:
     /// theta arrays; chi null where undefined).
     std::string HistorySeries() const;
 
+    /// The history's data table as JSON: {"rows":[[press, RF, theta, 95% low,
+    /// 95% high, chi-square], ...],"note":text}, the latest press first and at
+    /// most `most` rows, each cell a text with four decimals and the page's
+    /// separator (the chi-square's empty where undefined); `note` says how
+    /// many rows of how many presses the table shows, or is empty when it
+    /// shows them all. Never throws beyond running out of memory.
+    std::string HistoryTable(std::size_t most) const;
+
     /// What the history's two charts draw, thinned as ChartThinning says, in
     /// one block of doubles: the RF chart's point count r and the chi-square
     /// chart's c, then r presses, RFs, thetas, 95% lows and highs, then c

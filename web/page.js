@@ -2,12 +2,13 @@
 // user's input to it. No result is computed here, and nothing the program
 // knows is repeated: the ids to draw into, the colours, the captions, the
 // 5% line and the decimal separator all come from the module.
-import { createCharts } from "charts";
+import { createCharts, drawPower } from "charts";
 import { createLodView } from "lod";
 import { pedigreePng, pedigreeSvg } from "pedigree-picture";
 import { attachPower, powerState } from "power";
 import { attachSession } from "session";
 import { takeJson, takeText, withText } from "wasm-text";
+import { chartTable, connectContrast, fitLayout, keepFocusInView, nameDiagramBox } from "presentation";
 
 const $ = (id) => document.getElementById(id);
 
@@ -34,18 +35,11 @@ function localeDecimalPoint() {
 }
 
 // The stage keeps one CSS pixel per design pixel whenever the window fits
-// and is no more than twice as wide; narrower screens shrink it and wider
-// ones (a projector) take whole multiples, which stay crisp.
+// and is no more than twice as wide; wider ones (a projector) take whole
+// multiples, which stay crisp, and narrower ones get a layout that reflows
+// (presentation.js).
 function fitStage() {
-  const stage = $("stage");
-  const room = document.documentElement.clientWidth - 16;
-  const width = stage.offsetWidth;
-  let scale = 1;
-  if (room < width) scale = room / width;
-  else if (room >= 2 * width) scale = Math.floor(room / width);
-  stage.style.transform = scale === 1 ? "" : `scale(${scale})`;
-  stage.style.marginBottom = `${(scale - 1) * stage.offsetHeight}px`;
-  stage.style.marginRight = `${(scale - 1) * width}px`;
+  fitLayout();
 }
 
 /**
@@ -407,6 +401,17 @@ function ignoreKeyRepeat() {
   }, true);
 }
 
+// The history table shows the latest presses only; the CSV holds them all.
+const kHistoryTableRows = 1000;
+
+/** The latest power run's curves as table rows: pedigrees and the two shares. */
+function powerRows(separator) {
+  if (!powerState.chart) return { rows: [], note: "" };
+  const [n, ld, linkage] = powerState.chart.data;
+  const share = (value) => value.toFixed(3).replace(".", separator);
+  return { rows: Array.from(n, (count, i) => [String(count), share(ld[i]), share(linkage[i])]), note: "" };
+}
+
 function start(module) {
   const description = takeJson(module, module._page_description());
   const separator = String.fromCharCode(withText(module, localeDecimalPoint(), (point, bytes) =>
@@ -417,6 +422,7 @@ function start(module) {
 
   // The charts are made once the window can be used, or at the first press.
   let charts = null;
+  let shownSeries = null;
   const chartsNow = () => charts ?? (charts = createCharts(description.chiSquareCritical));
   let lodView = null;
   const lodNow = () => {
@@ -429,11 +435,39 @@ function start(module) {
   setTimeout(() => { chartsNow(); lodNow(); }, 0);
   fillTexts(description.texts);
 
+  const texts = description.presentation;
+  const historyTable = chartTable($("chiChart").parentElement, texts, texts.historyCaption, texts.historyColumns,
+                                  () => takeJson(module, module._page_history_table(page, kHistoryTableRows)));
+  const chartsView = () => ({
+    show(series) {
+      shownSeries = series;
+      chartsNow().show(series);
+      historyTable.refresh();
+    },
+  });
+  chartTable($("powerChart"), texts, texts.powerCaption, texts.powerColumns, () => powerRows(separator));
+  nameDiagramBox(texts);
+  keepFocusInView();
+  // The charts are drawn again in the other palette when the contrast changes.
+  connectContrast(texts, () => {
+    if (charts) {
+      charts.destroy();
+      charts = null;
+      if (shownSeries) chartsNow().show(shownSeries);
+    }
+    if (powerState.chart) {
+      const [, ld, linkage] = powerState.chart.data;
+      powerState.chart.destroy();
+      powerState.chart = drawPower($("powerChart"), { ld: Array.from(ld), linkage: Array.from(linkage) },
+                                   description.chiSquareCritical);
+    }
+  });
+
   const view = diagramView(description);
   let spoken = null;
   const show = (reply) => { view(reply); spoken(reply); };
   const session = attachSession({ module, page, messages: description.sessionMessages });
-  connectSimulate(module, page, show, chartsNow, lodNow, session.pressed);
+  connectSimulate(module, page, show, chartsView, lodNow, session.pressed);
   connectCover(description.coverCaption, session.covered);
   // After the cover's own handler, so that it reads the cover as switched.
   spoken = accessibleDiagram(module, page, description);
@@ -449,7 +483,7 @@ function start(module) {
   session.reopen({
     show,
     drawHistory: () => {
-      chartsNow().show(chartSeries(module, page));
+      chartsView().show(chartSeries(module, page));
       lodNow().show();
       $("downloadCsv").disabled = false;
     },

@@ -65,6 +65,11 @@ EMSCRIPTEN_KEEPALIVE const double* page_lod_series(linkage::web::DemoPage* page)
 
 EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return CReply(page->HistoryCsv()); }
 
+/// DemoPage::HistoryTable with at most `most` rows.
+EMSCRIPTEN_KEEPALIVE char* page_history_table(linkage::web::DemoPage* page, int most) {
+    return CReply(page->HistoryTable(static_cast<std::size_t>(most > 0 ? most : 0)));
+}
+
 EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }
 
 /// The decimal separator that a locale whose decimal point is the `length`

@@ -111,10 +111,11 @@ function mainWindow(form, parts, diagramAccessibleName) {
       out.push(`<fieldset id="${container.name}" class="group" ${placement(container)}>`,
                `<legend>${escapeHtml(container.caption)}</legend>`, ...inside, "</fieldset>");
     } else if (container.kind === "panel") {
-      // The panel holds the pedigree diagram under its controls.
+      // The panel holds the pedigree diagram under its controls; its box
+      // scrolls sideways on a screen narrower than the window.
       out.push(`<div id="${container.name}" ${placement(container)}>`,
-               `<svg id="diagram" class="pixels" width="${container.width}" height="${container.height}" aria-hidden="true">${parts.bevel}${parts.diagram}</svg>`,
-               ...inside, pedigreeTree(diagramAccessibleName), "</div>");
+               `<div id="diagramBox"><svg id="diagram" class="pixels" width="${container.width}" height="${container.height}" aria-hidden="true">${parts.bevel}${parts.diagram}</svg>`,
+               pedigreeTree(diagramAccessibleName), "</div>", ...inside, "</div>");
     } else {
       throw new Error(`no markup for ${container.kind} ${container.name} on the window`);
     }

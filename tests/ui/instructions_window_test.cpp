@@ -42,7 +42,8 @@ private slots:
     void outerSizeWhateverTheFrame();
     void minimisedComesBack();
     void hideAndShowKeepEdits();
-    void resizingMovesNoControl();
+    void resizingGrowsOnlyTheText();
+    void textScrollsAndEscapeCloses();
     void keyboardPressesClose();
 };
 
@@ -66,7 +67,7 @@ void InstructionsWindowTest::layoutAndText() {
     QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(form.Memo1->wordWrapMode(), QTextOption::WordWrap);
     QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(form.Memo1->font().pixelSize(), 11);
     QCOMPARE(form.Button1->nextInFocusChain(), static_cast<QWidget*>(form.Memo1));
     // Resizable, with the usual boxes of a top-level window, but never so
@@ -172,15 +173,48 @@ void InstructionsWindowTest::hideAndShowKeepEdits() {
     QCOMPARE(form.Memo1->toPlainText(), edited);
 }
 
-void InstructionsWindowTest::resizingMovesNoControl() {
+void InstructionsWindowTest::resizingGrowsOnlyTheText() {
     Forms forms;
     auto& form = forms.form2;
     form.ShowInFront();
-    for (const QSize size : {QSize(700, 500), QSize(424, 270), QSize(432, 297)}) {
-        form.resize(size);
-        QCOMPARE(form.Memo1->geometry(), kMemoRect);
-        QCOMPARE(form.Button1->geometry(), kCloseRect);
+    // Up to the designed size nothing moves; beyond it the text grows and
+    // "Close" keeps its distance from the bottom-right corner.
+    const struct {
+        QSize size;
+        QSize grown;
+    } cases[] = {
+        {QSize(700, 500), QSize(268, 203)}, {QSize(424, 270), QSize(0, 0)}, {QSize(432, 297), QSize(0, 0)},
+        {QSize(433, 600), QSize(1, 303)},
+    };
+    for (const auto& c : cases) {
+        form.resize(c.size);
+        QCOMPARE(form.Memo1->geometry(), QRect(kMemoRect.topLeft(), kMemoRect.size() + c.grown));
+        QCOMPARE(form.Button1->geometry(), kCloseRect.translated(c.grown.width(), c.grown.height()));
     }
+}
+
+void InstructionsWindowTest::textScrollsAndEscapeCloses() {
+    Forms forms;
+    auto& form = forms.form2;
+    form.ShowInFront();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QScrollBar* bar = form.Memo1->verticalScrollBar();
+    QVERIFY2(bar->isVisible() && bar->maximum() > 0, "the text longer than its box shows a scroll bar");
+    // The wheel scrolls the text without moving the caret.
+    const QPoint centre = form.Memo1->viewport()->rect().center();
+    QWheelEvent wheel(centre, form.Memo1->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.Memo1->viewport(), &wheel);
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(form.Memo1->textCursor().position(), 0);
+    // When the window grows enough for the whole text, the scroll bar goes.
+    form.resize(700, 1000);
+    QTRY_VERIFY(!bar->isVisible());
+    form.resize(432, 297);
+    form.Memo1->setFocus();
+    QTest::keyClick(form.Memo1, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+    QVERIFY(forms.reports.empty());
 }
 
 void InstructionsWindowTest::keyboardPressesClose() {

@@ -167,6 +167,37 @@ TEST(DemoPage, HistoryCsvHasRunColumnsAndOneLinePerSimulatedPress) {
     EXPECT_NE(series.find(R"("theta":[0.20000000298023224,0,0.20000000298023224])"), std::string::npos) << series;
 }
 
+// The history's table: the latest presses first, cut at the limit with a
+// note that says so, cells in the page's decimal separator.
+TEST(DemoPage, HistoryTableShowsTheLatestPressesFirstUpToItsLimit) {
+    DemoPage page(',');
+    page.Press("0,2", false);
+    page.Press("0", true);  // no recombinant, pedigree alone
+    page.Press("0,2", false);
+    const std::string kNote = R"("note":"The table shows the latest 2 of 3 presses; the CSV download holds them all.")";
+    const struct {
+        std::size_t most;
+        std::string start;
+        bool noted;
+    } cases[] = {
+        {3, R"({"rows":[["3",)", false},
+        {2, R"({"rows":[["3",)", true},
+        {0, R"({"rows":[],"note":"The table shows the latest 0 of 3 presses;)", false},
+    };
+    for (const auto& c : cases) {
+        const std::string table = page.HistoryTable(c.most);
+        EXPECT_EQ(table.substr(0, c.start.size()), c.start) << table;
+        EXPECT_EQ(table.find(kNote) != std::string::npos, c.noted) << table;
+    }
+    const std::string all = page.HistoryTable(3);
+    EXPECT_NE(all.find(R"(["2","0,0000","0,0000",)"), std::string::npos) << all;
+    // The first press: 10 recombinants of 62 at theta 0.2.
+    EXPECT_NE(all.find(R"(["1","0,1613","0,2000",)"), std::string::npos) << all;
+    EXPECT_NE(all.find(R"("note":"")"), std::string::npos) << all;
+    EXPECT_LT(all.find(R"(["3",)"), all.find(R"(["2",)"));
+    EXPECT_EQ(DemoPage('.').HistoryTable(10), R"({"rows":[],"note":""})");
+}
+
 /// The numbers of the JSON array named `name` in `reply`, NaN for null.
 std::vector<double> JsonNumbers(const std::string& reply, const std::string& name) {
     const std::size_t open = reply.find("\"" + name + "\":[");
