@@ -112,10 +112,13 @@ function mainWindow(form, parts, diagramAccessibleName) {
                `<legend>${escapeHtml(container.caption)}</legend>`, ...inside, "</fieldset>");
     } else if (container.kind === "panel") {
       // The panel holds the pedigree diagram under its controls; its box
-      // scrolls sideways on a screen narrower than the window.
+      // scrolls sideways on a screen narrower than the window. The diagram
+      // comes after the controls, where the keyboard and a screen reader
+      // reach it, and is painted beneath them (page.css).
       out.push(`<div id="${container.name}" ${placement(container)}>`,
+               ...inside,
                `<div id="diagramBox"><svg id="diagram" class="pixels" width="${container.width}" height="${container.height}" aria-hidden="true">${parts.bevel}${parts.diagram}</svg>`,
-               pedigreeTree(diagramAccessibleName), "</div>", ...inside, "</div>");
+               pedigreeTree(diagramAccessibleName), "</div>", "</div>");
     } else {
       throw new Error(`no markup for ${container.kind} ${container.name} on the window`);
     }
