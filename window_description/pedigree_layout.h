@@ -8,6 +8,7 @@
 #include <string>
 
 #include "geometry.h"
+#include "marked_text.h"
 
 namespace linkage::window {
 
@@ -52,10 +53,10 @@ std::string RingName(int g, int i);
 inline constexpr Rect kCoverRect{16, 48, 769, 161};
 
 /// What assistive technology calls the diagram as a whole.
-inline constexpr const char* kDiagramAccessibleName = "Pedigree of five generations of daughter pairs";
+inline constexpr const char* kDiagramAccessibleName = N_("Pedigree of five generations of daughter pairs");
 
 /// The caption of the cover's button after a press: it names what the next
 /// press does.
-constexpr const char* CoverButtonCaption(bool coverShown) { return coverShown ? "Show ancestors" : "Hide ancestors"; }
+constexpr const char* CoverButtonCaption(bool coverShown) { return coverShown ? N_("Show ancestors") : N_("Hide ancestors"); }
 
 }  // namespace linkage::window
