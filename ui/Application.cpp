@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +17,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "message_filter.h"
+#include "translation.h"
 
 namespace linkage::ui {
 
@@ -117,6 +120,10 @@ without a window.
 
 Options:
   -h, --help      this text, without opening a window
+  --language CODE show the windows in language CODE: de, es, fr, pt_BR,
+                  zh_CN, en, or en-XA (every text accented and longer, to
+                  check that texts fit); without it the windows follow
+                  LANGUAGE, LC_ALL, LC_MESSAGES and LANG as gettext does
 Qt's own options, such as -platform NAME, are accepted too.
 
 Exit status: 0 when the window is closed; 1 when no window can be opened
@@ -125,6 +132,17 @@ Exit status: 0 when the window is closed; 1 when no window can be opened
 License: GPL-3.0-or-later, the GNU General Public License version 3 or any
 later version. This is free software; there is NO WARRANTY.
 )";
+
+/// The language the windows speak: --language CODE (or --language=CODE)
+/// where given, else the environment's, as gettext reads it.
+window::Language ChosenLanguage(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--language" && i + 1 < argc) return window::LanguageFor(argv[i + 1]);
+        if (arg.rfind("--language=", 0) == 0) return window::LanguageFor(arg.substr(11));
+    }
+    return window::ChooseLanguage(window::EnvironmentPreferences([](const char* name) { return std::getenv(name); }));
+}
 
 bool AsksForHelp(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -147,12 +165,24 @@ int RunDemo(int& argc, char** argv) {
     messages.Release();
 
     PrepareToolkit(app);
+    const window::Language language = ChosenLanguage(argc, argv);
+    // The message box's own button speaks the language too, where Qt has
+    // its words.
+    QTranslator toolkitWords;
+    if (!(language == window::Language()) &&
+        toolkitWords.load(QStringLiteral("qtbase_") + QString::fromUtf8(language.code().data(), language.code().size()),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&toolkitWords);
+    }
     ErrorReport errors(ApplicationTitle(QCoreApplication::applicationFilePath()));
+    errors.SetLanguage(language);
     try {
         TForm1 form1(errors);
         Form1 = &form1;
         TForm2 form2(errors);
         Form2 = &form2;
+        form1.SetLanguage(language);
+        form2.SetLanguage(language);
         form1.show();
         const int code = QApplication::exec();
         Form2 = nullptr;

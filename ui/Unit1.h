@@ -10,6 +10,7 @@
 #include "pedigree_layout.h"
 #include "Shape.h"
 #include "simulate_command.h"
+#include "translation.h"
 
 class QCheckBox;
 class QLabel;
@@ -36,6 +37,12 @@ public:
     /// separator (ReadNumberSettings) and runs FormCreate. Failures of the handlers go to
     /// `errors`, which must outlive the window.
     explicit TForm1(ErrorReport& errors, QWidget* parent = nullptr);
+
+    /// Shows the window's texts in `language`, each caption fitted to its
+    /// room; the pedigree, the results and the theta text stay as they are.
+    /// English leaves every text as designed.
+    void SetLanguage(const window::Language& language);
+    const window::Language& language() const { return language_; }
 
     // Command row.
     QPushButton* Button1;  // "Simulate"
@@ -117,7 +124,10 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
 
+    void ShowCoverCaption();
+
     ErrorReport& errors_;
+    window::Language language_;
     linkage::DemoState state_;
     std::array<std::array<Shape*, kGlyphsPerBlock>, linkage::kIndividuals> glyphs_{};  // by heap index
     std::array<Shape*, linkage::kTransmissions> rings_{};                              // by heap index - 1

@@ -65,10 +65,14 @@ const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValu
     } catch (const DemoError& error) {
         last_ = CommandOutcome{};
         last_.error = error.message();
+        errorPattern_ = error.pattern();
+        errorArgument_ = error.argument();
         simulated_ = false;
         return last_;
     }
     last_ = RunSimulateCommand(state_, theta, clearValues);
+    errorPattern_ = last_.error.value_or("");
+    errorArgument_.clear();
     simulated_ = true;
     rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, !last_.error));
     results::AddRunRow(series_, rows_.back());
@@ -84,7 +88,14 @@ std::string DemoPage::PressReply() const {
     std::string out = "{\"texts\":";
     out += JsonStrings(std::vector<std::string>(last_.texts.begin(), last_.texts.begin() + last_.delivered));
     out += ",\"error\":";
-    out += last_.error ? JsonString(ShownPart(ReportedMessage(*last_.error), kShownErrorBytes)) : std::string("null");
+    if (last_.error) {
+        const std::string message = language_ == window::Language()
+                                        ? *last_.error
+                                        : window::TranslatedFailure(language_, errorPattern_, errorArgument_);
+        out += JsonString(ShownPart(ReportedMessage(message), kShownErrorBytes));
+    } else {
+        out += "null";
+    }
     if (!simulated_) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
 
     std::string alleles;

@@ -15,6 +15,7 @@
 #include "plot_data.h"
 #include "simulate_command.h"
 #include "statistics.h"
+#include "translation.h"
 
 namespace linkage::web {
 
@@ -54,11 +55,18 @@ public:
     const std::vector<double>& ChartSeries();
 
     std::int64_t presses() const { return static_cast<std::int64_t>(rows_.size()); }
+
+    /// The language of the failure messages in later replies; English at
+    /// start. Changes nothing else of the session.
+    void SetLanguage(const window::Language& language) { language_ = language; }
     const DemoState& state() const { return state_; }
 
 private:
     DemoState state_;
     CommandOutcome last_;
+    window::Language language_;
+    // The English text the last failure is translated by, and its %1.
+    std::string errorPattern_, errorArgument_;
     bool simulated_ = false;  // whether the last press got past its theta
     std::vector<PressStatistics> rows_;
     std::vector<double> thetas_;

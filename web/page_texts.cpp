@@ -1,0 +1,109 @@
+#include "page_texts.h"
+
+#include "classroom_texts.h"
+#include "json_text.h"
+#include "marked_text.h"
+#include "pedigree_layout.h"
+#include "instruction_lines.h"
+#include "statistics.h"
+#include "table_output.h"
+#include "text_room.h"
+#include "window_controls.h"
+
+namespace linkage::web {
+
+namespace {
+
+// Each language by its own name, so a reader finds hers whatever the page
+// shows now; these are never translated.
+struct Endonym {
+    std::string_view code, name;
+};
+constexpr Endonym kEndonyms[] = {
+    {"en", "English"},
+    {"de", "Deutsch"},
+    {"es", "Español"},
+    {"fr", "Français"},
+    {"pt_BR", "Português (Brasil)"},
+    {"zh_CN", "中文（简体）"},
+    {"en-XA", "[Ƥšéûðö-Éñĝļîšĥ] en-XA"},
+};
+
+std::string_view NameOf(std::string_view code) {
+    for (const Endonym& endonym : kEndonyms) {
+        if (endonym.code == code) return endonym.name;
+    }
+    return code;
+}
+
+std::string_view KindName(window::ControlKind kind) {
+    switch (kind) {
+        case window::ControlKind::PushButton: return "pushButton";
+        case window::ControlKind::CheckBox: return "checkBox";
+        case window::ControlKind::GroupBox: return "groupBox";
+        case window::ControlKind::Label: return "label";
+        default: return "other";
+    }
+}
+
+void AddControls(std::string& out, bool& first, std::span<const window::Control> controls, std::string_view prefix,
+                 const window::Language& language) {
+    for (const window::Control& control : controls) {
+        const std::string id = std::string(prefix) + std::string(control.name);
+        if (const std::optional<int> room = window::TextRoom(controls, control)) {
+            out += first ? "" : ",";
+            first = false;
+            out += "{\"id\":" + JsonString(id) + ",\"kind\":" + JsonString(KindName(control.kind)) +
+                   ",\"text\":" + JsonString(language.Translate(control.caption)) +
+                   ",\"room\":" + std::to_string(*room) +
+                   ",\"px\":" + std::to_string(window::FontPixelSize(control.font)) +
+                   ",\"floor\":" + std::to_string(window::MinimumFontPixelSize(control.font)) + "}";
+        }
+        if (!control.accessibleName.empty()) {
+            out += first ? "" : ",";
+            first = false;
+            out += "{\"id\":" + JsonString(id) + ",\"label\":" + JsonString(language.Translate(control.accessibleName)) +
+                   "}";
+        }
+    }
+}
+
+}  // namespace
+
+std::string PageTexts(const window::Language& language) {
+    std::string out = "{\"code\":" + JsonString(language.code()) + ",\"tag\":" + JsonString(language.Tag());
+    out += ",\"languages\":[";
+    bool first = true;
+    for (const window::Language& offered : window::AvailableLanguages()) {
+        out += first ? "" : ",";
+        first = false;
+        out += "{\"code\":" + JsonString(offered.code()) + ",\"tag\":" + JsonString(offered.Tag()) +
+               ",\"name\":" + JsonString(NameOf(offered.code())) + "}";
+    }
+    out += "],\"title\":" + JsonString(language.Translate(window::kMainWindow.caption));
+    out += ",\"instructionsTitle\":" + JsonString(language.Translate(window::kInstructionsWindow.caption));
+    out += ",\"controls\":[";
+    first = true;
+    AddControls(out, first, window::kMainWindowControls, "", language);
+    AddControls(out, first, window::kInstructionsWindowControls, "Form2_", language);
+    out += "],\"coverCaption\":{\"shown\":" + JsonString(language.Translate(window::CoverButtonCaption(true))) +
+           ",\"hidden\":" + JsonString(language.Translate(window::CoverButtonCaption(false))) + "}";
+    out += ",\"diagram\":" + JsonString(language.Translate(window::kDiagramAccessibleName));
+    std::string memo;
+    const std::vector<std::string_view> english = window::InstructionLines();
+    const std::vector<std::string> lines = language.TranslateLines(english);
+    for (std::size_t i = 0; i < lines.size(); ++i) (memo += i == 0 ? "" : "\n") += lines[i];
+    out += ",\"instructions\":" + JsonString(memo);
+    out += ",\"page\":[";
+    first = true;
+    const std::string critical = results::FullPrecision(kChiSquareCritical5);
+    for (const PageText& text : kClassroomTexts) {
+        out += first ? "" : ",";
+        first = false;
+        out += "{\"id\":" + JsonString(text.id) + ",\"attribute\":" + JsonString(text.attribute) +
+               ",\"text\":" + JsonString(window::FillPlaceholders(language.Translate(text.english), {critical})) + "}";
+    }
+    return out + "]}";
+}
+
+}  // namespace linkage::web
