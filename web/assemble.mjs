@@ -44,7 +44,7 @@ writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(
 // The page's script is an ES module that imports the others by name; the
 // import map gives each name its module as a data: URL, since a page opened
 // from a disk may load nothing else.
-const modules = { "charts": "charts.js", "power": "power.js", "wasm-text": "wasm_text.js" };
+const modules = { "charts": "charts.js", "language": "language.js", "power": "power.js", "wasm-text": "wasm_text.js" };
 const importMap = { imports: {} };
 for (const [name, file] of Object.entries(modules)) {
   importMap.imports[name] = "data:text/javascript;base64," + readFileSync(join(here, file)).toString("base64");

@@ -3,6 +3,7 @@
 // knows is repeated: the ids to draw into, the colours, the captions, the
 // 5% line and the decimal separator all come from the module.
 import { createCharts } from "charts";
+import { attachLanguage } from "language";
 import { attachPower, powerState } from "power";
 import { takeJson, takeText, withText } from "wasm-text";
 
@@ -293,6 +294,7 @@ function start(module) {
 
   connectSimulate(module, page, diagramView(description), chartsNow);
   connectCover(description.coverCaption);
+  window.LinkageLanguage = attachLanguage({ module, page, coverCaption: description.coverCaption });
   connectInstructions();
   connectErrorBox();
   connectDownload(module, page);
