@@ -1,12 +1,14 @@
 #include "page_texts.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "classroom_texts.h"
 #include "json_text.h"
 #include "marked_text.h"
 #include "pedigree_layout.h"
 #include "instruction_lines.h"
 #include "statistics.h"
-#include "table_output.h"
 #include "text_room.h"
 #include "window_controls.h"
 
@@ -28,6 +30,17 @@ constexpr Endonym kEndonyms[] = {
     {"zh_CN", "中文（简体）"},
     {"en-XA", "[Ƥšéûðö-Éñĝļîšĥ] en-XA"},
 };
+
+/// The shortest text that reads back as `value`, as the page's markup
+/// writes the critical value ("3.841"), so a note reads the same in English
+/// whether built into the page or put there by a switch of language.
+std::string ShortestNumber(double value) {
+    char text[32];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value || digits >= 17) return text;
+    }
+}
 
 std::string_view NameOf(std::string_view code) {
     for (const Endonym& endonym : kEndonyms) {
@@ -96,7 +109,7 @@ std::string PageTexts(const window::Language& language) {
     out += ",\"instructions\":" + JsonString(memo);
     out += ",\"page\":[";
     first = true;
-    const std::string critical = results::FullPrecision(kChiSquareCritical5);
+    const std::string critical = ShortestNumber(kChiSquareCritical5);
     for (const PageText& text : kClassroomTexts) {
         out += first ? "" : ",";
         first = false;

@@ -23,7 +23,7 @@ namespace linkage::window {
 std::optional<int> TextRoom(std::span<const Control> controls, const Control& control);
 
 /// The smallest character height, in pixels, a caption of font `role` is
-/// set in before it is shortened: three quarters of the design's, so a
+/// set in before it is shortened: three quarters of the design's (rounded up), so a
 /// caption stays readable on a projector.
 constexpr int MinimumFontPixelSize(FontRole role) { return (FontPixelSize(role) * 3 + 3) / 4; }
 

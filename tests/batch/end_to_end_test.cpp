@@ -379,9 +379,6 @@ TEST(EndToEnd, LocaleDecimalSeparator) {
     EXPECT_NE(ReadFile(csv).find(",0.16129032258064516,"), std::string::npos) << ReadFile(csv);
 }
 
-}  // namespace
-}  // namespace linkage::batch::test_support
-
 // linkage-batch's output is an interface for scripts: a German desktop
 // changes none of its texts, messages or help (the separator is fixed, so
 // only the language could differ).
@@ -407,3 +404,6 @@ TEST(EndToEnd, GermanLanguageSettingsChangeNoText) {
     const ProgramResult failed = RunProgram(kProgram, Invocation({"--separator", "."}, "0\tabc\n", german));
     EXPECT_NE((failed.out + failed.err).find("'abc' is not a valid floating point value"), std::string::npos);
 }
+
+}  // namespace
+}  // namespace linkage::batch::test_support

@@ -19,6 +19,24 @@ async function openAt(browser, query = "") {
   return { page, problems };
 }
 
+/**
+ * Every caption and accessible name of both windows as the page shows it,
+ * with any size or tooltip a fitting left.
+ */
+function windowTexts(page) {
+  return page.evaluate(() => {
+    const shown = { title: document.title, form2: document.getElementById("Form2_Caption").textContent };
+    for (const element of document.querySelectorAll("#stage [id], #stage label, #stage legend")) {
+      if (/^(g\d|r\d|Shape)/.test(element.id) || ["RF", "rsq"].includes(element.id)) continue;
+      const key = element.id || `${element.tagName} ${element.htmlFor ?? ""} ${element.parentElement.id}`;
+      shown[key] = [element.childElementCount === 0 ? element.textContent : "", element.getAttribute("aria-label"),
+                    element.getAttribute("title"), element.style.fontSize];
+    }
+    shown.memo = document.getElementById("Form2_Memo1").value;
+    return shown;
+  });
+}
+
 /** The window's captions and the page's language, as a reader meets them. */
 function shownTexts(page) {
   return page.evaluate(() => ({
@@ -81,8 +99,14 @@ test("?lang= chooses over the browser's languages, and an unknown one leaves Eng
 });
 
 test("the chooser switches at once and the session goes on where it was", async () => {
+  // A session that never switches, for the fourth press to be compared with.
+  const { page: reference } = await openAt(browser);
+  for (const tick of [false, false, true, false]) await press(reference, "0.2", tick);
+  const fourth = { results: await resultTexts(reference), diagram: await diagramState(reference) };
+  await reference.close();
+
   const { page, problems } = await openAt(browser);
-  const englishPage = await page.evaluate(() => document.getElementById("stage").innerHTML);
+  const englishWindow = await windowTexts(page);
   const englishClassroom = await page.evaluate(() => document.getElementById("classroom").innerText);
   for (const tick of [false, false, true]) await press(page, "0.2", tick);
   const results = await resultTexts(page);
@@ -101,17 +125,15 @@ test("the chooser switches at once and the session goes on where it was", async 
   // The fourth press is the fourth of the session, as in a session that
   // never switched.
   await press(page, "0.2", false);
-  const { page: reference } = await openAt(browser);
-  for (const tick of [false, false, true, false]) await press(reference, "0.2", tick);
-  assert.deepEqual(await resultTexts(page), await resultTexts(reference));
-  assert.deepEqual(await diagramState(page), await diagramState(reference));
+  assert.deepEqual(await resultTexts(page), fourth.results);
+  assert.deepEqual(await diagramState(page), fourth.diagram);
 
   // Back to English: every text of the window and the classroom as built.
   await page.click("#Button2");
   await page.select("#language", "en");
-  const restored = await page.evaluate(() => document.getElementById("stage").innerHTML);
-  const stripState = (html) => html.replace(/ (fill|visibility|value)="[^"]*"/g, "");
-  assert.equal(stripState(restored), stripState(englishPage));
+  const restored = await windowTexts(page);
+  for (const id of ["rbox", "nrbox", "DaMab", "DaMbb", "DbMab", "DbMbb", "thetabox"]) delete restored[id], delete englishWindow[id];
+  assert.deepEqual(restored, englishWindow);
   assert.equal(await page.evaluate(() => document.getElementById("classroom").innerText), englishClassroom);
   assert.deepEqual(problems, []);
 });
@@ -151,7 +173,10 @@ test("in en-XA no caption of the window is clipped or runs into a neighbour", as
         if (text.left < box.left - 0.5 || text.right > box.right + 0.5) faults.push(`${control.id}: outside its box`);
         // ... and out of every other control of its container.
         const container = (owner.closest(".check") ?? owner).parentElement;
-        for (const other of container.children) {
+        // A group's title straddles its frame's top edge, which meets the
+        // panel above by design; the check against its own frame above is
+        // what keeps it from the neighbouring group.
+        for (const other of control.kind === "groupBox" ? [] : container.children) {
           if (other === owner || other.contains(owner) || other.contains(element) || other.tagName === "svg" || other.tagName === "LEGEND") continue;
           const r = other.getBoundingClientRect();
           if (r.width === 0 || r.height === 0) continue;
