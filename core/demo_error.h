@@ -29,7 +29,9 @@ public:
     /// A failure whose message is `pattern` with `argument` for its %1;
     /// `message` is that English sentence.
     DemoError(std::string message, std::string_view pattern, std::string argument)
-        : std::runtime_error(message), message_(std::move(message)), pattern_(pattern),
+        : std::runtime_error(message),
+          message_(std::move(message)),
+          pattern_(pattern),
           argument_(std::move(argument)) {}
 
     /// The whole message; unlike what(), it survives a NUL typed into theta.

@@ -38,9 +38,10 @@ public:
         try {
             std::forward<Handler>(handler)();
         } catch (const DemoError& error) {
-            Report(QString::fromStdString(language_ == window::Language()
-                                              ? error.message()
-                                              : window::TranslatedFailure(language_, error.pattern(), error.argument())));
+            Report(
+                QString::fromStdString(language_ == window::Language()
+                                           ? error.message()
+                                           : window::TranslatedFailure(language_, error.pattern(), error.argument())));
         } catch (const std::exception& error) {
             Report(QString::fromLocal8Bit(error.what()));
         } catch (...) {

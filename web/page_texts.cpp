@@ -1,7 +1,5 @@
 #include "page_texts.h"
 
-#include <cstdio>
-#include <cstdlib>
 
 #include "classroom_texts.h"
 #include "json_text.h"
@@ -9,6 +7,7 @@
 #include "pedigree_layout.h"
 #include "instruction_lines.h"
 #include "statistics.h"
+#include "table_output.h"
 #include "text_room.h"
 #include "window_controls.h"
 
@@ -30,17 +29,6 @@ constexpr Endonym kEndonyms[] = {
     {"zh_CN", "中文（简体）"},
     {"en-XA", "[Ƥšéûðö-Éñĝļîšĥ] en-XA"},
 };
-
-/// The shortest text that reads back as `value`, as the page's markup
-/// writes the critical value ("3.841"), so a note reads the same in English
-/// whether built into the page or put there by a switch of language.
-std::string ShortestNumber(double value) {
-    char text[32];
-    for (int digits = 1;; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value || digits >= 17) return text;
-    }
-}
 
 std::string_view NameOf(std::string_view code) {
     for (const Endonym& endonym : kEndonyms) {
@@ -75,8 +63,8 @@ void AddControls(std::string& out, bool& first, std::span<const window::Control>
         if (!control.accessibleName.empty()) {
             out += first ? "" : ",";
             first = false;
-            out += "{\"id\":" + JsonString(id) + ",\"label\":" + JsonString(language.Translate(control.accessibleName)) +
-                   "}";
+            out += "{\"id\":" + JsonString(id) +
+                   ",\"label\":" + JsonString(language.Translate(control.accessibleName)) + "}";
         }
     }
 }
@@ -109,7 +97,11 @@ std::string PageTexts(const window::Language& language) {
     out += ",\"instructions\":" + JsonString(memo);
     out += ",\"page\":[";
     first = true;
-    const std::string critical = ShortestNumber(kChiSquareCritical5);
+    // Four significant digits, as the critical value is given and as the
+    // page's markup writes it ("3.841"), so an English note reads the same
+    // whether built into the page or put there by a change of language; the
+    // module's own number writer keeps printf's float code out of it.
+    const std::string critical = results::Significant(kChiSquareCritical5, 4);
     for (const PageText& text : kClassroomTexts) {
         out += first ? "" : ",";
         first = false;

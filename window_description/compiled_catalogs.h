@@ -10,11 +10,14 @@
 
 namespace linkage::window::compiled {
 
+/// The template's English texts, each once.
+std::span<const std::string_view> EnglishTexts();
+
 /// The codes of the compiled catalogs ("de", "pt_BR", ...), in file order.
 std::span<const std::string_view> CatalogCodes();
 
-/// The translated entries of catalog `code`; fuzzy and untranslated entries
-/// are left out. Empty for an unknown code.
-std::span<const CatalogEntry> Catalog(std::string_view code);
+/// Catalog `code`'s translation of each of EnglishTexts(), in that order;
+/// empty where the entry is fuzzy or untranslated. Empty for an unknown code.
+std::span<const std::string_view> Translations(std::string_view code);
 
 }  // namespace linkage::window::compiled

@@ -57,6 +57,8 @@ inline constexpr const char* kDiagramAccessibleName = N_("Pedigree of five gener
 
 /// The caption of the cover's button after a press: it names what the next
 /// press does.
-constexpr const char* CoverButtonCaption(bool coverShown) { return coverShown ? N_("Show ancestors") : N_("Hide ancestors"); }
+constexpr const char* CoverButtonCaption(bool coverShown) {
+    return coverShown ? N_("Show ancestors") : N_("Hide ancestors");
+}
 
 }  // namespace linkage::window

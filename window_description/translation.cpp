@@ -58,16 +58,19 @@ std::string_view CodeFor(std::string_view tag) {
 }
 
 // Accented stand-ins for the ASCII letters, each a single code point.
-constexpr std::array<std::string_view, 26> kAccentedLower = {"å", "ƀ", "ç", "ð", "é", "ƒ", "ĝ", "ĥ", "î", "ĵ", "ķ", "ļ", "ɱ",
-                                                           "ñ", "ö", "þ", "ǫ", "ŕ", "š", "ţ", "û", "ṽ", "ŵ", "ẋ", "ý", "ž"};
-constexpr std::array<std::string_view, 26> kAccentedUpper = {"Å", "Ɓ", "Ç", "Ð", "É", "Ƒ", "Ĝ", "Ĥ", "Î", "Ĵ", "Ķ", "Ļ", "Ṁ",
-                                                           "Ñ", "Ö", "Þ", "Ǫ", "Ŕ", "Š", "Ţ", "Û", "Ṽ", "Ŵ", "Ẋ", "Ý", "Ž"};
+constexpr std::array<std::string_view, 26> kAccentedLower = {"å", "ƀ", "ç", "ð", "é", "ƒ", "ĝ", "ĥ", "î",
+                                                             "ĵ", "ķ", "ļ", "ɱ", "ñ", "ö", "þ", "ǫ", "ŕ",
+                                                             "š", "ţ", "û", "ṽ", "ŵ", "ẋ", "ý", "ž"};
+constexpr std::array<std::string_view, 26> kAccentedUpper = {"Å", "Ɓ", "Ç", "Ð", "É", "Ƒ", "Ĝ", "Ĥ", "Î",
+                                                             "Ĵ", "Ķ", "Ļ", "Ṁ", "Ñ", "Ö", "Þ", "Ǫ", "Ŕ",
+                                                             "Š", "Ţ", "Û", "Ṽ", "Ŵ", "Ẋ", "Ý", "Ž"};
 constexpr std::string_view kFiller = " ŀöŕéɱ îþšûɱ ðöļöŕ šîţ åɱéţ";
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::size_t CodePoints(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
 }
 
 }  // namespace
@@ -80,8 +83,9 @@ std::string Language::Tag() const {
 
 std::string Language::Translate(std::string_view english) const {
     if (pseudo_) return Pseudolocalize(english);
-    for (const CatalogEntry& entry : entries_) {
-        if (entry.english == english) return std::string(entry.translated);
+    const std::span<const std::string_view> keys = compiled::EnglishTexts();
+    for (std::size_t i = 0; i < translations_.size() && i < keys.size(); ++i) {
+        if (keys[i] == english) return std::string(translations_[i].empty() ? english : translations_[i]);
     }
     return std::string(english);
 }
@@ -122,7 +126,7 @@ Language LanguageFor(std::string_view preference) {
         language.pseudo_ = true;
     } else if (!code.empty() && code != "en") {
         language.code_ = code;
-        language.entries_ = compiled::Catalog(code);
+        language.translations_ = compiled::Translations(code);
     }
     return language;
 }

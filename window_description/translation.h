@@ -14,12 +14,6 @@
 
 namespace linkage::window {
 
-/// One English text and its translation, as a catalog holds it.
-struct CatalogEntry {
-    std::string_view english;
-    std::string_view translated;
-};
-
 /// A language the program can show: its code and its catalog. Cheap to copy.
 class Language {
 public:
@@ -48,7 +42,8 @@ public:
 private:
     friend Language LanguageFor(std::string_view preference);
     std::string_view code_ = "en";
-    std::span<const CatalogEntry> entries_;
+    /// The catalog's translations, in the order of the English texts.
+    std::span<const std::string_view> translations_;
     bool pseudo_ = false;
 };
 

@@ -55,8 +55,8 @@ void CheckCaptionsFit(QWidget& window, std::span<const w::Control> controls, con
         }
         // A label ends before the box it names and within its container.
         if (auto* label = qobject_cast<QLabel*>(widget)) {
-            const auto* named = window.findChild<QWidget*>(
-                QString::fromUtf8(control.labelFor.data(), control.labelFor.size()));
+            const auto* named =
+                window.findChild<QWidget*>(QString::fromUtf8(control.labelFor.data(), control.labelFor.size()));
             QVERIFY(named != nullptr);
             QVERIFY2(!label->geometry().intersects(named->geometry()), control.name.data());
             QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), control.name.data());
@@ -77,15 +77,36 @@ private slots:
         QTest::addColumn<QString>("clearValues");
         QTest::addColumn<QString>("close");
         QTest::addColumn<QString>("firstInstructionLine");
-        QTest::newRow("de") << "de" << "Simulieren" << "Kopplung" << "Werte löschen" << "Schließen"
+        QTest::newRow("de") << "de"
+                            << "Simulieren"
+                            << "Kopplung"
+                            << "Werte löschen"
+                            << "Schließen"
                             << "Demonstration zu Kopplung und Kopplungsungleichgewicht";
-        QTest::newRow("fr") << "fr" << "Simuler" << "Liaison" << "Remise à zéro" << "Fermer"
+        QTest::newRow("fr") << "fr"
+                            << "Simuler"
+                            << "Liaison"
+                            << "Remise à zéro"
+                            << "Fermer"
                             << "Démonstration de liaison et de déséquilibre de liaison";
-        QTest::newRow("es") << "es" << "Simular" << "Ligamiento" << "Borrar valores" << "Cerrar"
+        QTest::newRow("es") << "es"
+                            << "Simular"
+                            << "Ligamiento"
+                            << "Borrar valores"
+                            << "Cerrar"
                             << "Demostración de ligamiento y desequilibrio de ligamiento";
-        QTest::newRow("pt_BR") << "pt_BR" << "Simular" << "Ligação" << "Limpar valores" << "Fechar"
+        QTest::newRow("pt_BR") << "pt_BR"
+                               << "Simular"
+                               << "Ligação"
+                               << "Limpar valores"
+                               << "Fechar"
                                << "Demonstração de ligação e desequilíbrio de ligação";
-        QTest::newRow("zh_CN") << "zh_CN" << "模拟" << "连锁" << "清除数值" << "关闭" << "连锁与连锁不平衡演示";
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << "模拟"
+                               << "连锁"
+                               << "清除数值"
+                               << "关闭"
+                               << "连锁与连锁不平衡演示";
     }
 
     void captionsAndInstructionsSpeakTheLanguage() {
@@ -126,9 +147,12 @@ private slots:
     void errorBoxSpeaksGerman_data() {
         QTest::addColumn<QString>("theta");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a number") << "abc" << "'abc' ist kein gültiger Gleitkommawert.";
-        QTest::newRow("placeholder typed") << "%1%2" << "'%1%2' ist kein gültiger Gleitkommawert.";
-        QTest::newRow("too large") << "1e39" << "Gleitkommaüberlauf.";
+        QTest::newRow("not a number") << "abc"
+                                      << "'abc' ist kein gültiger Gleitkommawert.";
+        QTest::newRow("placeholder typed") << "%1%2"
+                                           << "'%1%2' ist kein gültiger Gleitkommawert.";
+        QTest::newRow("too large") << "1e39"
+                                   << "Gleitkommaüberlauf.";
     }
 
     void errorBoxSpeaksGerman() {

@@ -58,12 +58,15 @@ TEST(PageTexts, NameTheLanguageAndCarryItsWordsAndRooms) {
         const char* code;
         const char* expected[4];
     } cases[] = {
-        {"de", {R"j("code":"de")j", R"j("text":"Simulieren","room":67,"px":11,"floor":9)j", R"j("shown":"Vorfahren einblenden")j",
-                R"j("text":"Kumulierter Verlauf")j"}},
-        {"pt_BR", {R"j("tag":"pt-BR")j", R"j("label":"Contagem do haplótipo D M")j", R"j("id":"Form2_Button1","kind":"pushButton","text":"Fechar")j",
-                   R"j("name":"Português (Brasil)")j"}},
-        {"en", {R"j("code":"en")j", R"j("text":"Simulate")j", R"j("hidden":"Hide ancestors")j",
-                R"j("text":"After every press of Simulate: the pooled RF with the theta of each press and its 95% band (RF ± 1.96 SE), and the pooled chi-square with the 5% line at 3.841.")j"}},
+        {"de",
+         {R"j("code":"de")j", R"j("text":"Simulieren","room":67,"px":11,"floor":9)j",
+          R"j("shown":"Vorfahren einblenden")j", R"j("text":"Kumulierter Verlauf")j"}},
+        {"pt_BR",
+         {R"j("tag":"pt-BR")j", R"j("label":"Contagem do haplótipo D M")j",
+          R"j("id":"Form2_Button1","kind":"pushButton","text":"Fechar")j", R"j("name":"Português (Brasil)")j"}},
+        {"en",
+         {R"j("code":"en")j", R"j("text":"Simulate")j", R"j("hidden":"Hide ancestors")j",
+          R"j("text":"After every press of Simulate: the pooled RF with the theta of each press and its 95% band (RF ± 1.96 SE), and the pooled chi-square with the 5% line at 3.841.")j"}},
     };
     for (const auto& c : cases) {
         const std::string texts = linkage::web::PageTexts(w::LanguageFor(c.code));

@@ -86,7 +86,9 @@ std::vector<std::string> Placeholders(const std::string& text) {
     return found;
 }
 
-std::size_t Count(const std::string& text, char c) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), c)); }
+std::size_t Count(const std::string& text, char c) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
+}
 
 const std::filesystem::path kFolder = LINKAGE_TRANSLATIONS_DIR;
 

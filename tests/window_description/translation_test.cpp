@@ -17,11 +17,10 @@ TEST(Translation, PreferencesNameLanguagesAsGettextAndBrowsersWriteThem) {
         const char* preference;
         const char* code;
     } cases[] = {
-        {"de", "de"},           {"de_DE.UTF-8", "de"},   {"de-AT", "de"},          {"DE_ch@euro", "de"},
-        {"fr_CA", "fr"},        {"es-419", "es"},        {"pt-BR", "pt_BR"},       {"pt_PT", "pt_BR"},
-        {"zh-CN", "zh_CN"},     {"zh-Hans-SG", "zh_CN"}, {"zh", "zh_CN"},          {"zh-TW", "en"},
-        {"zh-Hant-HK", "en"},   {"en-XA", "en-XA"},      {"en_US.UTF-8", "en"},    {"C", "en"},
-        {"ja-JP", "en"},        {"", "en"},              {"d", "en"},              {"german", "en"},
+        {"de", "de"},     {"de_DE.UTF-8", "de"}, {"de-AT", "de"},      {"DE_ch@euro", "de"}, {"fr_CA", "fr"},
+        {"es-419", "es"}, {"pt-BR", "pt_BR"},    {"pt_PT", "pt_BR"},   {"zh-CN", "zh_CN"},   {"zh-Hans-SG", "zh_CN"},
+        {"zh", "zh_CN"},  {"zh-TW", "en"},       {"zh-Hant-HK", "en"}, {"en-XA", "en-XA"},   {"en_US.UTF-8", "en"},
+        {"C", "en"},      {"ja-JP", "en"},       {"", "en"},           {"d", "en"},          {"german", "en"},
     };
     for (const auto& c : cases) EXPECT_EQ(w::LanguageFor(c.preference).code(), c.code) << c.preference;
     EXPECT_EQ(w::LanguageFor("pt_BR").Tag(), "pt-BR");
@@ -32,11 +31,8 @@ TEST(Translation, TheFirstPreferenceTheProgramKnowsWins) {
         std::vector<std::string> preferences;
         const char* code;
     } cases[] = {
-        {{"ja", "fr-FR", "de"}, "fr"},
-        {{"en-GB", "de"}, "en"},  // English named first is a choice, not a fallback
-        {{"zh-TW", "es"}, "es"},
-        {{"ja", "ko"}, "en"},
-        {{}, "en"},
+        {{"ja", "fr-FR", "de"}, "fr"}, {{"en-GB", "de"}, "en"},  // English named first is a choice, not a fallback
+        {{"zh-TW", "es"}, "es"},       {{"ja", "ko"}, "en"},    {{}, "en"},
     };
     for (const auto& c : cases) EXPECT_EQ(w::ChooseLanguage(c.preferences).code(), c.code);
 }
