@@ -133,17 +133,6 @@ License: GPL-3.0-or-later, the GNU General Public License version 3 or any
 later version. This is free software; there is NO WARRANTY.
 )";
 
-/// The language the windows speak: --language CODE (or --language=CODE)
-/// where given, else the environment's, as gettext reads it.
-window::Language ChosenLanguage(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--language" && i + 1 < argc) return window::LanguageFor(argv[i + 1]);
-        if (arg.rfind("--language=", 0) == 0) return window::LanguageFor(arg.substr(11));
-    }
-    return window::ChooseLanguage(window::EnvironmentPreferences([](const char* name) { return std::getenv(name); }));
-}
-
 bool AsksForHelp(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -153,6 +142,16 @@ bool AsksForHelp(int argc, char** argv) {
 }
 
 }  // namespace
+
+window::Language ChosenLanguage(int argc, const char* const* argv,
+                                const std::function<const char*(const char*)>& variable) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--language" && i + 1 < argc) return window::LanguageFor(argv[i + 1]);
+        if (arg.rfind("--language=", 0) == 0) return window::LanguageFor(arg.substr(11));
+    }
+    return window::ChooseLanguage(window::EnvironmentPreferences(variable));
+}
 
 int RunDemo(int& argc, char** argv) {
     if (AsksForHelp(argc, argv)) {
@@ -165,7 +164,7 @@ int RunDemo(int& argc, char** argv) {
     messages.Release();
 
     PrepareToolkit(app);
-    const window::Language language = ChosenLanguage(argc, argv);
+    const window::Language language = ChosenLanguage(argc, argv, [](const char* name) { return std::getenv(name); });
     // The message box's own button speaks the language too, where Qt has
     // its words.
     QTranslator toolkitWords;

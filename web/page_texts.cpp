@@ -1,6 +1,5 @@
 #include "page_texts.h"
 
-
 #include "classroom_texts.h"
 #include "json_text.h"
 #include "marked_text.h"
@@ -47,24 +46,38 @@ std::string_view KindName(window::ControlKind kind) {
     }
 }
 
+// The replies are built by appending, piece after piece: chains of string
+// concatenations inline into far more code in the page's module.
+void Field(std::string& out, std::string_view name, std::string_view text) {
+    out.append(",\"").append(name).append("\":").append(JsonString(text));
+}
+
+void Field(std::string& out, std::string_view name, int number) {
+    out.append(",\"").append(name).append("\":").append(std::to_string(number));
+}
+
+void Open(std::string& out, bool& first, std::string_view id) {
+    out.append(first ? "{\"id\":" : ",{\"id\":").append(JsonString(id));
+    first = false;
+}
+
 void AddControls(std::string& out, bool& first, std::span<const window::Control> controls, std::string_view prefix,
                  const window::Language& language) {
     for (const window::Control& control : controls) {
         const std::string id = std::string(prefix) + std::string(control.name);
         if (const std::optional<int> room = window::TextRoom(controls, control)) {
-            out += first ? "" : ",";
-            first = false;
-            out += "{\"id\":" + JsonString(id) + ",\"kind\":" + JsonString(KindName(control.kind)) +
-                   ",\"text\":" + JsonString(language.Translate(control.caption)) +
-                   ",\"room\":" + std::to_string(*room) +
-                   ",\"px\":" + std::to_string(window::FontPixelSize(control.font)) +
-                   ",\"floor\":" + std::to_string(window::MinimumFontPixelSize(control.font)) + "}";
+            Open(out, first, id);
+            Field(out, "kind", KindName(control.kind));
+            Field(out, "text", language.Translate(control.caption));
+            Field(out, "room", *room);
+            Field(out, "px", window::FontPixelSize(control.font));
+            Field(out, "floor", window::MinimumFontPixelSize(control.font));
+            out += '}';
         }
         if (!control.accessibleName.empty()) {
-            out += first ? "" : ",";
-            first = false;
-            out += "{\"id\":" + JsonString(id) +
-                   ",\"label\":" + JsonString(language.Translate(control.accessibleName)) + "}";
+            Open(out, first, id);
+            Field(out, "label", language.Translate(control.accessibleName));
+            out += '}';
         }
     }
 }
@@ -72,29 +85,33 @@ void AddControls(std::string& out, bool& first, std::span<const window::Control>
 }  // namespace
 
 std::string PageTexts(const window::Language& language) {
-    std::string out = "{\"code\":" + JsonString(language.code()) + ",\"tag\":" + JsonString(language.Tag());
+    std::string out = "{\"code\":" + JsonString(language.code());
+    Field(out, "tag", language.Tag());
     out += ",\"languages\":[";
     bool first = true;
     for (const window::Language& offered : window::AvailableLanguages()) {
-        out += first ? "" : ",";
+        out.append(first ? "{\"code\":" : ",{\"code\":").append(JsonString(offered.code()));
         first = false;
-        out += "{\"code\":" + JsonString(offered.code()) + ",\"tag\":" + JsonString(offered.Tag()) +
-               ",\"name\":" + JsonString(NameOf(offered.code())) + "}";
+        Field(out, "tag", offered.Tag());
+        Field(out, "name", NameOf(offered.code()));
+        out += '}';
     }
-    out += "],\"title\":" + JsonString(language.Translate(window::kMainWindow.caption));
-    out += ",\"instructionsTitle\":" + JsonString(language.Translate(window::kInstructionsWindow.caption));
+    out += ']';
+    Field(out, "title", language.Translate(window::kMainWindow.caption));
+    Field(out, "instructionsTitle", language.Translate(window::kInstructionsWindow.caption));
     out += ",\"controls\":[";
     first = true;
     AddControls(out, first, window::kMainWindowControls, "", language);
     AddControls(out, first, window::kInstructionsWindowControls, "Form2_", language);
-    out += "],\"coverCaption\":{\"shown\":" + JsonString(language.Translate(window::CoverButtonCaption(true))) +
-           ",\"hidden\":" + JsonString(language.Translate(window::CoverButtonCaption(false))) + "}";
-    out += ",\"diagram\":" + JsonString(language.Translate(window::kDiagramAccessibleName));
+    out += "],\"coverCaption\":{\"shown\":" + JsonString(language.Translate(window::CoverButtonCaption(true)));
+    Field(out, "hidden", language.Translate(window::CoverButtonCaption(false)));
+    out += '}';
+    Field(out, "diagram", language.Translate(window::kDiagramAccessibleName));
     std::string memo;
     const std::vector<std::string_view> english = window::InstructionLines();
     const std::vector<std::string> lines = language.TranslateLines(english);
     for (std::size_t i = 0; i < lines.size(); ++i) (memo += i == 0 ? "" : "\n") += lines[i];
-    out += ",\"instructions\":" + JsonString(memo);
+    Field(out, "instructions", memo);
     out += ",\"page\":[";
     first = true;
     // Four significant digits, as the critical value is given and as the
@@ -103,10 +120,10 @@ std::string PageTexts(const window::Language& language) {
     // module's own number writer keeps printf's float code out of it.
     const std::string critical = results::Significant(kChiSquareCritical5, 4);
     for (const PageText& text : kClassroomTexts) {
-        out += first ? "" : ",";
-        first = false;
-        out += "{\"id\":" + JsonString(text.id) + ",\"attribute\":" + JsonString(text.attribute) +
-               ",\"text\":" + JsonString(window::FillPlaceholders(language.Translate(text.english), {critical})) + "}";
+        Open(out, first, text.id);
+        Field(out, "attribute", text.attribute);
+        Field(out, "text", window::FillPlaceholders(language.Translate(text.english), {critical}));
+        out += '}';
     }
     return out + "]}";
 }

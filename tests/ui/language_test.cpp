@@ -11,7 +11,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "Application.h"
 #include "Forms.h"
 #include "pedigree_layout.h"
 #include "text_room.h"
@@ -131,6 +135,32 @@ private slots:
         QVERIFY(forms.form1.DaMab->accessibleName() != QStringLiteral("Count of haplotype D M"));
         CheckCaptionsFit(forms.form1, w::kMainWindowControls, language);
         CheckCaptionsFit(forms.form2, w::kInstructionsWindowControls, language);
+    }
+
+    void commandLineChoosesOverTheEnvironment() {
+        using Env = std::map<std::string, std::string>;
+        const struct {
+            std::vector<const char*> args;
+            Env env;
+            const char* code;
+        } cases[] = {
+            {{"linkage-demo"}, {{"LANG", "de_DE.UTF-8"}}, "de"},
+            {{"linkage-demo"}, {{"LANGUAGE", "zh_CN:fr"}, {"LANG", "en_US.UTF-8"}}, "zh_CN"},
+            {{"linkage-demo"}, {{"LANGUAGE", "fr"}, {"LANG", "C"}}, "en"},
+            {{"linkage-demo", "--language", "pt_BR"}, {{"LANG", "de_DE.UTF-8"}}, "pt_BR"},
+            {{"linkage-demo", "-platform", "offscreen", "--language=en-XA"}, {}, "en-XA"},
+            {{"linkage-demo", "--language", "en"}, {{"LANG", "de_DE.UTF-8"}}, "en"},
+            {{"linkage-demo", "--language", "tlh"}, {{"LANG", "de_DE.UTF-8"}}, "en"},
+            {{"linkage-demo", "--language"}, {{"LANG", "es_ES.UTF-8"}}, "es"},
+        };
+        for (const auto& c : cases) {
+            const auto read = [&](const char* name) -> const char* {
+                const auto found = c.env.find(name);
+                return found == c.env.end() ? nullptr : found->second.c_str();
+            };
+            const auto chosen = linkage::ui::ChosenLanguage(static_cast<int>(c.args.size()), c.args.data(), read);
+            QCOMPARE(QString::fromUtf8(chosen.code().data(), chosen.code().size()), QString::fromUtf8(c.code));
+        }
     }
 
     void coverCaptionFollowsItsStateInGerman() {
