@@ -6,21 +6,47 @@
 #include <string>
 #include <string_view>
 
+// Marks a text for the translators' catalogs, as window_description's
+// marked_text.h does; the core links no part of the windows.
+#ifndef N_
+#define N_(text) text
+#endif
+
 namespace linkage {
+
+inline constexpr std::string_view kOverflowMessage = N_("Floating point overflow");
+inline constexpr std::string_view kInvalidOperationMessage = N_("Invalid floating point operation");
+/// The pattern of InvalidNumberMessage, for a window that shows the message
+/// in another language: %1 stands for the text.
+// TRANSLATORS: %1 is the text the student typed for theta.
+inline constexpr std::string_view kInvalidNumberPattern = N_("'%1' is not a valid floating point value");
 
 class DemoError : public std::runtime_error {
 public:
-    explicit DemoError(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
+    explicit DemoError(std::string message)
+        : std::runtime_error(message), message_(std::move(message)), pattern_(message_) {}
+
+    /// A failure whose message is `pattern` with `argument` for its %1;
+    /// `message` is that English sentence.
+    DemoError(std::string message, std::string_view pattern, std::string argument)
+        : std::runtime_error(message),
+          message_(std::move(message)),
+          pattern_(pattern),
+          argument_(std::move(argument)) {}
 
     /// The whole message; unlike what(), it survives a NUL typed into theta.
     const std::string& message() const noexcept { return message_; }
 
+    /// The English text a translation is looked up by: the message itself,
+    /// or the pattern whose %1 argument() fills.
+    const std::string& pattern() const noexcept { return pattern_; }
+    const std::string& argument() const noexcept { return argument_; }
+
 private:
     std::string message_;
+    std::string pattern_;
+    std::string argument_;
 };
-
-inline constexpr std::string_view kOverflowMessage = "Floating point overflow";
-inline constexpr std::string_view kInvalidOperationMessage = "Invalid floating point operation";
 
 /// "'<text>' is not a valid floating point value", the text unaltered.
 inline std::string InvalidNumberMessage(std::string_view text) {

@@ -17,7 +17,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 float ParseTheta(std::string_view text, char separator) {
-    const auto invalid = [text]() -> float { throw DemoError(InvalidNumberMessage(text)); };
+    const auto invalid = [text]() -> float {
+        throw DemoError(InvalidNumberMessage(text), kInvalidNumberPattern, std::string(text));
+    };
     const std::size_t n = text.size();
     std::size_t p = 0;
 

@@ -22,11 +22,11 @@ group_packages() {
   case $1 in
     desktop) echo build-essential cmake pkg-config \
                   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libgl-dev qt6-qpa-plugins \
-                  fonts-liberation2 ;;
+                  fonts-liberation2 qt6-translations-l10n ;;
     tests) echo libgtest-dev libgmock-dev locales dpkg-dev file \
                 xvfb xauth x11-utils xdotool imagemagick libmagickcore-6.q16-6-extra libx11-dev \
                 appstream desktop-file-utils openbox help2man lintian \
-                at-spi2-core dbus python3-pyatspi ;;
+                at-spi2-core dbus python3-pyatspi gettext ;;
     bench) echo libbenchmark-dev xvfb xauth ;;
     fuzz) echo clang libclang-rt-14-dev ;;
     browsers) echo nodejs chromium firefox-esr webkit2gtk-driver xvfb locales ;;

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,6 +21,7 @@
 #include "message_filter.h"
 #include "presentation_texts.h"
 #include "window_controls.h"
+#include "translation.h"
 
 namespace linkage::ui {
 
@@ -110,7 +113,7 @@ std::string ProgramName(const char* argv0) {
 
 // For a terminal and for the manual page made from it; Qt is not started,
 // so it works with no display.
-constexpr char kHelp[] = R"(Usage: linkage-demo [--high-contrast] [QT-OPTION]...
+constexpr char kHelp[] = R"(Usage: linkage-demo [--high-contrast] [--language CODE] [QT-OPTION]...
 
 The linkage demonstration's window: set the recombination fraction theta,
 press "Simulate" and watch a founder's alleles pass down five generations
@@ -121,6 +124,10 @@ without a window.
 
 Options:
   -h, --help      this text, without opening a window
+  --language CODE show the windows in language CODE: de, es, fr, pt_BR,
+                  zh_CN, en, or en-XA (every text accented and longer, to
+                  check that texts fit); without it the windows follow
+                  LANGUAGE, LC_ALL, LC_MESSAGES and LANG as gettext does
 )";
 
 // After the options above.
@@ -144,6 +151,16 @@ bool AsksForHelp(int argc, char** argv) {
 }
 
 }  // namespace
+
+window::Language ChosenLanguage(int argc, const char* const* argv,
+                                const std::function<const char*(const char*)>& variable) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--language" && i + 1 < argc) return window::LanguageFor(argv[i + 1]);
+        if (arg.rfind("--language=", 0) == 0) return window::LanguageFor(arg.substr(11));
+    }
+    return window::ChooseLanguage(window::EnvironmentPreferences(variable));
+}
 
 int RunDemo(int& argc, char** argv) {
     if (AsksForHelp(argc, argv)) {
@@ -171,12 +188,24 @@ int RunDemo(int& argc, char** argv) {
     PrepareToolkit(app);
     InstallAccessibleFactory();
     if (highContrast) UseHighContrast(app);
+    const window::Language language = ChosenLanguage(argc, argv, [](const char* name) { return std::getenv(name); });
+    // The message box's own button speaks the language too, where Qt has
+    // its words.
+    QTranslator toolkitWords;
+    if (!(language == window::Language()) &&
+        toolkitWords.load(QStringLiteral("qtbase_") + QString::fromUtf8(language.code().data(), language.code().size()),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&toolkitWords);
+    }
     ErrorReport errors(ApplicationTitle(QCoreApplication::applicationFilePath()));
+    errors.SetLanguage(language);
     try {
         TForm1 form1(errors);
         Form1 = &form1;
         TForm2 form2(errors);
         Form2 = &form2;
+        form1.SetLanguage(language);
+        form2.SetLanguage(language);
         if (highContrast) {
             DarkenResultText(form1);
             DarkenResultText(form2);

@@ -2,6 +2,10 @@
 // the event loop, and a plain one-line refusal where no display is reachable.
 #pragma once
 
+#include <functional>
+
+#include "translation.h"
+
 namespace linkage::ui {
 
 /// Runs the desktop program and returns its exit code: 0 after the main
@@ -9,5 +13,11 @@ namespace linkage::ui {
 /// when the window system cannot be opened (one line on standard error) or
 /// a window cannot be created (reported in a box).
 int RunDemo(int& argc, char** argv);
+
+/// The language the windows speak: `--language CODE` or `--language=CODE`
+/// among the arguments where given (English for a code without a catalog),
+/// else the environment's as gettext reads it, through `variable`.
+window::Language ChosenLanguage(int argc, const char* const* argv,
+                                const std::function<const char*(const char*)>& variable);
 
 }  // namespace linkage::ui

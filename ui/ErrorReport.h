@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "demo_error.h"
+#include "translation.h"
 
 class QMessageBox;
 class QScreen;
@@ -37,7 +38,10 @@ public:
         try {
             std::forward<Handler>(handler)();
         } catch (const DemoError& error) {
-            Report(QString::fromStdString(error.message()));
+            Report(
+                QString::fromStdString(language_ == window::Language()
+                                           ? error.message()
+                                           : window::TranslatedFailure(language_, error.pattern(), error.argument())));
         } catch (const std::exception& error) {
             Report(QString::fromLocal8Bit(error.what()));
         } catch (...) {
@@ -49,6 +53,9 @@ public:
     void Report(const QString& message) const;
 
     const QString& caption() const { return caption_; }
+
+    /// The language a failure's message is shown in from now on.
+    void SetLanguage(const window::Language& language) { language_ = language; }
 
     /// A modal critical box with the stop icon, one OK button and the text
     /// shown as plain text; returns when the user dismisses it.
@@ -63,6 +70,7 @@ public:
 private:
     QString caption_;
     Sink sink_;
+    window::Language language_;
 };
 
 }  // namespace linkage::ui

@@ -13,6 +13,7 @@
 #include "Look.h"
 #include "PedigreePicture.h"
 #include "PushButton.h"
+#include "Translation.h"
 #include "Unit2.h"
 #include "window_controls.h"
 
@@ -263,8 +264,28 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     hideped->setVisible(!hideped->isVisible());
-    Button2->setText(QLatin1String(window::CoverButtonCaption(hideped->isVisible())));
+    ShowCoverCaption();
     DiagramChanged(*this);
+}
+
+void TForm1::ShowCoverCaption() {
+    const char* caption = window::CoverButtonCaption(hideped->isVisible());
+    if (language_ == window::Language()) {
+        Button2->setText(QLatin1String(caption));
+        return;
+    }
+    constexpr window::Control button = MainControl("Button2");
+    FitCaption(*Button2, Translated(language_, caption), *window::TextRoom(window::kMainWindowControls, button),
+               button.font);
+}
+
+void TForm1::SetLanguage(const window::Language& language) {
+    // The window is built in English; English is left exactly as built.
+    if (language == language_) return;
+    language_ = language;
+    setWindowTitle(Translated(language, window::kMainWindow.caption));
+    TranslateControls(*this, window::kMainWindowControls, language);
+    ShowCoverCaption();
 }
 
 void TForm1::Button3Click() {

@@ -13,6 +13,7 @@
 #include "pedigree_text.h"
 #include "Shape.h"
 #include "simulate_command.h"
+#include "translation.h"
 
 class QCheckBox;
 class QLabel;
@@ -39,6 +40,12 @@ public:
     /// separator (ReadNumberSettings) and runs FormCreate. Failures of the handlers go to
     /// `errors`, which must outlive the window.
     explicit TForm1(ErrorReport& errors, QWidget* parent = nullptr);
+
+    /// Shows the window's texts in `language`, each caption fitted to its
+    /// room; the pedigree, the results and the theta text stay as they are.
+    /// English leaves every text as designed.
+    void SetLanguage(const window::Language& language);
+    const window::Language& language() const { return language_; }
 
     // Command row.
     QPushButton* Button1;  // "Simulate"
@@ -129,7 +136,10 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
 
+    void ShowCoverCaption();
+
     ErrorReport& errors_;
+    window::Language language_;
     linkage::DemoState state_;
     bool pedigreePainted_ = false;          // no pedigree shows before the first press
     std::vector<std::string> delivered_;  // the texts of the press under way

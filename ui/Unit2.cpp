@@ -10,6 +10,7 @@
 #include "Look.h"
 #include "PushButton.h"
 #include "Shape.h"
+#include "Translation.h"
 #include "instruction_lines.h"
 #include "window_controls.h"
 
@@ -71,6 +72,16 @@ TForm2::TForm2(ErrorReport& errors, QWidget* parent) : QWidget(parent, Qt::Windo
     Button1->setFocus();
 
     connect(Button1, &QPushButton::clicked, this, [this] { errors_.Run([this] { Button1Click(); }); });
+}
+
+void TForm2::SetLanguage(const window::Language& language) {
+    if (language == window::Language()) return;
+    setWindowTitle(Translated(language, kForm.caption));
+    TranslateControls(*this, window::kInstructionsWindowControls, language);
+    const std::vector<std::string_view> english = window::InstructionLines();
+    QStringList lines;
+    for (const std::string& line : language.TranslateLines(english)) lines.append(QString::fromStdString(line));
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void TForm2::Button1Click() {

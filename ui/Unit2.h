@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "translation.h"
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -25,6 +27,11 @@ public:
     /// Builds the hidden window with its 46 lines at the designed place.
     /// Closing it through the title bar hides it and never ends the program.
     explicit TForm2(ErrorReport& errors, QWidget* parent = nullptr);
+
+    /// Shows the window's caption, its button and the instructions in
+    /// `language`; English leaves them as built. Text the user typed into the
+    /// memo is replaced.
+    void SetLanguage(const window::Language& language);
 
     QPushButton* Button1;  // "Close"
     QPlainTextEdit* Memo1;

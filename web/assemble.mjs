@@ -50,7 +50,7 @@ writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(
 // import map gives each name its module as a data: URL, since a page opened
 // from a disk may load nothing else.
 const modules = {
-  "charts": "charts.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js", "lod": "lod.js",
+  "charts": "charts.js", "language": "language.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js", "lod": "lod.js",
   "pedigree-picture": "pedigree_picture.js", "presentation": "presentation.js",
 };
 const importMap = { imports: {} };

@@ -96,6 +96,8 @@ DemoPage::ReadTheta DemoPage::Read(std::string_view thetaText) const {
         read.theta = ParseTheta(thetaText, state_.decimalSeparator);
     } catch (const DemoError& error) {
         read.error = error.message();
+        read.pattern = error.pattern();
+        read.argument = error.argument();
     }
     return read;
 }
@@ -117,6 +119,8 @@ void DemoPage::PressRead(const ReadTheta& read, bool clearValues, bool quiet) {
         if (quiet) return;
         last_ = CommandOutcome{};
         last_.error = read.error;
+        errorPattern_ = read.pattern;
+        errorArgument_ = read.argument;
         simulated_ = false;
         return;
     }
@@ -127,6 +131,8 @@ void DemoPage::PressRead(const ReadTheta& read, bool clearValues, bool quiet) {
         painted_ = true;
     } else {
         last_ = RunSimulateCommand(state_, theta, clearValues);
+        errorPattern_ = last_.error.value_or("");
+        errorArgument_.clear();
         simulated_ = true;
         painted_ = true;
         ldDefined = !last_.error;
@@ -154,7 +160,13 @@ std::string DemoPage::Reply(const std::vector<std::string>& texts, const std::op
     std::string out = "{\"texts\":";
     out += JsonStrings(texts);
     out += ",\"error\":";
-    out += error ? JsonString(ShownPart(ReportedMessage(*error), kShownErrorBytes)) : std::string("null");
+    if (error) {
+        const std::string message =
+            language_ == window::Language() ? *error : window::TranslatedFailure(language_, errorPattern_, errorArgument_);
+        out += JsonString(ShownPart(ReportedMessage(message), kShownErrorBytes));
+    } else {
+        out += "null";
+    }
     if (!diagram) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
     out += ",\"announcement\":" + JsonString(window::PressAnnouncement(std::span<const std::string>(texts)));
 

@@ -17,6 +17,7 @@
 #include "session_link.h"
 #include "simulate_command.h"
 #include "statistics.h"
+#include "translation.h"
 
 namespace linkage::web {
 
@@ -138,6 +139,10 @@ public:
     const std::vector<double>& LodChartSeries();
 
     std::int64_t presses() const { return static_cast<std::int64_t>(rows_.size()); }
+
+    /// The language of the failure messages in later replies; English at
+    /// start. Changes nothing else of the session.
+    void SetLanguage(const window::Language& language) { language_ = language; }
     const DemoState& state() const { return state_; }
 
 private:
@@ -145,6 +150,8 @@ private:
     struct ReadTheta {
         float theta = 0.0f;
         std::optional<std::string> error;
+        /// The error's English pattern and its argument, for translating it.
+        std::string pattern = {}, argument = {};
     };
     ReadTheta Read(std::string_view thetaText) const;
     /// A reply as PressReply describes it, with these texts and error, and the
@@ -160,6 +167,9 @@ private:
     SessionLink session_;
     std::vector<std::uint8_t> clears_;
     CommandOutcome last_;
+    window::Language language_;
+    // The English text the last failure is translated by, and its %1.
+    std::string errorPattern_, errorArgument_;
     bool simulated_ = false;  // whether the last press got past its theta
     bool painted_ = false;    // whether any press has, so the diagram shows a pedigree
     std::vector<PressStatistics> rows_;

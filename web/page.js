@@ -5,6 +5,7 @@
 import { createCharts, drawPower } from "charts";
 import { createLodView } from "lod";
 import { pedigreePng, pedigreeSvg } from "pedigree-picture";
+import { attachLanguage } from "language";
 import { attachPower, powerState } from "power";
 import { attachSession } from "session";
 import { takeJson, takeText, withText } from "wasm-text";
@@ -471,6 +472,7 @@ function start(module) {
   connectCover(description.coverCaption, session.covered);
   // After the cover's own handler, so that it reads the cover as switched.
   spoken = accessibleDiagram(module, page, description);
+  window.LinkageLanguage = attachLanguage({ module, page, coverCaption: description.coverCaption });
   connectInstructions();
   connectErrorBox();
   connectDownload(module, page);

@@ -6,6 +6,12 @@
 #include "c_reply.h"
 #include "decimal_separator.h"
 #include "demo_page.h"
+#include "page_texts.h"
+#include "translation.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using linkage::web::CReply;
 
@@ -68,6 +74,23 @@ EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { retu
 /// DemoPage::HistoryTable with at most `most` rows.
 EMSCRIPTEN_KEEPALIVE char* page_history_table(linkage::web::DemoPage* page, int most) {
     return CReply(page->HistoryTable(static_cast<std::size_t>(most > 0 ? most : 0)));
+}
+
+/// The page's texts (PageTexts) in the first language of `preferences`,
+/// `length` bytes of UTF-8 naming languages separated by commas, that the
+/// program has; English when none. Later failure messages of `page` speak
+/// it too; nothing else of the page changes.
+EMSCRIPTEN_KEEPALIVE char* page_texts(linkage::web::DemoPage* page, const char* preferences, int length) {
+    std::vector<std::string> list;
+    std::string_view rest(preferences, static_cast<std::size_t>(length));
+    while (!rest.empty()) {
+        const std::size_t comma = std::min(rest.find(','), rest.size());
+        list.emplace_back(rest.substr(0, comma));
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+    const linkage::window::Language language = linkage::window::ChooseLanguage(list);
+    page->SetLanguage(language);
+    return CReply(linkage::web::PageTexts(language));
 }
 
 EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }

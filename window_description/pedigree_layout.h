@@ -8,6 +8,7 @@
 #include <string>
 
 #include "geometry.h"
+#include "marked_text.h"
 
 namespace linkage::window {
 
@@ -60,10 +61,12 @@ inline constexpr int kPictureMargin = 4;
 Rect PedigreePictureRect();
 
 /// What assistive technology calls the diagram as a whole.
-inline constexpr const char* kDiagramAccessibleName = "Pedigree of five generations of daughter pairs";
+inline constexpr const char* kDiagramAccessibleName = N_("Pedigree of five generations of daughter pairs");
 
 /// The caption of the cover's button after a press: it names what the next
 /// press does.
-constexpr const char* CoverButtonCaption(bool coverShown) { return coverShown ? "Show ancestors" : "Hide ancestors"; }
+constexpr const char* CoverButtonCaption(bool coverShown) {
+    return coverShown ? N_("Show ancestors") : N_("Hide ancestors");
+}
 
 }  // namespace linkage::window

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "geometry.h"
+#include "marked_text.h"
 #include "shape_rows.h"
 
 namespace linkage::window {
@@ -78,20 +79,20 @@ struct Form {
     int width, height;
 };
 
-inline constexpr Form kMainWindow{"Form1", "Linkage & Linkage Disequilibrium", {159, 134}, 801, 397};
-inline constexpr Form kInstructionsWindow{"Form2", "Instructions", {284, 244}, 432, 297};
+inline constexpr Form kMainWindow{"Form1", N_("Linkage & Linkage Disequilibrium"), {159, 134}, 801, 397};
+inline constexpr Form kInstructionsWindow{"Form2", N_("Instructions"), {284, 244}, 432, 297};
 
 /// The main window's controls. Each parent's controls are listed in the
 /// order a reader meets them, which is their focus order, each label before
 /// the control it names; containers in the focus order of the window
 /// (linkagebox, GroupBox1, Panel1).
 inline constexpr auto kMainWindowControls = std::to_array<Control>({
-    {"linkagebox", ControlKind::GroupBox, "Form1", {0, 288, 393, 105}, "Linkage", FontRole::Group, kWindowText, 0},
+    {"linkagebox", ControlKind::GroupBox, "Form1", {0, 288, 393, 105}, N_("Linkage"), FontRole::Group, kWindowText, 0},
     {"Label2",
      ControlKind::Label,
      "linkagebox",
      {16, 29, 174, 20},
-     "Number of recombinants",
+     N_("Number of recombinants"),
      FontRole::Group,
      kWindowText,
      -1,
@@ -101,7 +102,7 @@ inline constexpr auto kMainWindowControls = std::to_array<Control>({
      ControlKind::Label,
      "linkagebox",
      {16, 64, 201, 20},
-     "Number of nonrecombinants",
+     N_("Number of nonrecombinants"),
      FontRole::Group,
      kWindowText,
      -1,
@@ -113,7 +114,7 @@ inline constexpr auto kMainWindowControls = std::to_array<Control>({
      ControlKind::GroupBox,
      "Form1",
      {400, 288, 401, 105},
-     "Linkage Disequilibrium",
+     N_("Linkage Disequilibrium"),
      FontRole::Group,
      kWindowText,
      1},
@@ -138,7 +139,7 @@ inline constexpr auto kMainWindowControls = std::to_array<Control>({
      0,
      "",
      ShapeKind::Rectangle,
-     "Count of haplotype D M"},
+     N_("Count of haplotype D M")},
     {"DaMbb",
      ControlKind::EditBox,
      "GroupBox1",
@@ -149,7 +150,7 @@ inline constexpr auto kMainWindowControls = std::to_array<Control>({
      1,
      "",
      ShapeKind::Rectangle,
-     "Count of haplotype D m"},
+     N_("Count of haplotype D m")},
     {"DbMab",
      ControlKind::EditBox,
      "GroupBox1",
@@ -160,7 +161,7 @@ inline constexpr auto kMainWindowControls = std::to_array<Control>({
      2,
      "",
      ShapeKind::Rectangle,
-     "Count of haplotype d M"},
+     N_("Count of haplotype d M")},
     {"DbMbb",
      ControlKind::EditBox,
      "GroupBox1",
@@ -171,7 +172,7 @@ inline constexpr auto kMainWindowControls = std::to_array<Control>({
      3,
      "",
      ShapeKind::Rectangle,
-     "Count of haplotype d m"},
+     N_("Count of haplotype d m")},
     {"rsq", ControlKind::Label, "GroupBox1", {296, 48, 40, 20}, "Chi = ", FontRole::Result, kRed},
     // The superscript of "Chi": 23 pixels right of rsq's edge, 9 higher.
     {"Label9", ControlKind::Label, "GroupBox1", {319, 39, 6, 13}, "2", FontRole::Superscript, kRed},
@@ -179,26 +180,40 @@ inline constexpr auto kMainWindowControls = std::to_array<Control>({
     // Panel1 also holds the pedigree diagram (pedigree_layout.h), with a
     // raised bevel 1 pixel wide.
     {"Panel1", ControlKind::Panel, "Form1", {0, 0, 801, 289}, "", FontRole::Window, kWindowText, 2},
-    {"Button1", ControlKind::PushButton, "Panel1", {8, 8, 75, 25}, "Simulate", FontRole::Window, kWindowText, 0},
+    {"Button1", ControlKind::PushButton, "Panel1", {8, 8, 75, 25}, N_("Simulate"), FontRole::Window, kWindowText, 0},
     {"Label1",
      ControlKind::Label,
      "Panel1",
      {118, 13, 142, 13},
-     "Recombination fraction (theta)",
+     N_("Recombination fraction (theta)"),
      FontRole::Window,
      kWindowText,
      -1,
      "thetabox"},
     {"thetabox", ControlKind::EditBox, "Panel1", {264, 8, 41, 21}, "0.2", FontRole::Window, kWindowText, 1},
-    {"Button2", ControlKind::PushButton, "Panel1", {406, 8, 97, 25}, "Hide ancestors", FontRole::Window, kWindowText, 2},
-    {"clval", ControlKind::CheckBox, "Panel1", {312, 10, 89, 17}, "Clear values", FontRole::Window, kWindowText, 3},
-    {"Button3", ControlKind::PushButton, "Panel1", {710, 8, 73, 25}, "Instructions", FontRole::Window, kWindowText, 4},
+    {"Button2",
+     ControlKind::PushButton,
+     "Panel1",
+     {406, 8, 97, 25},
+     N_("Hide ancestors"),
+     FontRole::Window,
+     kWindowText,
+     2},
+    {"clval", ControlKind::CheckBox, "Panel1", {312, 10, 89, 17}, N_("Clear values"), FontRole::Window, kWindowText, 3},
+    {"Button3",
+     ControlKind::PushButton,
+     "Panel1",
+     {710, 8, 73, 25},
+     N_("Instructions"),
+     FontRole::Window,
+     kWindowText,
+     4},
 });
 
 /// The instructions window's controls, in focus order. The memo's lines are
 /// InstructionLines().
 inline constexpr auto kInstructionsWindowControls = std::to_array<Control>({
-    {"Button1", ControlKind::PushButton, "Form2", {344, 240, 75, 25}, "Close", FontRole::Window, kWindowText, 0},
+    {"Button1", ControlKind::PushButton, "Form2", {344, 240, 75, 25}, N_("Close"), FontRole::Window, kWindowText, 0},
     {"Memo1",
      ControlKind::Memo,
      "Form2",
@@ -209,7 +224,7 @@ inline constexpr auto kInstructionsWindowControls = std::to_array<Control>({
      1,
      "",
      ShapeKind::Rectangle,
-     "Instructions text"},
+     N_("Instructions text")},
 });
 
 /// The controls that show the Simulate command's eight result texts, in the

@@ -379,5 +379,31 @@ TEST(EndToEnd, LocaleDecimalSeparator) {
     EXPECT_NE(ReadFile(csv).find(",0.16129032258064516,"), std::string::npos) << ReadFile(csv);
 }
 
+// linkage-batch's output is an interface for scripts: a German desktop
+// changes none of its texts, messages or help (the separator is fixed, so
+// only the language could differ).
+TEST(EndToEnd, GermanLanguageSettingsChangeNoText) {
+    const std::vector<std::string> german = {"LANGUAGE=de:fr", "LC_MESSAGES=de_DE.UTF-8", "LANG=de_DE.UTF-8"};
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {{"--separator", "."}, "0\t0.2\n0\tabc\n1\t1e39\n"},
+        {{"--help"}, ""},
+        {{"run", "--theta", "x"}, ""},
+        {{"--no-such-option"}, ""},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult english = RunProgram(kProgram, Invocation(c.args, c.input));
+        const ProgramResult germanRun = RunProgram(kProgram, Invocation(c.args, c.input, german));
+        EXPECT_EQ(germanRun.out, english.out) << c.args[0];
+        EXPECT_EQ(germanRun.err, english.err) << c.args[0];
+        EXPECT_EQ(germanRun.exitCode, english.exitCode) << c.args[0];
+    }
+    // The cases did reach the messages, not only the results.
+    const ProgramResult failed = RunProgram(kProgram, Invocation({"--separator", "."}, "0\tabc\n", german));
+    EXPECT_NE((failed.out + failed.err).find("'abc' is not a valid floating point value"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace linkage::batch::test_support

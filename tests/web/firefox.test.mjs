@@ -42,7 +42,8 @@ test("Firefox: a German browser reads and writes the comma", async () => {
   try {
     const { page, problems } = await openPage(german);
     await press(page, "0.2", false);
-    assert.equal(await errorShown(page), "'0.2' is not a valid floating point value.");
+    // A German browser gets the page, and so the message, in German.
+    assert.equal(await errorShown(page), "'0.2' ist kein gültiger Gleitkommawert.");
     await page.keyboard.press("Escape");
     assert.equal(await errorShown(page), null);
     await press(page, "0,2", false);

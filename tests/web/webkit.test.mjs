@@ -149,7 +149,8 @@ test("WebKit in a German locale shows the presets with the comma and reads and w
   assert.deepEqual([await pageLine(german)], batchLines([["0,2", false], ["0,2", false]], ",").slice(1));
   await german.type("#thetabox", "0.2");
   await german.click("#Button1");
-  assert.equal(await pageLine(german), "error: '0.2' is not a valid floating point value.");
+  // A German browser gets the page, and so the message, in German.
+  assert.equal(await pageLine(german), "error: '0.2' ist kein gültiger Gleitkommawert.");
 });
 
 test("WebKit: the power workers draw linkage-batch power's curves with either module", async () => {

@@ -253,7 +253,8 @@ test("a German browser reads and writes the comma", async () => {
     assert.equal(await errorShown(page), null);
     assert.equal(await page.$eval("#RF", (label) => label.textContent), "RF = 0,16");
     await press(page, "0.2", false);
-    assert.equal(await errorShown(page), "'0.2' is not a valid floating point value.");
+    // A German browser gets the page, and so the message, in German.
+    assert.equal(await errorShown(page), "'0.2' ist kein gültiger Gleitkommawert.");
     await page.click("#ErrorOK");
     assert.deepEqual(problems, []);
   } finally {

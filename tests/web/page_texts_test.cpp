@@ -1,0 +1,96 @@
+// The page's texts from the module: in English the very texts page.html is
+// built with, so switching back to English restores the page as built; in
+// another language the translations, and failures in the press replies too.
+#include "page_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "classroom_texts.h"
+#include "demo_page.h"
+#include "json_text.h"
+#include "marked_text.h"
+
+namespace {
+
+namespace w = linkage::window;
+using linkage::web::kClassroomTexts;
+
+std::string PageTemplate() {
+    std::ifstream in(LINKAGE_PAGE_TEMPLATE);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string AsHtml(std::string text) {
+    // The template writes the critical value as a build-time field and "±"
+    // as an entity.
+    text = w::FillPlaceholders(text, {"@CHI_SQUARE_5@"});
+    for (std::size_t at = text.find("±"); at != std::string::npos; at = text.find("±")) text.replace(at, 2, "&plusmn;");
+    return text;
+}
+
+TEST(PageTexts, EnglishIsTheTextThePageIsBuiltWith) {
+    const std::string html = PageTemplate();
+    ASSERT_FALSE(html.empty());
+    for (const auto& entry : kClassroomTexts) {
+        const std::string element = "id=\"" + std::string(entry.id) + "\"";
+        const std::size_t at = html.find(element);
+        ASSERT_NE(at, std::string::npos) << entry.id;
+        const std::string text = AsHtml(std::string(entry.english));
+        if (entry.attribute.empty()) {
+            EXPECT_EQ(html.substr(html.find('>', at) + 1, text.size() + 1), text + "<") << entry.id;
+        } else {
+            const std::size_t tagEnd = html.find('>', at);
+            const std::size_t tagStart = html.rfind('<', at);
+            const std::string tag = html.substr(tagStart, tagEnd - tagStart);
+            EXPECT_NE(tag.find(std::string(entry.attribute) + "=\"" + text + "\""), std::string::npos) << entry.id;
+        }
+    }
+}
+
+TEST(PageTexts, NameTheLanguageAndCarryItsWordsAndRooms) {
+    const struct {
+        const char* code;
+        const char* expected[4];
+    } cases[] = {
+        {"de",
+         {R"j("code":"de")j", R"j("text":"Simulieren","room":67,"px":11,"floor":9)j",
+          R"j("shown":"Vorfahren einblenden")j", R"j("text":"Kumulierter Verlauf")j"}},
+        {"pt_BR",
+         {R"j("tag":"pt-BR")j", R"j("label":"Contagem do haplótipo D M")j",
+          R"j("id":"Form2_Button1","kind":"pushButton","text":"Fechar")j", R"j("name":"Português (Brasil)")j"}},
+        {"en",
+         {R"j("code":"en")j", R"j("text":"Simulate")j", R"j("hidden":"Hide ancestors")j",
+          R"j("text":"After every press of Simulate: the pooled RF with the theta of each press and its 95% band (RF ± 1.96 SE), and the pooled chi-square with the 5% line at 3.841.")j"}},
+    };
+    for (const auto& c : cases) {
+        const std::string texts = linkage::web::PageTexts(w::LanguageFor(c.code));
+        for (const char* part : c.expected) EXPECT_NE(texts.find(part), std::string::npos) << c.code << ": " << part;
+    }
+}
+
+TEST(PageTexts, FailuresInPressRepliesFollowThePagesLanguage) {
+    const struct {
+        const char* code;
+        const char* theta;
+        const char* error;
+    } cases[] = {
+        {"de", "abc", "'abc' ist kein gültiger Gleitkommawert."},
+        {"fr", "1e39", "Dépassement de capacité en virgule flottante."},
+        {"en", "abc", "'abc' is not a valid floating point value."},
+    };
+    for (const auto& c : cases) {
+        linkage::web::DemoPage page('.');
+        page.SetLanguage(w::LanguageFor(c.code));
+        page.Press(c.theta, false);
+        EXPECT_NE(page.PressReply().find("\"error\":" + linkage::web::JsonString(c.error)), std::string::npos)
+            << page.PressReply();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The page in the class's language. The module chooses the language and
+// gives every text; this script only puts them in place, fits each caption
+// of the window into the room the module names, and offers the chooser.
+// Switching touches texts only: the pedigree, the results, the history and
+// the power form keep their state. English is the page as built and is
+// never fitted, so its window stays exactly as designed.
+import { takeJson, withText } from "wasm-text";
+
+const $ = (id) => document.getElementById(id);
+const kEllipsis = "…";
+
+let measuring = null;
+
+/** The width of `text` in `element`'s font at `pixels` pixels. */
+function textWidth(element, text, pixels) {
+  measuring ??= document.createElement("canvas").getContext("2d");
+  const style = getComputedStyle(element);
+  measuring.font = `${style.fontStyle} ${style.fontWeight} ${pixels}px ${style.fontFamily}`;
+  return measuring.measureText(text).width;
+}
+
+/** Where a control's caption is: its own element, a check box's label, a group's legend. */
+function captionElement(control) {
+  const element = $(control.id);
+  if (!element) return null;
+  if (control.kind === "checkBox") return document.querySelector(`label[for="${control.id}"]`);
+  if (control.kind === "groupBox") return element.querySelector(":scope > legend");
+  return element;
+}
+
+/**
+ * Puts `text` into `element` within `room` pixels: smaller down to `floor`
+ * pixels, then shortened with an ellipsis, the whole text kept as its
+ * accessible name and tooltip.
+ */
+function fitCaption(element, text, { room, px, floor }) {
+  let pixels = px;
+  while (pixels > floor && textWidth(element, text, pixels) > room) --pixels;
+  let shown = text;
+  if (textWidth(element, text, pixels) > room) {
+    const characters = [...text];
+    let low = 0;
+    let high = characters.length;
+    while (low < high) {
+      const length = Math.ceil((low + high) / 2);
+      if (textWidth(element, characters.slice(0, length).join("") + kEllipsis, pixels) <= room) low = length;
+      else high = length - 1;
+    }
+    shown = characters.slice(0, low).join("") + kEllipsis;
+  }
+  element.style.fontSize = pixels === px ? "" : `${pixels}px`;
+  element.textContent = shown;
+  if (shown !== text) {
+    element.title = text;
+    element.setAttribute("aria-label", text);
+    element.dataset.fitted = "1";
+  } else if (element.dataset.fitted) {
+    element.removeAttribute("title");
+    element.removeAttribute("aria-label");
+    delete element.dataset.fitted;
+  }
+}
+
+/** The caption as built, with nothing of an earlier fitting left. */
+function plainCaption(element, text) {
+  element.style.fontSize = "";
+  element.textContent = text;
+  if (element.dataset.fitted) {
+    element.removeAttribute("title");
+    element.removeAttribute("aria-label");
+    delete element.dataset.fitted;
+  }
+}
+
+function languagePreferences() {
+  const asked = new URLSearchParams(location.search).get("lang");
+  if (asked) return [asked];
+  return navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language ?? ""];
+}
+
+/**
+ * Shows the page in the browser's language (or `?lang=CODE`), and makes the
+ * chooser switch it. `coverCaption` is the object the cover's button takes
+ * its captions from; it is updated in place.
+ */
+export function attachLanguage({ module, page, coverCaption }) {
+  const chooser = $("language");
+  const memo = $("Form2_Memo1");
+  let instructions = memo ? memo.value : "";
+  let current = null;
+
+  const load = (preferences) =>
+    takeJson(module, withText(module, preferences.join(","), (text, bytes) => module._page_texts(page, text, bytes)));
+
+  const coverButton = () => {
+    const control = current.controls.find((c) => c.id === "Button2");
+    const shown = $("hideped")?.getAttribute("visibility") === "visible";
+    const text = shown ? coverCaption.shown : coverCaption.hidden;
+    const element = $("Button2");
+    if (current.code === "en") plainCaption(element, text);
+    else fitCaption(element, text, control);
+  };
+
+  const apply = (texts) => {
+    current = texts;
+    // For the browser tests: what the module gave, rooms included.
+    window.LinkageLanguageTexts = texts;
+    const english = texts.code === "en";
+    document.documentElement.lang = texts.tag;
+    // Every language offered runs left to right; the attribute is set so
+    // that a right-to-left one needs only its catalog.
+    document.documentElement.dir = "ltr";
+    document.title = texts.title;
+    const titleBar = document.querySelector("#frame > .titlebar");
+    if (titleBar) titleBar.textContent = texts.title;
+    if ($("Form2_Caption")) $("Form2_Caption").textContent = texts.instructionsTitle;
+    $("diagram")?.setAttribute("aria-label", texts.diagram);
+    for (const control of texts.controls) {
+      if (control.label !== undefined) {
+        $(control.id)?.setAttribute("aria-label", control.label);
+        continue;
+      }
+      if (control.id === "Button2") continue;
+      const element = captionElement(control);
+      if (!element) continue;
+      if (english) plainCaption(element, control.text);
+      else fitCaption(element, control.text, control);
+    }
+    Object.assign(coverCaption, texts.coverCaption);
+    coverButton();
+    // Text the class typed into the instructions stays.
+    if (memo && memo.value === instructions) memo.value = texts.instructions;
+    instructions = texts.instructions;
+    for (const { id, attribute, text } of texts.page) {
+      const element = $(id);
+      if (!element) continue;
+      if (attribute) element.setAttribute(attribute, text);
+      else element.textContent = text;
+    }
+    if (chooser) chooser.value = texts.code;
+  };
+
+  const first = load(languagePreferences());
+  if (chooser) {
+    for (const { code, tag, name } of first.languages) {
+      const option = document.createElement("option");
+      option.value = code;
+      option.lang = tag;
+      option.textContent = name;
+      chooser.append(option);
+    }
+    chooser.addEventListener("change", () => apply(load([chooser.value])));
+  }
+  // The page is built in English; another language replaces its texts.
+  current = first;
+  window.LinkageLanguageTexts = first;
+  if (first.code !== "en") apply(first);
+  else if (chooser) chooser.value = "en";
+  // The cover's own handler writes the caption as it stands; it is fitted
+  // again after it.
+  $("Button2")?.addEventListener("click", () => { if (current.code !== "en") coverButton(); });
+  return { language: () => current.code };
+}
