@@ -1,6 +1,6 @@
 #include "page_texts.h"
 
-#include "classroom_texts.h"
+#include "page_element_texts.h"
 #include "json_text.h"
 #include "marked_text.h"
 #include "pedigree_layout.h"

@@ -27,7 +27,13 @@ inline constexpr const char* kHistoryTableCapped =
 
 /// Column heads of the history table, in its order.
 inline constexpr const char* kHistoryColumns[] = {
-    N_("press"), N_("RF"), N_("theta"), N_("95% low"), N_("95% high"), N_("chi-square"),
+    N_("press"), N_("RF"), N_("theta"),
+    // "% l" and "% h" are no printf directives here.
+    // xgettext:no-c-format
+    N_("95% low"),
+    // xgettext:no-c-format
+    N_("95% high"),
+    N_("chi-square"),
 };
 
 /// Column heads of the power table, in its order.

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "classroom_texts.h"
+#include "page_element_texts.h"
 #include "demo_page.h"
 #include "json_text.h"
 #include "marked_text.h"
