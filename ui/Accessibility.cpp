@@ -241,8 +241,8 @@ void NameInstructionsWindowControls(TForm2& form) {
     form.Memo1->setAccessibleName(Name(window::InstructionsControl("Memo1").accessibleName));
 }
 
-QString ChiSquareAccessibleName(const QString& shown) {
-    return QString::fromStdString(window::ChiSquareName(shown.toStdString()));
+QString ChiSquareAccessibleName(const QString& shown, const window::Language& language) {
+    return QString::fromStdString(window::ChiSquareName(shown.toStdString(), language));
 }
 
 void DiagramChanged(TForm1& form) {

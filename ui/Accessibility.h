@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "translation.h"
+
 class QWidget;
 
 namespace linkage::ui {
@@ -25,7 +27,7 @@ void NameMainWindowControls(TForm1& form);
 void NameInstructionsWindowControls(TForm2& form);
 
 /// The chi-square label's accessible name for the text it shows.
-QString ChiSquareAccessibleName(const QString& shown);
+QString ChiSquareAccessibleName(const QString& shown, const window::Language& language = {});
 
 /// Tells assistive technology that the diagram shows another pedigree or
 /// another part of it: the panel's individuals and summary are read anew.

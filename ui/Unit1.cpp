@@ -252,7 +252,7 @@ void TForm1::Button1Click() {
     announcement_.clear();
     // A failed LD test still changed seven boxes, which are read out before
     // its error is reported.
-    const auto announce = [this] { Announce(*this, QString::fromStdString(window::PressAnnouncement(delivered_))); };
+    const auto announce = [this] { Announce(*this, QString::fromStdString(window::PressAnnouncement(delivered_, language_))); };
     try {
         linkage::SimulateCommand(state_, thetabox->text().toStdString(), clval->isChecked(), *this);
     } catch (...) {
@@ -285,6 +285,7 @@ void TForm1::SetLanguage(const window::Language& language) {
     language_ = language;
     setWindowTitle(Translated(language, window::kMainWindow.caption));
     TranslateControls(*this, window::kMainWindowControls, language);
+    rsq->setAccessibleName(ChiSquareAccessibleName(rsq->text(), language_));
     ShowCoverCaption();
 }
 
@@ -336,13 +337,13 @@ void TForm1::Deliver(linkage::ResultText which, const std::string& text) {
         case linkage::ResultText::dm: DbMbb->setText(value); break;
         case linkage::ResultText::Chi:
             SetLabelText(rsq, value);
-            rsq->setAccessibleName(ChiSquareAccessibleName(value));
+            rsq->setAccessibleName(ChiSquareAccessibleName(value, language_));
             break;
     }
 }
 
 window::DiagramView TForm1::DiagramNow() const {
-    return {state_.pedigree, state_.flags, pedigreePainted_, hideped->isVisible()};
+    return {state_.pedigree, state_.flags, pedigreePainted_, hideped->isVisible(), language_};
 }
 
 void TForm1::ReadNumberSettings() { UseDecimalSeparator(linkage::LocaleDecimalSeparator()); }

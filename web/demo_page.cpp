@@ -168,7 +168,7 @@ std::string DemoPage::Reply(const std::vector<std::string>& texts, const std::op
         out += "null";
     }
     if (!diagram) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
-    out += ",\"announcement\":" + JsonString(window::PressAnnouncement(std::span<const std::string>(texts)));
+    out += ",\"announcement\":" + JsonString(window::PressAnnouncement(std::span<const std::string>(texts), language_));
 
     std::string alleles;
     alleles.reserve(kIndividuals * window::kGlyphsPerBlock);
@@ -196,7 +196,7 @@ std::string DemoPage::Reply(const std::vector<std::string>& texts, const std::op
 }
 
 std::string DemoPage::DiagramTextReply(bool coverShown) const {
-    const window::DiagramView view{state_.pedigree, state_.flags, painted_, coverShown};
+    const window::DiagramView view{state_.pedigree, state_.flags, painted_, coverShown, language_};
     std::vector<std::string> texts;
     std::string exposed;
     for (int k = 0; k < kIndividuals; ++k) {
@@ -322,6 +322,28 @@ std::string DemoPage::LodReply(bool withTable) const {
     return out;
 }
 
+std::span<const ElementText> ElementTexts() {
+    static constexpr ElementText kTexts[] = {
+        {"lodHeading", window::kLodHeading},
+        {"lodNote", window::kLodNote},
+        {"lodChartTitle", window::kLodChartTitle},
+        {"lodChartName", window::kLodChartName},
+        {"lodThetaAxis", window::kLodThetaAxis},
+        {"lodAxis", window::kLodAxis},
+        {"lodCurveSeries", window::kLodCurveSeries},
+        {"lodThresholdSeries", window::kLodThresholdSeries},
+        {"lodSupportSeries", window::kLodSupportSeries},
+        {"lodMaximumSeries", window::kLodMaximumSeries},
+        {"lodTableSummary", window::kLodTableSummary},
+        {"lodTableCaption", window::kLodTableCaption},
+        {"savePedigreeSvg", window::kSavePedigreeSvg},
+        {"savePedigreePng", window::kSavePedigreePng},
+        {"pedigreeFileStem", window::kPedigreeFileStem},
+        {"diagramName", window::kDiagramAccessibleName},
+    };
+    return kTexts;
+}
+
 std::string PageDescription() {
     std::vector<std::string> glyphs, rings;
     std::string individuals = "[";
@@ -352,30 +374,11 @@ std::string PageDescription() {
     Append(out, {",\"pictureRect\":{\"left\":", std::to_string(picture.left), ",\"top\":", std::to_string(picture.top),
                  ",\"width\":", std::to_string(picture.width), ",\"height\":", std::to_string(picture.height),
                  "},\"faceColour\":", JsonString(kFaceColour)});
-    // The texts of the classroom's additions, by the data-text names that
-    // the page's markup gives their elements.
-    const std::pair<const char*, const char*> texts[] = {
-        {"lodHeading", window::kLodHeading},
-        {"lodNote", window::kLodNote},
-        {"lodChartTitle", window::kLodChartTitle},
-        {"lodChartName", window::kLodChartName},
-        {"lodThetaAxis", window::kLodThetaAxis},
-        {"lodAxis", window::kLodAxis},
-        {"lodCurveSeries", window::kLodCurveSeries},
-        {"lodThresholdSeries", window::kLodThresholdSeries},
-        {"lodSupportSeries", window::kLodSupportSeries},
-        {"lodMaximumSeries", window::kLodMaximumSeries},
-        {"lodTableSummary", window::kLodTableSummary},
-        {"lodTableCaption", window::kLodTableCaption},
-        {"savePedigreeSvg", window::kSavePedigreeSvg},
-        {"savePedigreePng", window::kSavePedigreePng},
-        {"pedigreeFileStem", window::kPedigreeFileStem},
-        {"diagramName", window::kDiagramAccessibleName},
-    };
     out += ",\"texts\":{";
-    for (std::size_t n = 0; n < std::size(texts); ++n) {
+    const std::span<const ElementText> texts = ElementTexts();
+    for (std::size_t n = 0; n < texts.size(); ++n) {
         if (n > 0) out += ',';
-        Append(out, {JsonString(texts[n].first), ":", JsonString(texts[n].second)});
+        Append(out, {JsonString(texts[n].key), ":", JsonString(texts[n].english)});
     }
     out += "}";
     out += ",\"presentation\":{\"highContrast\":" + JsonString(window::kHighContrastSwitch) +

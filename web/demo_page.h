@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -191,6 +192,18 @@ private:
 /// "top"}]) with the block's size ("blockSize"), and the session link's clipboard
 /// messages ("sessionMessages": {"copied", "notCopied"}).
 std::string PageDescription();
+
+/// A text of the classroom's additions, by the name its element carries in
+/// the page's markup (data-text for its content, data-label for its
+/// accessible name), in English.
+struct ElementText {
+    const char* key;
+    const char* english;
+};
+
+/// Every ElementText, for PageDescription's "texts" and for the page's
+/// texts in another language.
+std::span<const ElementText> ElementTexts();
 
 /// What is wrong with the power form's fields, judged as `linkage-batch
 /// power` judges its arguments: theta read as the window reads its box with

@@ -114,7 +114,7 @@ export function attachLanguage({ module, page, coverCaption }) {
     const titleBar = document.querySelector("#frame > .titlebar");
     if (titleBar) titleBar.textContent = texts.title;
     if ($("Form2_Caption")) $("Form2_Caption").textContent = texts.instructionsTitle;
-    $("diagram")?.setAttribute("aria-label", texts.diagram);
+    $("pedigree")?.setAttribute("aria-label", texts.diagram);
     for (const control of texts.controls) {
       if (control.label !== undefined) {
         $(control.id)?.setAttribute("aria-label", control.label);
@@ -137,7 +137,17 @@ export function attachLanguage({ module, page, coverCaption }) {
       if (attribute) element.setAttribute(attribute, text);
       else element.textContent = text;
     }
+    for (const element of document.querySelectorAll("[data-text]")) {
+      const text = texts.elements[element.dataset.text];
+      if (text !== undefined) element.textContent = text;
+    }
+    for (const element of document.querySelectorAll("[data-label]")) {
+      const text = texts.elements[element.dataset.label];
+      if (text !== undefined) element.setAttribute("aria-label", text);
+    }
     if (chooser) chooser.value = texts.code;
+    // What is said of the pedigree and of the next press follows too.
+    document.dispatchEvent(new Event("linkage-language"));
   };
 
   const first = load(languagePreferences());

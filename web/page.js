@@ -215,6 +215,7 @@ function accessibleDiagram(module, page, description) {
     if (target >= 0 && exposed[target] === "1") activate(target);
   });
   $("Button2").addEventListener("click", refresh);
+  document.addEventListener("linkage-language", refresh);
   refresh();
   activate(exposed.indexOf("1"));
 

@@ -1,5 +1,6 @@
 #include "page_texts.h"
 
+#include "demo_page.h"
 #include "page_element_texts.h"
 #include "json_text.h"
 #include "marked_text.h"
@@ -125,7 +126,14 @@ std::string PageTexts(const window::Language& language) {
         Field(out, "text", window::FillPlaceholders(language.Translate(text.english), {critical}));
         out += '}';
     }
-    return out + "]}";
+    out += "],\"elements\":{";
+    first = true;
+    for (const ElementText& text : ElementTexts()) {
+        if (!first) out += ',';
+        first = false;
+        out += JsonString(text.key) + ':' + JsonString(language.Translate(text.english));
+    }
+    return out + "}}";
 }
 
 }  // namespace linkage::web

@@ -20,7 +20,8 @@ namespace linkage::web {
 /// smallest it may be set) and one {id, label} per accessible name;
 /// "coverCaption" {shown, hidden}; "diagram", the diagram's accessible name;
 /// "instructions", the memo's text; "page", the classroom texts as
-/// {id, attribute, text}. Cannot fail.
+/// {id, attribute, text}; "elements", the
+/// ElementTexts by their keys. Cannot fail.
 std::string PageTexts(const window::Language& language);
 
 }  // namespace linkage::web

@@ -11,14 +11,15 @@ namespace {
 std::string_view DiseaseSymbol(std::int32_t allele) { return allele != 0 ? "D" : "d"; }
 std::string_view MarkerSymbol(std::int32_t allele) { return allele != 0 ? "M" : "m"; }
 
-std::string PlaceText(int k) {
+std::string PlaceText(int k, const Language& language) {
     const GenPos at = GenerationPosition(k);
-    if (at.g == 0) return N_("The founder.");
+    if (at.g == 0) return language.Translate(N_("The founder."));
     const std::string position = std::to_string(at.i);
     const std::string daughter = std::to_string(2 - at.i % 2);
-    if (at.g == 1) return FillPlaceholders(N_("Generation 1, number %1, daughter %2 of the founder."), {position, daughter});
+    if (at.g == 1) return FillPlaceholders(language.Translate(N_("Generation 1, number %1, daughter %2 of the founder.")),
+                                                {position, daughter});
     const GenPos mother = GenerationPosition(MotherOf(k));
-    return FillPlaceholders(N_("Generation %1, number %2, daughter %3 of generation %4 number %5."),
+    return FillPlaceholders(language.Translate(N_("Generation %1, number %2, daughter %3 of generation %4 number %5.")),
                             {std::to_string(at.g), position, daughter, std::to_string(mother.g),
                              std::to_string(mother.i)});
 }
@@ -36,26 +37,26 @@ bool IndividualExposed(const DiagramView& view, int k) {
 }
 
 std::string IndividualText(const DiagramView& view, int k) {
-    std::string text = PlaceText(k);
+    std::string text = PlaceText(k, view.language);
     if (!view.simulated) return text;
     const ChromosomePair& pair = view.pedigree[k].chromosome;
     const auto pattern = Ringed(view, k) ? N_("Maternal chromosome %1 %2, recombinant; paternal chromosome %3 %4.")
                                          : N_("Maternal chromosome %1 %2, paternal chromosome %3 %4.");
     text += ' ';
-    text += FillPlaceholders(pattern, {DiseaseSymbol(pair[1].disease), MarkerSymbol(pair[1].marker),
+    text += FillPlaceholders(view.language.Translate(pattern), {DiseaseSymbol(pair[1].disease), MarkerSymbol(pair[1].marker),
                                        DiseaseSymbol(pair[2].disease), MarkerSymbol(pair[2].marker)});
     return text;
 }
 
 std::string DiagramSummary(const DiagramView& view) {
-    if (!view.simulated) return N_("No pedigree simulated yet");
+    if (!view.simulated) return view.language.Translate(N_("No pedigree simulated yet"));
     int transmissions = 0, recombinant = 0;
     for (int k = 1; k < kIndividuals; ++k) {
         if (!IndividualExposed(view, k)) continue;
         ++transmissions;
         if (Ringed(view, k)) ++recombinant;
     }
-    return FillPlaceholders(N_("%1 of %2 transmissions recombinant"),
+    return FillPlaceholders(view.language.Translate(N_("%1 of %2 transmissions recombinant")),
                             {std::to_string(recombinant), std::to_string(transmissions)});
 }
 
@@ -69,21 +70,21 @@ std::string_view NumberOf(std::string_view text) {
 
 }  // namespace
 
-std::string ChiSquareName(std::string_view shown) {
-    return FillPlaceholders(N_("chi-square = %1"), {NumberOf(shown)});
+std::string ChiSquareName(std::string_view shown, const Language& language) {
+    return FillPlaceholders(language.Translate(N_("chi-square = %1")), {NumberOf(shown)});
 }
 
-std::string PressAnnouncement(std::span<const std::string> texts) {
+std::string PressAnnouncement(std::span<const std::string> texts, const Language& language) {
     if (texts.size() < 7) return {};
     const auto number = [](const std::string& text) { return NumberOf(text); };
     if (texts.size() == 7) {
         return FillPlaceholders(
-            N_("%1 recombinants, %2 nonrecombinants, RF = %3; haplotypes D M %4, D m %5, d M %6, d m %7"),
+            language.Translate(N_("%1 recombinants, %2 nonrecombinants, RF = %3; haplotypes D M %4, D m %5, d M %6, d m %7")),
             {texts[0], texts[1], number(texts[2]), texts[3], texts[4], texts[5], texts[6]});
     }
     return FillPlaceholders(
-        N_("%1 recombinants, %2 nonrecombinants, RF = %3; haplotypes D M %4, D m %5, d M %6, d m %7; "
-           "chi-square = %8"),
+        language.Translate(N_("%1 recombinants, %2 nonrecombinants, RF = %3; haplotypes D M %4, D m %5, d M %6, d m %7; "
+                              "chi-square = %8")),
         {texts[0], texts[1], number(texts[2]), texts[3], texts[4], texts[5], texts[6], number(texts[7])});
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "pedigree.h"
+#include "translation.h"
 
 namespace linkage::window {
 
@@ -22,6 +23,8 @@ struct DiagramView {
     const RecombinationFlags& flags;
     bool simulated = false;
     bool coverShown = false;
+    /// The language the texts are said in.
+    Language language = {};
 };
 
 /// Whether the individual of heap index k (0..62) can be seen: all of them
@@ -49,11 +52,11 @@ std::string DiagramSummary(const DiagramView& view);
 /// space. Seven texts (the LD test failed) give the sentence without the
 /// chi-square; fewer (theta was not read) give an empty text, since the
 /// error report speaks for such a press. Cannot fail.
-std::string PressAnnouncement(std::span<const std::string> texts);
+std::string PressAnnouncement(std::span<const std::string> texts, const Language& language = {});
 
 /// What assistive technology calls the chi-square's label while it shows
 /// `shown` ("Chi = 2.67", whose superscript 2 is drawn apart): "chi-square
 /// = 2.67", the number being what follows the last space. Cannot fail.
-std::string ChiSquareName(std::string_view shown);
+std::string ChiSquareName(std::string_view shown, const Language& language = {});
 
 }  // namespace linkage::window

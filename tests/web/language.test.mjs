@@ -28,12 +28,23 @@ function windowTexts(page) {
     const shown = { title: document.title, form2: document.getElementById("Form2_Caption").textContent };
     for (const element of document.querySelectorAll("#stage [id], #stage label, #stage legend")) {
       if (/^(g\d|r\d|Shape)/.test(element.id) || ["RF", "rsq"].includes(element.id)) continue;
+      // What is said of the individuals and of a press follows the presses.
+      if (element.closest("#pedigree .individual") || ["pedigreeSummary", "announcement"].includes(element.id)) continue;
       const key = element.id || `${element.tagName} ${element.htmlFor ?? ""} ${element.parentElement.id}`;
       shown[key] = [element.childElementCount === 0 ? element.textContent : "", element.getAttribute("aria-label"),
                     element.getAttribute("title"), element.style.fontSize];
     }
     shown.memo = document.getElementById("Form2_Memo1").value;
     return shown;
+  });
+}
+
+/** The classroom section's fixed texts: what presses write (status lines, tables' rows) left out. */
+function classroomTexts(page) {
+  return page.evaluate(() => {
+    const section = document.getElementById("classroom").cloneNode(true);
+    for (const element of section.querySelectorAll('[role="status"], output, tbody, tfoot')) element.remove();
+    return section.textContent.replace(/\s+/g, " ");
   });
 }
 
@@ -107,7 +118,7 @@ test("the chooser switches at once and the session goes on where it was", async 
 
   const { page, problems } = await openAt(browser);
   const englishWindow = await windowTexts(page);
-  const englishClassroom = await page.evaluate(() => document.getElementById("classroom").innerText);
+  const englishClassroom = await classroomTexts(page);
   for (const tick of [false, false, true]) await press(page, "0.2", tick);
   const results = await resultTexts(page);
   const diagram = await diagramState(page);
@@ -134,7 +145,7 @@ test("the chooser switches at once and the session goes on where it was", async 
   const restored = await windowTexts(page);
   for (const id of ["rbox", "nrbox", "DaMab", "DaMbb", "DbMab", "DbMbb", "thetabox"]) delete restored[id], delete englishWindow[id];
   assert.deepEqual(restored, englishWindow);
-  assert.equal(await page.evaluate(() => document.getElementById("classroom").innerText), englishClassroom);
+  assert.equal(await classroomTexts(page), englishClassroom);
   assert.deepEqual(problems, []);
 });
 

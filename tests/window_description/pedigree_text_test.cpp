@@ -105,6 +105,15 @@ TEST(PressAnnouncement, ReadsEveryResultBoxInOneSentence) {
     EXPECT_EQ(PressAnnouncement(std::vector<std::string>{}), "");
 }
 
+TEST(IndividualText, SpeaksTheViewsLanguage) {
+    const KnownPedigree known;
+    const linkage::window::Language german = linkage::window::LanguageFor("de");
+    const DiagramView view{known.pedigree, known.flags, true, true, german};
+    EXPECT_EQ(IndividualText(view, 0), "Die Gründerin. Mütterliches Chromosom D M, väterliches Chromosom d m.");
+    EXPECT_EQ(DiagramSummary(view), "1 von 32 Weitergaben rekombinant");
+    EXPECT_EQ(linkage::window::ChiSquareName("Chi = 2,67", german), "Chi-Quadrat = 2,67");
+}
+
 TEST(ChiSquareName, ReadsTheSuperscriptAsAWord) {
     EXPECT_EQ(linkage::window::ChiSquareName("Chi = 2.67"), "chi-square = 2.67");
     EXPECT_EQ(linkage::window::ChiSquareName("Chi = 0,05"), "chi-square = 0,05");
