@@ -237,16 +237,8 @@ press_instructions() {
         fail "xdotool could not click Instructions"
 }
 
-# outer_geometry WINDOW: "left top width height" of the window with the
-# frame the window manager put round it.
-outer_geometry() {
-    local extents left right top bottom x y w h
-    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-    IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
-    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-                                                 /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }')
-    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
-}
+# outer_geometry WINDOW, from the tests' shared helpers.
+source "$(dirname "${BASH_SOURCE[0]}")/window_geometry.sh"
 
 # wait_for_outer WINDOW GEOMETRY SECONDS: the window manager frames a window
 # shortly after it is mapped.

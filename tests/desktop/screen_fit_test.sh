@@ -56,15 +56,8 @@ find_window() {
     done
 }
 
-# outer_geometry WINDOW: "left top width height" with the window manager's frame.
-outer_geometry() {
-    local extents left right top bottom x y w h
-    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-    IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
-    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-                                                 /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print x, y, w, h }')
-    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
-}
+# outer_geometry WINDOW, from the tests' shared helpers.
+source "$(dirname "${BASH_SOURCE[0]}")/window_geometry.sh"
 
 # inside_screen WINDOW WHAT: the framed window lies wholly on the screen,
 # once the window manager has framed and placed it.

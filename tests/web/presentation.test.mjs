@@ -79,6 +79,15 @@ async function checkNarrow(page, width, engine) {
   return facts;
 }
 
+/** Whether the instructions window overlaps the element `id`. */
+function coveredByInstructions(page, id) {
+  return page.evaluate((id) => {
+    const a = document.getElementById("Form2").getBoundingClientRect();
+    const b = document.getElementById(id).getBoundingClientRect();
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  }, id);
+}
+
 test("narrow screens reflow: no text below 12 px, targets of 24 px, only the diagram scrolls sideways", async () => {
   for (const width of [320, 360, 390]) {
     const { page, problems } = await openPage(browser, { width, height: 740 });
@@ -100,11 +109,7 @@ test("narrow screens reflow: no text below 12 px, targets of 24 px, only the dia
     // The sheet gives way to whatever takes the focus, at the top or the bottom.
     for (const id of ["Button1", "thetabox", "rbox", "DbMbb", "downloadCsv", "powerRun"]) {
       await page.focus(`#${id}`);
-      const covered = await page.evaluate((id) => {
-        const a = document.getElementById("Form2").getBoundingClientRect();
-        const b = document.getElementById(id).getBoundingClientRect();
-        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-      }, id);
+      const covered = await coveredByInstructions(page, id);
       assert.equal(covered, false, `${width} px: ${id} is covered by the instructions`);
     }
     assert.deepEqual(problems, []);
@@ -264,11 +269,7 @@ test("the instructions scroll by wheel and keys, stay off the focused control, a
   // The result boxes it covers at its designed place take the focus in turn.
   for (const id of ["rbox", "nrbox", "DaMab", "DbMbb", "Button1", "Button3"]) {
     await page.focus(`#${id}`);
-    const covered = await page.evaluate((id) => {
-      const a = document.getElementById("Form2").getBoundingClientRect();
-      const b = document.getElementById(id).getBoundingClientRect();
-      return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-    }, id);
+    const covered = await coveredByInstructions(page, id);
     assert.equal(covered, false, `${id} is covered`);
   }
   await page.focus("#Form2_Memo1");
