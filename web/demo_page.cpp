@@ -229,7 +229,7 @@ std::string DemoPage::HistoryTable(std::size_t most) const {
         out += "]";
     }
     out += "],\"note\":";
-    out += JsonString(shown < count ? window::FillPlaceholders(window::kHistoryTableCapped,
+    out += JsonString(shown < count ? window::FillPlaceholders(language_.Translate(window::kHistoryTableCapped),
                                                                {std::to_string(shown), std::to_string(count)})
                                     : std::string());
     return out + "}";
@@ -297,8 +297,8 @@ std::string DemoPage::LodReply(bool withTable) const {
     const double high = std::max(curve.maxLod, kLodThreshold) + 0.5;
 
     const std::string summary =
-        rows_.empty() ? std::string(window::kLodBeforeFirstPress)
-                      : window::FillPlaceholders(window::kLodSummary, {DecimalText(curve.maxLod, 2, separator),
+        rows_.empty() ? language_.Translate(window::kLodBeforeFirstPress)
+                      : window::FillPlaceholders(language_.Translate(window::kLodSummary), {DecimalText(curve.maxLod, 2, separator),
                                                                        DecimalText(curve.maxTheta, 3, separator),
                                                                        DecimalText(curve.supportLow, 3, separator),
                                                                        DecimalText(curve.supportHigh, 3, separator)});
@@ -314,7 +314,7 @@ std::string DemoPage::LodReply(bool withTable) const {
                          JsonString(LodText(curve.lod[k], separator)), "]"});
         }
         Append(out, {"],\"maximumRow\":[",
-                     JsonString(window::FillPlaceholders(window::kLodTableMaximum,
+                     JsonString(window::FillPlaceholders(language_.Translate(window::kLodTableMaximum),
                                                          {DecimalText(curve.maxTheta, 4, separator)})),
                      ",", JsonString(LodText(curve.maxLod, separator)), "]"});
     }

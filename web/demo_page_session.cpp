@@ -52,11 +52,11 @@ std::string DemoPage::Replay(std::string_view fragment) {
     if (decoded.problem) {
         switch (*decoded.problem) {
         case LinkProblem::TooLong:
-            return refused(window::FillPlaceholders(window::kLinkTooLong, {std::to_string(kMaxLinkCharacters)}));
+            return refused(window::FillPlaceholders(language_.Translate(window::kLinkTooLong), {std::to_string(kMaxLinkCharacters)}));
         case LinkProblem::TooManyPresses:
-            return refused(window::FillPlaceholders(window::kLinkTooManyPresses, {std::to_string(kMaxLinkPresses)}));
+            return refused(window::FillPlaceholders(language_.Translate(window::kLinkTooManyPresses), {std::to_string(kMaxLinkPresses)}));
         case LinkProblem::Malformed:
-            return refused(window::kLinkMalformed);
+            return refused(language_.Translate(window::kLinkMalformed));
         }
     }
     SessionLink& link = *decoded.session;
@@ -67,7 +67,7 @@ std::string DemoPage::Replay(std::string_view fragment) {
         } catch (const DemoError&) {
             hidden.error = "";
         }
-        if (hidden.error || !IsProbability(hidden.theta)) return refused(window::kLinkBadHiddenTheta);
+        if (hidden.error || !IsProbability(hidden.theta)) return refused(language_.Translate(window::kLinkBadHiddenTheta));
     }
     const char separator = state_.decimalSeparator;
     std::vector<std::string> windowTexts;
@@ -121,7 +121,7 @@ std::string DemoPage::Replay(std::string_view fragment) {
         session_ = std::move(link);
     } catch (const std::bad_alloc&) {
         *this = DemoPage(separator);
-        return refused(window::kLinkOutOfMemory);
+        return refused(language_.Translate(window::kLinkOutOfMemory));
     }
     std::string out = "{\"problem\":null,\"reply\":";
     // No error box: the session opens as its window stood, the box closed.
@@ -140,7 +140,7 @@ std::string DemoPage::FragmentReply() const {
     const std::optional<std::string> fragment = EncodeSessionLink(link);
     if (!fragment) {
         return "{\"fragment\":null,\"problem\":" +
-               JsonString(window::FillPlaceholders(window::kSessionTooLongForLink, {std::to_string(kMaxLinkCharacters)})) +
+               JsonString(window::FillPlaceholders(language_.Translate(window::kSessionTooLongForLink), {std::to_string(kMaxLinkCharacters)})) +
                "}";
     }
     return "{\"fragment\":" + JsonString(*fragment) + ",\"problem\":null}";
@@ -151,13 +151,13 @@ std::string DemoPage::ExerciseLinkReply(std::string_view thetaText) const {
         return "{\"fragment\":null,\"error\":" + JsonString(message) + "}";
     };
     const ReadTheta read = Read(thetaText);
-    if (read.error || !IsProbability(read.theta)) return problem(window::kExerciseThetaProblem);
+    if (read.error || !IsProbability(read.theta)) return problem(language_.Translate(window::kExerciseThetaProblem));
     SessionLink link;
     std::string hidden(thetaText);
     std::replace(hidden.begin(), hidden.end(), state_.decimalSeparator, '.');
     link.hiddenTheta = hidden;
     const std::optional<std::string> fragment = EncodeSessionLink(link);
-    if (!fragment) return problem(window::kExerciseThetaTooLong);
+    if (!fragment) return problem(language_.Translate(window::kExerciseThetaTooLong));
     return "{\"fragment\":" + JsonString(*fragment) + ",\"error\":null}";
 }
 
@@ -168,8 +168,8 @@ std::string DemoPage::CheckReply(std::string_view estimateText) const {
                "\"transmissions\":null,\"estimate\":null}";
     };
     const ReadTheta estimate = Read(estimateText);
-    if (estimate.error) return problem(window::kEstimateProblem);
-    if (!exercise() || rows_.empty()) return problem(window::kCheckBeforePress);
+    if (estimate.error) return problem(language_.Translate(window::kEstimateProblem));
+    if (!exercise() || rows_.empty()) return problem(language_.Translate(window::kCheckBeforePress));
     const PressStatistics& row = rows_.back();
     const std::size_t last = rows_.size() - 1;
     const double value = static_cast<double>(estimate.theta);
