@@ -297,11 +297,12 @@ std::string DemoPage::LodReply(bool withTable) const {
     const double high = std::max(curve.maxLod, kLodThreshold) + 0.5;
 
     const std::string summary =
-        rows_.empty() ? language_.Translate(window::kLodBeforeFirstPress)
-                      : window::FillPlaceholders(language_.Translate(window::kLodSummary), {DecimalText(curve.maxLod, 2, separator),
-                                                                       DecimalText(curve.maxTheta, 3, separator),
-                                                                       DecimalText(curve.supportLow, 3, separator),
-                                                                       DecimalText(curve.supportHigh, 3, separator)});
+        rows_.empty()
+            ? language_.Translate(window::kLodBeforeFirstPress)
+            : window::FillPlaceholders(
+                  language_.Translate(window::kLodSummary),
+                  {DecimalText(curve.maxLod, 2, separator), DecimalText(curve.maxTheta, 3, separator),
+                   DecimalText(curve.supportLow, 3, separator), DecimalText(curve.supportHigh, 3, separator)});
     std::string out;
     Append(out, {"{\"pressed\":", rows_.empty() ? "false" : "true", ",\"range\":[", JsonNumber(low), ",",
                  JsonNumber(high), "],\"threshold\":", JsonNumber(kLodThreshold), ",\"summary\":", JsonString(summary),

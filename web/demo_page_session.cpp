@@ -52,11 +52,12 @@ std::string DemoPage::Replay(std::string_view fragment) {
     if (decoded.problem) {
         switch (*decoded.problem) {
         case LinkProblem::TooLong:
-            return refused(window::FillPlaceholders(language_.Translate(window::kLinkTooLong), {std::to_string(kMaxLinkCharacters)}));
+            return refused(window::FillPlaceholders(language_.Translate(window::kLinkTooLong),
+                                                    {std::to_string(kMaxLinkCharacters)}));
         case LinkProblem::TooManyPresses:
-            return refused(window::FillPlaceholders(language_.Translate(window::kLinkTooManyPresses), {std::to_string(kMaxLinkPresses)}));
-        case LinkProblem::Malformed:
-            return refused(language_.Translate(window::kLinkMalformed));
+            return refused(window::FillPlaceholders(language_.Translate(window::kLinkTooManyPresses),
+                                                    {std::to_string(kMaxLinkPresses)}));
+        case LinkProblem::Malformed: return refused(language_.Translate(window::kLinkMalformed));
         }
     }
     SessionLink& link = *decoded.session;
@@ -67,7 +68,8 @@ std::string DemoPage::Replay(std::string_view fragment) {
         } catch (const DemoError&) {
             hidden.error = "";
         }
-        if (hidden.error || !IsProbability(hidden.theta)) return refused(language_.Translate(window::kLinkBadHiddenTheta));
+        if (hidden.error || !IsProbability(hidden.theta))
+            return refused(language_.Translate(window::kLinkBadHiddenTheta));
     }
     const char separator = state_.decimalSeparator;
     std::vector<std::string> windowTexts;
@@ -140,7 +142,8 @@ std::string DemoPage::FragmentReply() const {
     const std::optional<std::string> fragment = EncodeSessionLink(link);
     if (!fragment) {
         return "{\"fragment\":null,\"problem\":" +
-               JsonString(window::FillPlaceholders(language_.Translate(window::kSessionTooLongForLink), {std::to_string(kMaxLinkCharacters)})) +
+               JsonString(window::FillPlaceholders(language_.Translate(window::kSessionTooLongForLink),
+                                                   {std::to_string(kMaxLinkCharacters)})) +
                "}";
     }
     return "{\"fragment\":" + JsonString(*fragment) + ",\"problem\":null}";
