@@ -79,6 +79,22 @@ function languagePreferences() {
 }
 
 /**
+ * The program's texts, by key, into the elements that name them by
+ * data-text (content) and data-label (accessible name); an element whose key
+ * `texts` lacks keeps what it has.
+ */
+export function fillElementTexts(texts) {
+  for (const element of document.querySelectorAll("[data-text]")) {
+    const text = texts[element.dataset.text];
+    if (text !== undefined) element.textContent = text;
+  }
+  for (const element of document.querySelectorAll("[data-label]")) {
+    const text = texts[element.dataset.label];
+    if (text !== undefined) element.setAttribute("aria-label", text);
+  }
+}
+
+/**
  * Shows the page in the browser's language (or `?lang=CODE`), and makes the
  * chooser switch it. `coverCaption` is the object the cover's button takes
  * its captions from; it is updated in place.
@@ -137,14 +153,7 @@ export function attachLanguage({ module, page, coverCaption }) {
       if (attribute) element.setAttribute(attribute, text);
       else element.textContent = text;
     }
-    for (const element of document.querySelectorAll("[data-text]")) {
-      const text = texts.elements[element.dataset.text];
-      if (text !== undefined) element.textContent = text;
-    }
-    for (const element of document.querySelectorAll("[data-label]")) {
-      const text = texts.elements[element.dataset.label];
-      if (text !== undefined) element.setAttribute("aria-label", text);
-    }
+    fillElementTexts(texts.elements);
     if (chooser) chooser.value = texts.code;
     // What is said of the pedigree and of the next press follows too.
     document.dispatchEvent(new Event("linkage-language"));

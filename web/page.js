@@ -5,7 +5,7 @@
 import { createCharts, drawPower } from "charts";
 import { createLodView } from "lod";
 import { pedigreePng, pedigreeSvg } from "pedigree-picture";
-import { attachLanguage } from "language";
+import { attachLanguage, fillElementTexts } from "language";
 import { attachPower, powerState } from "power";
 import { attachSession } from "session";
 import { takeJson, takeText, withText } from "wasm-text";
@@ -372,12 +372,6 @@ function connectPicture(description) {
   $("savePedigreePng").disabled = false;
 }
 
-/** The program's texts into the elements that name them by data-text (content) and data-label (accessible name). */
-function fillTexts(texts) {
-  for (const element of document.querySelectorAll("[data-text]")) element.textContent = texts[element.dataset.text];
-  for (const element of document.querySelectorAll("[data-label]")) element.setAttribute("aria-label", texts[element.dataset.label]);
-}
-
 /**
  * Shows `text` where the window's commands would be, in place of a page
  * that cannot start; Simulate and the power run stay off.
@@ -435,7 +429,7 @@ function start(module) {
     return lodView;
   };
   setTimeout(() => { chartsNow(); lodNow(); }, 0);
-  fillTexts(description.texts);
+  fillElementTexts(description.texts);
 
   const texts = description.presentation;
   const historyTable = chartTable($("chiChart").parentElement, texts, texts.historyCaption, texts.historyColumns,
