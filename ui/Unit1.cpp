@@ -57,6 +57,8 @@ QLineEdit* MakeEdit(QWidget* parent, const window::Control& control) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(ToQString(control.name));
     edit->setGeometry(ToQRect(control.rect));
+    // The page's boxes hold as much, from the same description.
+    edit->setMaxLength(window::kEditBoxCapacity);
     if (!control.caption.empty()) edit->setText(ToQString(control.caption));
     return edit;
 }

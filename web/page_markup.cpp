@@ -101,6 +101,7 @@ std::string WindowDescriptionJson() {
     std::string out = "{\"forms\":[" + FormJson(window::kMainWindow, window::kMainWindowControls) + "," +
                       FormJson(window::kInstructionsWindow, window::kInstructionsWindowControls) + "]";
     out += ",\"diagramAccessibleName\":" + JsonString(window::kDiagramAccessibleName);
+    out += ",\"editBoxCapacity\":" + Number(window::kEditBoxCapacity);
     return out + "}";
 }
 

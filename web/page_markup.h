@@ -9,7 +9,8 @@
 namespace linkage::web {
 
 /// Both windows as JSON: {"forms":[{"name","caption","left","top","width",
-/// "height","controls":[...]}, ...],"diagramAccessibleName":...}. Each
+/// "height","controls":[...]}, ...],"diagramAccessibleName":...,
+/// "editBoxCapacity":...}, the last the characters every edit box holds. Each
 /// control has its name, kind ("panel", "groupBox", "pushButton", "label",
 /// "editBox", "checkBox", "memo", "shape"), parent, left, top, width,
 /// height, caption, font ("window", "group", "result", "superscript"),

@@ -45,7 +45,9 @@ function controlElement(control, id, parts, parentFont) {
       return `<button id="${id}" type="button" ${place()}${id === "Button1" ? " disabled" : ""}>${caption}</button>`;
     case "editBox": {
       const value = control.caption ? ` value="${caption}"` : "";
-      return `<input id="${id}" type="text"${value} ${kPlainText}${accessibleName(control)} ${place()}>`;
+      // As much as the desktop's box holds: typing or pasting stops there.
+      const capacity = ` maxlength="${parts.description.editBoxCapacity}"`;
+      return `<input id="${id}" type="text"${value}${capacity} ${kPlainText}${accessibleName(control)} ${place()}>`;
     }
     case "checkBox":
       return `<span class="check" ${place()}><input id="${id}" type="checkbox"><label for="${id}">${caption}</label></span>`;

@@ -232,6 +232,11 @@ inline constexpr auto kInstructionsWindowControls = std::to_array<Control>({
 inline constexpr std::array<std::string_view, 8> kResultControls = {"rbox",  "nrbox", "RF",    "DaMab",
                                                                     "DaMbb", "DbMab", "DbMbb", "rsq"};
 
+/// The most characters an edit box holds: what the desktop's line edit
+/// holds unless told otherwise, given to the page's boxes too, so that what
+/// can be typed or pasted is the same in both. Longer input is cut to it.
+inline constexpr int kEditBoxCapacity = 32767;
+
 /// The control of `controls` named `name`. At compile time a missing name
 /// does not compile; at run time it throws std::out_of_range.
 const Control& Find(std::span<const Control> controls, std::string_view name);

@@ -12,6 +12,7 @@
 #include "Forms.h"
 #include "Look.h"
 #include "demo_error.h"
+#include "window_controls.h"
 
 using linkage::ui::ErrorReport;
 
@@ -51,6 +52,8 @@ private slots:
     void realBoxAndTheRunGoesOn();
     void longTextKeepsTheBoxOnScreen_data();
     void longTextKeepsTheBoxOnScreen();
+    void thetaBoxHoldsTheDescribedCapacity_data();
+    void thetaBoxHoldsTheDescribedCapacity();
 };
 
 void ErrorReportTest::applicationTitle_data() {
@@ -161,6 +164,49 @@ void ErrorReportTest::longTextKeepsTheBoxOnScreen() {
     QVERIFY(tail.endsWith(QStringLiteral("' is not a valid floating point value.")));
     QVERIFY(!head.back().isHighSurrogate());
     QVERIFY(!tail.front().isLowSurrogate());
+}
+
+void ErrorReportTest::thetaBoxHoldsTheDescribedCapacity_data() {
+    constexpr int capacity = linkage::window::kEditBoxCapacity;
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("typed to the brim") << capacity << false;
+    QTest::newRow("one more, set") << capacity + 1 << false;
+    QTest::newRow("one more, pasted") << capacity + 1 << true;
+    QTest::newRow("a megabyte, pasted") << (1 << 20) << true;
+}
+
+void ErrorReportTest::thetaBoxHoldsTheDescribedCapacity() {
+    QFETCH(int, length);
+    QFETCH(bool, pasted);
+    ErrorReport report(QStringLiteral("linkage-demo"));
+    linkage::ui::TForm1 form(report);
+    linkage::ui::Form1 = &form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.thetabox->maxLength(), linkage::window::kEditBoxCapacity);
+
+    // An invalid text: its start and end tell whether the box cut it.
+    const QString text = "<" + QString(length - 2, QLatin1Char('a')) + ">";
+    if (pasted) {
+        form.thetabox->selectAll();
+        form.thetabox->insert(text);
+    } else {
+        form.thetabox->setText(text);
+    }
+    const QString held = text.left(linkage::window::kEditBoxCapacity);
+    QCOMPARE(form.thetabox->text(), held);
+
+    SeenBox seen;
+    CloseNextBox(seen);
+    form.Button1->click();
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.text.count(QStringLiteral("...")), 1);
+    QVERIFY(seen.text.startsWith(QStringLiteral("'<aaa")));
+    QVERIFY(seen.text.endsWith((length > held.size() ? QStringLiteral("aaa'") : QStringLiteral("aaa>'")) +
+                               QStringLiteral(" is not a valid floating point value.")));
+    QCOMPARE(form.rbox->text(), QString());
+    linkage::ui::Form1 = nullptr;
 }
 
 QTEST_MAIN(ErrorReportTest)

@@ -38,7 +38,8 @@ TEST(WindowDescriptionJson, EveryControlOfBothWindowsWithAllItsFields) {
                         R"("height":20,"caption":"RF = ","font":"result","fontSize":16,"colour":"#ff0000")"),
               std::string::npos);
     EXPECT_EQ(Count(json, R"({"name":)"), 2u + 28u + 2u);
-    EXPECT_NE(json.find(R"("diagramAccessibleName":"Pedigree of five generations of daughter pairs"})"),
+    EXPECT_NE(json.find(R"("diagramAccessibleName":"Pedigree of five generations of daughter pairs",)"
+                        R"("editBoxCapacity":32767})"),
               std::string::npos);
 }
 

@@ -317,27 +317,53 @@ test("a 10 MB invalid theta: the dialog shows its start and end around '...' on 
   await page.close();
 });
 
-test("huge invalid thetas in any script show their own ends, pressed again too, and leave the next presses as they were", async () => {
+test("huge invalid thetas in any script, set by a script or pasted, show their own ends, pressed again too, and leave the next presses as they were", async () => {
+  const capacity = JSON.parse(readFileSync(descriptionPath, "utf8")).editBoxCapacity;
   const { page, problems } = await openPage(browser);
-  // [text built in the page, the message's start, its end]: ASCII, two-,
-  // three- and four-byte UTF-8, and a lone surrogate in the elided middle,
-  // which the browser's encoder would write differently from the program's
-  // own copy.
+  // [text's source, how it reaches the box, the message's start, its end]:
+  // ASCII, two-, three- and four-byte UTF-8, and a lone surrogate in the
+  // elided middle, which the browser's encoder would write differently from
+  // the program's own copy. A script's value can be any length; a paste, as
+  // typing, stops at the box's capacity, as it does on the desktop.
+  const invalid = "' is not a valid floating point value.";
   const cases = [
-    ["'<' + 'a'.repeat(5e6) + 'b'.repeat(5e6) + '>'", "'<aaa", "bbb>' is not a valid floating point value."],
-    ["'\u00e9' + '\u00fc'.repeat(3e6) + '\u20ac'.repeat(3e6) + '\u{1D11E}'", "'\u00e9\u00fc\u00fc",
-     "\u20ac\u20ac\u{1D11E}' is not a valid floating point value."],
-    ["'0.2' + 'x'.repeat(4e6) + '\\uD800' + 'y'.repeat(4e6)", "'0.2xxx", "yyy' is not a valid floating point value."],
+    ["'<' + 'a'.repeat(5e6) + 'b'.repeat(5e6) + '>'", "set", "'<aaa", "bbb>" + invalid],
+    ["'\u00e9' + '\u00fc'.repeat(3e6) + '\u20ac'.repeat(3e6) + '\u{1D11E}'", "set", "'\u00e9\u00fc\u00fc",
+     "\u20ac\u20ac\u{1D11E}" + invalid],
+    ["'0.2' + 'x'.repeat(4e6) + '\\uD800' + 'y'.repeat(4e6)", "set", "'0.2xxx", "yyy" + invalid],
+    [`'<' + 'a'.repeat(${capacity - 2}) + '>'`, "pasted", "'<aaa", "aaa>" + invalid],
+    [`'<' + 'a'.repeat(${capacity - 1}) + '>'`, "pasted", "'<aaa", "aaa" + invalid],
+    [`'<' + '\u20ac'.repeat(${capacity + 1000})`, "pasted", "'<\u20ac\u20ac", "\u20ac\u20ac" + invalid],
   ];
-  for (const [text, start, end] of cases) {
+  for (const [source, entry, start, end] of cases) {
     for (const time of ["first", "second"]) {
-      await page.evaluate((source) => {
-        thetabox.value = new Function(`return ${source}`)();
-        Button1.click();
-      }, text);
+      const what = `${source}, ${entry}, ${time} press`;
+      let held = null;
+      if (entry === "set") {
+        await page.evaluate((source) => {
+          thetabox.value = new Function(`return ${source}`)();
+          Button1.click();
+        }, source);
+      } else {
+        const text = new Function(`return ${source}`)();
+        await page.click("#thetabox");
+        await page.keyboard.down("Control");
+        await page.keyboard.press("a");
+        await page.keyboard.up("Control");
+        await page.keyboard.sendCharacter(text);
+        held = await page.$eval("#thetabox", (box) => box.value);
+        assert.equal(held, text.slice(0, capacity), what);
+        await page.click("#Button1");
+      }
       const shown = await errorShown(page);
       assert.ok(shown?.startsWith(start) && shown.endsWith(end) && shown.includes("..."),
-                `${text}, ${time} press: ${shown?.slice(0, 40)} ... ${shown?.slice(-60)}`);
+                `${what}: ${shown?.slice(0, 40)} ... ${shown?.slice(-60)}`);
+      if (held !== null) {
+        // What the box holds gives linkage-batch's message, less its middle.
+        const message = batchLines([[held, false]])[0].replace(/^error: /, "");
+        const [head, tail, ...more] = shown.split("...");
+        assert.ok(more.length === 0 && message.startsWith(head) && message.endsWith(tail), what);
+      }
       await page.click("#ErrorOK");
     }
   }
