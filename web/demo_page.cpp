@@ -86,6 +86,7 @@ std::string ShownPart(std::string_view text, std::size_t keep) {
 
 DemoPage::DemoPage(char decimalSeparator) {
     state_.decimalSeparator = decimalSeparator;
+    session_.separator = decimalSeparator;
     ZeroCounters(state_);
     lod_ = results::ComputeLodCurve(0, 0);
 }

@@ -165,6 +165,8 @@ private:
     void PressRead(const ReadTheta& theta, bool clearValues, bool quiet = false);
 
     DemoState state_;
+    /// The presses so far, with this page's separator always set: a
+    /// fragment encodes it as it stands, never copying its texts.
     SessionLink session_;
     std::vector<std::uint8_t> clears_;
     CommandOutcome last_;

@@ -121,6 +121,7 @@ std::string DemoPage::Replay(std::string_view fragment) {
             }
         }
         session_ = std::move(link);
+        session_.separator = state_.decimalSeparator;
     } catch (const std::bad_alloc&) {
         *this = DemoPage(separator);
         return refused(language_.Translate(window::kLinkOutOfMemory));
@@ -137,9 +138,7 @@ std::string DemoPage::Replay(std::string_view fragment) {
 }
 
 std::string DemoPage::FragmentReply() const {
-    SessionLink link = session_;
-    link.separator = state_.decimalSeparator;
-    const std::optional<std::string> fragment = EncodeSessionLink(link);
+    const std::optional<std::string> fragment = EncodeSessionLink(session_);
     if (!fragment) {
         return "{\"fragment\":null,\"problem\":" +
                JsonString(window::FillPlaceholders(language_.Translate(window::kSessionTooLongForLink),

@@ -162,6 +162,9 @@ std::optional<std::string> EncodeSessionLink(const SessionLink& session, std::si
         out += "&t=";
         for (std::size_t i = 0; i < session.texts.size(); ++i) {
             if (i > 0) out += ',';
+            // Every byte takes at least a character: a text too long for the
+            // link is refused before ten megabytes of it are encoded.
+            if (out.size() + session.texts[i].size() > limit) return std::nullopt;
             AppendEncoded(out, session.texts[i]);
             if (out.size() > limit) return std::nullopt;
         }

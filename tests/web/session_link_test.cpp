@@ -74,6 +74,17 @@ TEST(SessionLink, RunsOfOnePressCostAFewCharacters) {
     EXPECT_LE(EncodeSessionLink(alternating)->size(), 12u + 3u * 1000u);
     // A session beyond the limit is not written, rather than cut.
     EXPECT_FALSE(EncodeSessionLink(alternating, 100));
+    // One text, plain or escaped, up to the limit exactly: "v1&t=" and
+    // "&p=0n" take ten characters of the hundred.
+    const std::pair<std::string, bool> texts[] = {
+        {std::string(90, 'a'), true},  {std::string(91, 'a'), false}, {std::string(10'000'000, 'a'), false},
+        {std::string(30, '<'), true},  {std::string(31, '<'), false},
+    };
+    for (const auto& [text, written] : texts) {
+        SessionLink one;
+        one.AddPress(text, false);
+        EXPECT_EQ(EncodeSessionLink(one, 100).has_value(), written) << text.substr(0, 1) << " x " << text.size();
+    }
 }
 
 TEST(SessionLink, HostileFragmentsAreRefusedWithTheirReason) {
