@@ -30,14 +30,36 @@ export function attachSession({ module, page, messages }) {
     exported(page, pointer, bytes)));
 
   // A press rewrites the address in place: a class's hundred presses leave
-  // one entry in the browser's history, not a hundred.
+  // one entry in the browser's history, not a hundred. An address of many
+  // kilobytes (a long theta, thousands of alternating ticks) takes the
+  // browser tens of milliseconds to take in, so it is written after the
+  // frame that shows the press; the last one asked for is the one written.
+  const kWrittenAtOnce = 4096;
+  let pending = null;
+  const replace = (fragment) => history.replaceState(history.state, "", address().base + "#" + fragment);
+  const writePending = () => {
+    if (pending === null) return;
+    const fragment = pending;
+    pending = null;
+    replace(fragment);
+  };
   const write = () => {
     const { fragment, problem } = takeJson(module, module._page_fragment(page));
     if (fragment === null) {
       say(problem);
       return;
     }
-    history.replaceState(history.state, "", address().base + "#" + fragment);
+    if (fragment.length <= kWrittenAtOnce) {
+      pending = null;
+      replace(fragment);
+      return;
+    }
+    const asked = pending !== null;
+    pending = fragment;
+    if (asked) return;
+    requestAnimationFrame(() => setTimeout(writePending, 0));
+    // A page in the background draws no frames.
+    setTimeout(writePending, 100);
   };
 
   $("copyLink").addEventListener("click", async () => {
