@@ -4,11 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "ErrorReport.h"
 #include "Look.h"
 #include "Unit1.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -27,6 +30,28 @@ void BM_SimulatePress(benchmark::State& bench) {
     if (reports != 0) bench.SkipWithError("a press reported an error");
 }
 BENCHMARK(BM_SimulatePress)->Unit(benchmark::kMillisecond);
+
+// A press with as long an invalid theta as the box holds, up to the
+// critical box drawn on the screen with the message elided.
+void BM_InvalidThetaAtCapacity(benchmark::State& bench) {
+    int elided = 0;
+    ErrorReport errors(QStringLiteral("linkage-demo"), [&elided](const QString& caption, const QString& text) {
+        const auto box = ErrorReport::MakeCriticalBox(caption, text);
+        box->show();
+        box->repaint();
+        if (box->text().size() < text.size()) ++elided;
+    });
+    TForm1 form(errors);
+    form.show();
+    QApplication::processEvents();
+    form.thetabox->setText("<" + QString(linkage::window::kEditBoxCapacity - 2, QLatin1Char('a')) + ">");
+    for (auto _ : bench) {
+        form.Button1->click();
+        form.repaint();
+    }
+    if (elided != static_cast<int>(bench.iterations())) bench.SkipWithError("a message was not elided");
+}
+BENCHMARK(BM_InvalidThetaAtCapacity)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

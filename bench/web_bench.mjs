@@ -4,6 +4,10 @@
 //           script in a freshly started browser
 //   press   one press of Simulate with its DOM and chart updates, at
 //           histories of up to 100,000 presses
+//   long    a press with an invalid theta as long as the theta box holds,
+//           and with 10 MB set by a script: the first press in a freshly
+//           opened page and a warm one, up to the error box's next frame,
+//           and the browser's own layout of the text before that
 //   power   1,000,000 pedigrees in the page's pool of workers (one per
 //           reported core), in one worker, and in native linkage-batch power
 //
@@ -53,6 +57,62 @@ rmSync(scratch, { recursive: true, force: true });
 console.log(`open, fresh browser: page ready ${ms(median(opens))} (min ${ms(Math.min(...opens))}), bare page ` +
             `${ms(median(bares))}: ${ms(median(opens) - median(bares))} beyond a bare page (medians of ${opens.length})`);
 
+/**
+ * Invalid thetas: as many characters as the theta box holds, and 10 MB set
+ * by a script (a session link or a test), each pressed first in a fresh
+ * page, then again with another text of the same length. Times the click's
+ * handler, the time until the frame that shows the error box is drawn, and
+ * before the press, the browser's own drawing of the box with the text.
+ */
+async function longPresses(browser) {
+  const pages = quick ? 3 : 7;
+  const lengths = [["the box's capacity", null], ["10 MB set by a script", 10_000_000]];
+  for (const [name, length] of lengths) {
+    const first = { layout: [], handler: [], frame: [] };
+    const warm = { layout: [], handler: [], frame: [] };
+    for (let n = 0; n < pages; ++n) {
+      const { page } = await openPage(browser);
+      const [once, again] = await page.evaluate(async (length) => {
+        const box = document.getElementById("thetabox");
+        const characters = length ?? box.maxLength;
+        const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+        await new Promise((resolve) => setTimeout(resolve, 300));  // the page's own idle work
+        const press = async (letter) => {
+          const text = "<" + letter.repeat(characters - 2) + ">";
+          const set = performance.now();
+          box.value = text;
+          await frame();
+          const layout = performance.now() - set;
+          // Asked for before the press, so that it comes before anything
+          // the press leaves for after its frame.
+          const painted = frame();
+          const start = performance.now();
+          document.getElementById("Button1").click();
+          const handler = performance.now() - start;
+          await painted;
+          const shown = performance.now() - start;
+          await frame();
+          if (!document.getElementById("ErrorBox").open) throw new Error("no error box");
+          document.getElementById("ErrorOK").click();
+          await frame();
+          return { layout, handler, frame: shown };
+        };
+        return [await press("a"), await press("b")];
+      }, length);
+      await page.close();
+      for (const key of ["layout", "handler", "frame"]) {
+        first[key].push(once[key]);
+        warm[key].push(again[key]);
+      }
+    }
+    const line = (times) => ["handler", "frame", "layout"].map((key) =>
+      `${key === "frame" ? "box drawn" : key === "layout" ? "the text drawn in the box before" : key} ` +
+      `${ms(median(times[key]))} (min ${ms(Math.min(...times[key]))})`).join(", ");
+    console.log(`long invalid theta, ${name}: first press ${line(first)}; warm press ${line(warm)} ` +
+                `(medians of ${pages} pages)`);
+  }
+}
+
 const browser = await launch();
 try {
   // Presses at growing histories: between the checkpoints the history is
@@ -79,6 +139,11 @@ try {
                 `${ms(quantile(times, 0.9))} (${times.length} presses)`);
   }
   await page.close();
+
+  // Long invalid thetas, each page opened for it: the first such press
+  // pays for what the module and the browser do only once. The box's text
+  // is laid out before the press, as it is once typed or pasted.
+  await longPresses(browser);
 
   // Five runs each, alternating; the page starts each run's workers ahead
   // while it idles, as it does for a user.
