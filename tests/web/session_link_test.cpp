@@ -77,8 +77,8 @@ TEST(SessionLink, RunsOfOnePressCostAFewCharacters) {
     // One text, plain or escaped, up to the limit exactly: "v1&t=" and
     // "&p=0n" take ten characters of the hundred.
     const std::pair<std::string, bool> texts[] = {
-        {std::string(90, 'a'), true},  {std::string(91, 'a'), false}, {std::string(10'000'000, 'a'), false},
-        {std::string(30, '<'), true},  {std::string(31, '<'), false},
+        {std::string(90, 'a'), true}, {std::string(91, 'a'), false}, {std::string(10'000'000, 'a'), false},
+        {std::string(30, '<'), true}, {std::string(31, '<'), false},
     };
     for (const auto& [text, written] : texts) {
         SessionLink one;
