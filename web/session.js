@@ -63,6 +63,7 @@ export function attachSession({ module, page, messages }) {
   };
 
   $("copyLink").addEventListener("click", async () => {
+    writePending();  // the latest press's, even within its frame
     const link = location.href;
     try {
       await navigator.clipboard.writeText(link);

@@ -172,21 +172,28 @@ test("hostile links open a fresh session within a second, saying why", async () 
   }
 });
 
-test("a long address is the latest press's once the press is shown; one too long for a link keeps the last that fitted", async () => {
+test("a long address is the latest press's once the press is shown or its link copied; one too long for a link keeps the last that fitted", async () => {
   const { page, problems } = await openPage(browser);
   const long = "x".repeat(30000);
-  // Presses in one task, the last too long for a link.
-  const hash = await page.evaluate(async (presses) => {
+  const expected = `#v1&d=.&t=${long},0.2&p=0n.1n.1c`;
+  const pressAll = (presses, copy) => page.evaluate(async (presses, copy) => {
     for (const [text, ticked] of presses) {
       thetabox.value = text;
       clval.checked = ticked;
       Button1.click();
       if (ErrorBox.open) ErrorOK.click();
     }
+    if (copy) {
+      copyLink.click();
+      return location.hash;
+    }
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     return location.hash;
-  }, [[long, false], ["0.2", false], ["0.2", true], ["y".repeat(100000), false]]);
-  assert.equal(hash, `#v1&d=.&t=${long},0.2&p=0n.1n.1c`);
+  }, presses, copy);
+  // Presses in one task, the link copied before their frame is drawn.
+  assert.equal(await pressAll([[long, false], ["0.2", false], ["0.2", true]], true), expected);
+  await waitFor(async () => (await page.$eval("#sessionMessage", (e) => e.textContent)) !== "", "the copy's message");
+  assert.equal(await pressAll([["y".repeat(100000), false]], false), expected);
   assert.match(await page.$eval("#sessionMessage", (e) => e.textContent), /no longer fits in a link of 100000 characters/);
   assert.deepEqual(problems, []);
   await page.close();
