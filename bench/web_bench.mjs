@@ -11,9 +11,10 @@
 //   power   1,000,000 pedigrees in the page's pool of workers (one per
 //           reported core), in one worker, and in native linkage-batch power
 //
-//   node bench/web_bench.mjs [--quick]   (after scripts/build-web.sh and the
-//                                         native build, with tests/web's npm
-//                                         packages installed)
+//   node bench/web_bench.mjs [--quick] [--long]   (after scripts/build-web.sh
+//                                         and the native build, with tests/web's
+//                                         npm packages installed; --long runs
+//                                         the long stage alone)
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { cpus, tmpdir, loadavg } from "node:os";
@@ -29,6 +30,16 @@ const median = (values) => {
 const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))];
 const ms = (value) => `${value.toFixed(2)} ms`;
 console.log(`${cpus().length} cores, load average ${loadavg().map((l) => l.toFixed(2)).join(" ")}`);
+
+if (process.argv.includes("--long")) {
+  const browser = await launch();
+  try {
+    await longPresses(browser);
+  } finally {
+    await browser.close();
+  }
+  process.exit(0);
+}
 
 // Opening: every load in a browser started for it, as a student's would be
 // after a restart; the bare page says what any page costs in that browser.
