@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chart_texts.h"
 #include "classroom_texts.h"
 #include "demo_error.h"
 #include "diagram_svg.h"
@@ -341,8 +342,28 @@ std::span<const ElementText> ElementTexts() {
         {"savePedigreePng", window::kSavePedigreePng},
         {"pedigreeFileStem", window::kPedigreeFileStem},
         {"diagramName", window::kDiagramAccessibleName},
+        {"rfChartTitle", window::kRfChartTitle},
+        {"pressAxis", window::kPressAxis},
+        {"rfSeries", window::kRfSeries},
+        {"bandLowSeries", window::kBandLowSeries},
+        {"bandHighSeries", window::kBandHighSeries},
+        {"thetaSeries", window::kThetaSeries},
+        {"chiChartTitle", window::kChiChartTitle},
+        {"chiSeries", window::kChiSeries},
+        {"chiCriticalSeries", window::kChiCriticalSeries},
+        {"powerChartTitle", window::kPowerChartTitle},
+        {"pedigreesAxis", window::kPedigreesAxis},
+        {"shareAxis", window::kShareAxis},
+        {"ldDetectedSeries", window::kLdDetectedSeries},
+        {"linkageDetectedSeries", window::kLinkageDetectedSeries},
     };
     return kTexts;
+}
+
+std::string ElementTextIn(const window::Language& language, const ElementText& text) {
+    // Four significant digits, as the page's notes write the critical value.
+    return window::FillPlaceholders(language.Translate(text.english),
+                                    {results::Significant(kChiSquareCritical5, 4)});
 }
 
 std::string PageDescription() {
@@ -379,7 +400,7 @@ std::string PageDescription() {
     const std::span<const ElementText> texts = ElementTexts();
     for (std::size_t n = 0; n < texts.size(); ++n) {
         if (n > 0) out += ',';
-        Append(out, {JsonString(texts[n].key), ":", JsonString(texts[n].english)});
+        Append(out, {JsonString(texts[n].key), ":", JsonString(ElementTextIn(window::Language(), texts[n]))});
     }
     out += "}";
     out += ",\"presentation\":{\"highContrast\":" + JsonString(window::kHighContrastSwitch) +

@@ -144,6 +144,7 @@ public:
     /// The language of the failure messages in later replies; English at
     /// start. Changes nothing else of the session.
     void SetLanguage(const window::Language& language) { language_ = language; }
+    const window::Language& language() const { return language_; }
     const DemoState& state() const { return state_; }
 
 private:
@@ -204,6 +205,21 @@ struct ElementText {
 /// Every ElementText, for PageDescription's "texts" and for the page's
 /// texts in another language.
 std::span<const ElementText> ElementTexts();
+
+/// `text` in `language`, its %1 (where it has one) the chi-square's 5%
+/// critical value written as the page's notes write it, "3.841". Cannot
+/// fail.
+std::string ElementTextIn(const window::Language& language, const ElementText& text);
+
+/// What the power run's status line says.
+enum class PowerStatus { Running, Cancelled, Done, Failed };
+
+/// The power run's status line in `language`: Done names `classes` (R) and
+/// `pedigrees` (N); Failed says `detail`, what went wrong as the browser put
+/// it, or that the browser could not run the computation when `detail` is
+/// empty; the others take no numbers. Cannot fail.
+std::string PowerStatusText(const window::Language& language, PowerStatus status, std::string_view detail,
+                            std::int64_t classes, std::int64_t pedigrees);
 
 /// What is wrong with the power form's fields, judged as `linkage-batch
 /// power` judges its arguments: theta read as the window reads its box with

@@ -93,4 +93,56 @@ TEST(PageTexts, FailuresInPressRepliesFollowThePagesLanguage) {
     }
 }
 
+TEST(PageTexts, ChartTextsCarryTheCriticalValueInEveryLanguage) {
+    const struct {
+        const char* code;
+        const char* expected[3];
+    } cases[] = {
+        // English as the charts were always labelled.
+        {"en",
+         {R"j("chiCriticalSeries":"5% (3.841)")j", R"j("ldDetectedSeries":"LD detected (chi-square > 3.841)")j",
+          R"j("bandLowSeries":"95% low")j"}},
+        {"de",
+         {R"j("chiCriticalSeries":"5 % (3.841)")j", R"j("ldDetectedSeries":"LD erkannt (Chi-Quadrat > 3.841)")j",
+          R"j("rfChartTitle":"Kumulierte RF")j"}},
+        {"zh_CN",
+         {R"j("chiCriticalSeries":"5% 界线（3.841）")j", R"j("shareAxis":"班级比例")j",
+          R"j("linkageDetectedSeries":"检出连锁（LOD > 3）")j"}},
+    };
+    for (const auto& c : cases) {
+        const std::string texts = linkage::web::PageTexts(w::LanguageFor(c.code));
+        for (const char* part : c.expected) EXPECT_NE(texts.find(part), std::string::npos) << c.code << ": " << part;
+    }
+    // The page's first description, before any language is chosen, says
+    // what English says.
+    const std::string description = linkage::web::PageDescription();
+    for (const char* part : cases[0].expected) EXPECT_NE(description.find(part), std::string::npos) << part;
+}
+
+TEST(PageTexts, PowerStatusInThePagesLanguage) {
+    using linkage::web::PowerStatus;
+    const struct {
+        const char* code;
+        PowerStatus status;
+        const char* detail;
+        const char* expected;
+    } cases[] = {
+        {"en", PowerStatus::Running, "", "Running…"},
+        {"en", PowerStatus::Cancelled, "", "Cancelled."},
+        {"en", PowerStatus::Done, "", "Done: 250 classes of up to 40 pedigrees."},
+        {"en", PowerStatus::Failed, "", "The power run failed: the browser could not run the computation in the background."},
+        // The browser's own words go in as they are, a "%2" in them included.
+        {"en", PowerStatus::Failed, "out of memory %2", "The power run failed: out of memory %2."},
+        {"de", PowerStatus::Done, "", "Fertig: 250 Klassen mit bis zu 40 Stammbäumen."},
+        {"de", PowerStatus::Failed, "",
+         "Die Teststärkeberechnung ist fehlgeschlagen: der Browser konnte die Berechnung nicht im Hintergrund ausführen."},
+        {"fr", PowerStatus::Cancelled, "", "Annulé."},
+        {"zh_CN", PowerStatus::Running, "", "正在计算…"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(linkage::web::PowerStatusText(w::LanguageFor(c.code), c.status, c.detail, 250, 40), c.expected)
+            << c.code << " " << static_cast<int>(c.status);
+    }
+}
+
 }  // namespace
