@@ -416,14 +416,16 @@ function start(module) {
   localisePreset($("thetabox"), separator);
   localisePreset($("powerTheta"), separator);
 
-  // The charts are made once the window can be used, or at the first press.
+  // The charts are made once the window can be used, or at the first press,
+  // with their texts in the page's language (English until it is chosen).
   let charts = null;
   let shownSeries = null;
-  const chartsNow = () => charts ?? (charts = createCharts(description.chiSquareCritical));
+  let chartTexts = description.texts;
+  const chartsNow = () => charts ?? (charts = createCharts(description.chiSquareCritical, chartTexts));
   let lodView = null;
   const lodNow = () => {
     if (!lodView) {
-      lodView = createLodView(description.texts, lodSource(module, page));
+      lodView = createLodView(chartTexts, lodSource(module, page));
       lodView.show();
     }
     return lodView;
@@ -444,8 +446,9 @@ function start(module) {
   chartTable($("powerChart"), texts, texts.powerCaption, texts.powerColumns, () => powerRows(separator));
   nameDiagramBox(texts);
   keepFocusInView();
-  // The charts are drawn again in the other palette when the contrast changes.
-  connectContrast(texts, () => {
+  // The charts are drawn again, with the data they show, in the other
+  // palette when the contrast changes and in the other language when that does.
+  const redrawCharts = () => {
     if (charts) {
       charts.destroy();
       charts = null;
@@ -454,10 +457,10 @@ function start(module) {
     if (powerState.chart) {
       const [, ld, linkage] = powerState.chart.data;
       powerState.chart.destroy();
-      powerState.chart = drawPower($("powerChart"), { ld: Array.from(ld), linkage: Array.from(linkage) },
-                                   description.chiSquareCritical);
+      powerState.chart = drawPower($("powerChart"), { ld: Array.from(ld), linkage: Array.from(linkage) }, chartTexts);
     }
-  });
+  };
+  connectContrast(texts, redrawCharts);
 
   const view = diagramView(description);
   let spoken = null;
@@ -468,12 +471,18 @@ function start(module) {
   // After the cover's own handler, so that it reads the cover as switched.
   spoken = accessibleDiagram(module, page, description);
   window.LinkageLanguage = attachLanguage({ module, page, coverCaption: description.coverCaption });
+  chartTexts = window.LinkageLanguage.texts();
+  document.addEventListener("linkage-language", () => {
+    chartTexts = window.LinkageLanguage.texts();
+    redrawCharts();
+    lodView?.relabel(chartTexts);
+  });
   connectInstructions();
   connectErrorBox();
   connectDownload(module, page);
   connectPicture(description);
   ignoreKeyRepeat();
-  attachPower({ module, separator, chiCritical: description.chiSquareCritical });
+  attachPower({ module, page, separator, texts: () => chartTexts });
   // The power run's state, for the browser tests.
   window.LinkagePower = powerState;
   // The session the address holds, before the first press is possible.

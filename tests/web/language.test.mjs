@@ -5,7 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { pathToFileURL } from "node:url";
-import { launch, pagePath, press, resultTexts, diagramState, errorShown } from "./harness.mjs";
+import { launch, pagePath, press, resultTexts, diagramState, errorShown, pagePower } from "./harness.mjs";
 
 /** Opens the page with `query` ("?lang=de") and records console errors. */
 async function openAt(browser, query = "") {
@@ -146,6 +146,67 @@ test("the chooser switches at once and the session goes on where it was", async 
   for (const id of ["rbox", "nrbox", "DaMab", "DaMbb", "DbMab", "DbMbb", "thetabox"]) delete restored[id], delete englishWindow[id];
   assert.deepEqual(restored, englishWindow);
   assert.equal(await classroomTexts(page), englishClassroom);
+  assert.deepEqual(problems, []);
+});
+
+/** The classroom charts' titles, axes and series as drawn, their data, and the power run's status line. */
+function chartsShown(page) {
+  return page.evaluate(() => {
+    const shown = (chart) => ({
+      title: chart.root.querySelector(".u-title").textContent,
+      axes: chart.axes.map((axis) => axis.label),
+      series: chart.series.map((series) => series.label),
+      data: chart.data.map((values) => Array.from(values)),
+    });
+    const { rfChart, chiChart } = window.LinkageCharts.history();
+    return { rf: shown(rfChart), chi: shown(chiChart), lod: shown(window.LinkageCharts.lod().chart),
+             power: shown(window.LinkagePower.chart), status: document.getElementById("powerStatus").textContent };
+  });
+}
+
+const kChartLabels = {
+  en: {
+    rf: ["Pooled RF", ["press", "RF"], ["press", "RF", "95% low", "95% high", "theta"]],
+    chi: ["Pooled chi-square", ["press", "chi-square"], ["press", "chi-square", "5% (3.841)"]],
+    lod: ["Pooled LOD score", ["theta", "LOD"], ["theta", "LOD", "LOD 3", "1-LOD support interval", "maximum"]],
+    power: ["Power after N pooled pedigrees", ["pedigrees", "share of classes"],
+            ["pedigrees", "LD detected (chi-square > 3.841)", "linkage detected (LOD > 3)"]],
+    status: "Done: 4 classes of up to 3 pedigrees.",
+  },
+  de: {
+    rf: ["Kumulierte RF", ["Klick", "RF"], ["Klick", "RF", "95-%-Untergrenze", "95-%-Obergrenze", "Theta"]],
+    chi: ["Kumuliertes Chi-Quadrat", ["Klick", "Chi-Quadrat"], ["Klick", "Chi-Quadrat", "5 % (3.841)"]],
+    lod: ["Kumulierter LOD-Wert", ["Theta", "LOD"], ["Theta", "LOD", "LOD 3", "1-LOD-Support-Intervall", "Maximum"]],
+    power: ["Teststärke nach N kumulierten Stammbäumen", ["Stammbäume", "Anteil der Klassen"],
+            ["Stammbäume", "LD erkannt (Chi-Quadrat > 3.841)", "Kopplung erkannt (LOD > 3)"]],
+    status: "Fertig: 4 Klassen mit bis zu 3 Stammbäumen.",
+  },
+};
+
+test("the charts and the power run's status follow the chooser, their data kept", async () => {
+  const { page, problems } = await openAt(browser);
+  for (const tick of [false, false]) await press(page, "0.2", tick);
+  await pagePower(page, "0.1", 3, 4);
+  const english = await chartsShown(page);
+  const data = Object.fromEntries(["rf", "chi", "lod", "power"].map((chart) => [chart, english[chart].data]));
+  assert.ok(data.rf[0].length === 2 && data.power[0].length === 3, "the charts hold the presses and the run");
+  const check = async (code) => {
+    const expected = kChartLabels[code];
+    const shown = await chartsShown(page);
+    for (const chart of ["rf", "chi", "lod", "power"]) {
+      const [title, axes, series] = expected[chart];
+      assert.deepEqual([shown[chart].title, shown[chart].axes, shown[chart].series], [title, axes, series], `${code} ${chart}`);
+      assert.deepEqual(shown[chart].data, data[chart], `${code} ${chart} data`);
+    }
+    assert.equal(shown.status, expected.status, code);
+  };
+  // English as the page has always labelled them, German through the
+  // chooser, and English again after it.
+  await check("en");
+  await page.select("#language", "de");
+  await check("de");
+  await page.select("#language", "en");
+  await check("en");
   assert.deepEqual(problems, []);
 });
 
