@@ -403,15 +403,23 @@ std::string PageDescription() {
         Append(out, {JsonString(texts[n].key), ":", JsonString(ElementTextIn(window::Language(), texts[n]))});
     }
     out += "}";
-    out += ",\"presentation\":{\"highContrast\":" + JsonString(window::kHighContrastSwitch) +
-           ",\"diagramBox\":" + JsonString(window::kDiagramScrollBox) +
-           ",\"showTable\":" + JsonString(window::kShowTable) +
-           ",\"historyCaption\":" + JsonString(window::kHistoryTableCaption) +
-           ",\"powerCaption\":" + JsonString(window::kPowerTableCaption) +
-           ",\"historyCapped\":" + JsonString(window::kHistoryTableCapped) +
-           ",\"historyColumns\":" + JsonStrings(window::kHistoryColumns) +
-           ",\"powerColumns\":" + JsonStrings(window::kPowerColumns) + "}";
+    out += ",\"presentation\":" + PresentationTexts(window::Language());
     return out + "}";
+}
+
+std::string PresentationTexts(const window::Language& language) {
+    const auto text = [&](const char* english) { return JsonString(language.Translate(english)); };
+    const auto texts = [&](std::span<const char* const> english) {
+        std::vector<std::string> translated;
+        for (const char* one : english) translated.push_back(language.Translate(one));
+        return JsonStrings(translated);
+    };
+    return "{\"highContrast\":" + text(window::kHighContrastSwitch) + ",\"diagramBox\":" + text(window::kDiagramScrollBox) +
+           ",\"showTable\":" + text(window::kShowTable) + ",\"historyCaption\":" + text(window::kHistoryTableCaption) +
+           ",\"powerCaption\":" + text(window::kPowerTableCaption) +
+           ",\"historyCapped\":" + text(window::kHistoryTableCapped) +
+           ",\"historyColumns\":" + texts(window::kHistoryColumns) + ",\"powerColumns\":" + texts(window::kPowerColumns) +
+           "}";
 }
 
 std::optional<std::string> PowerFormProblem(std::string_view thetaText, char decimalSeparator, double pedigrees,

@@ -211,6 +211,13 @@ std::span<const ElementText> ElementTexts();
 /// fail.
 std::string ElementTextIn(const window::Language& language, const ElementText& text);
 
+/// The texts of the page's presentations and charts' tables in `language`,
+/// a JSON object: "highContrast", "diagramBox", "showTable",
+/// "historyCaption", "powerCaption", "historyCapped" (its %1 and %2 left
+/// for the history table to fill), "historyColumns" and "powerColumns" (the
+/// column heads in order). Cannot fail.
+std::string PresentationTexts(const window::Language& language);
+
 /// What the power run's status line says.
 enum class PowerStatus { Running, Cancelled, Done, Failed };
 

@@ -179,5 +179,5 @@ export function attachLanguage({ module, page, coverCaption }) {
   // again after it.
   $("Button2")?.addEventListener("click", () => { if (current.code !== "en") coverButton(); });
   // The classroom's texts by their keys (ElementTexts) in the language shown.
-  return { language: () => current.code, texts: () => current.elements };
+  return { language: () => current.code, texts: () => current.elements, presentation: () => current.presentation };
 }

@@ -133,7 +133,7 @@ std::string PageTexts(const window::Language& language) {
         first = false;
         out += JsonString(text.key) + ':' + JsonString(ElementTextIn(language, text));
     }
-    return out + "}}";
+    return out + "},\"presentation\":" + PresentationTexts(language) + "}";
 }
 
 }  // namespace linkage::web

@@ -149,7 +149,12 @@ test("the chooser switches at once and the session goes on where it was", async 
   assert.deepEqual(problems, []);
 });
 
-/** The classroom charts' titles, axes and series as drawn, their data, and the power run's status line. */
+/**
+ * The classroom charts' titles, axes and series as drawn, their data, the
+ * power run's status line, and the presentations' texts: the contrast
+ * switch, the tables' disclosures, the open history table's caption and
+ * column heads, the diagram box's name.
+ */
 function chartsShown(page) {
   return page.evaluate(() => {
     const shown = (chart) => ({
@@ -159,8 +164,14 @@ function chartsShown(page) {
       data: chart.data.map((values) => Array.from(values)),
     });
     const { rfChart, chiChart } = window.LinkageCharts.history();
+    const history = document.querySelector(".chart-table");
     return { rf: shown(rfChart), chi: shown(chiChart), lod: shown(window.LinkageCharts.lod().chart),
-             power: shown(window.LinkagePower.chart), status: document.getElementById("powerStatus").textContent };
+             power: shown(window.LinkagePower.chart), status: document.getElementById("powerStatus").textContent,
+             presentation: [document.querySelector('label[for="highContrast"]').textContent,
+                            [...document.querySelectorAll(".chart-table > summary")].map((s) => s.textContent),
+                            history.querySelector("caption").textContent,
+                            [...history.querySelectorAll("thead th")].map((th) => th.textContent),
+                            document.getElementById("diagramBox").getAttribute("aria-label")] };
   });
 }
 
@@ -172,6 +183,9 @@ const kChartLabels = {
     power: ["Power after N pooled pedigrees", ["pedigrees", "share of classes"],
             ["pedigrees", "LD detected (chi-square > 3.841)", "linkage detected (LOD > 3)"]],
     status: "Done: 4 classes of up to 3 pedigrees.",
+    presentation: ["High contrast", ["Show the numbers as a table", "Show the numbers as a table"],
+                   "Pooled history, latest press first", ["press", "RF", "theta", "95% low", "95% high", "chi-square"],
+                   "Pedigree diagram, scrolls sideways"],
   },
   de: {
     rf: ["Kumulierte RF", ["Klick", "RF"], ["Klick", "RF", "95-%-Untergrenze", "95-%-Obergrenze", "Theta"]],
@@ -180,13 +194,19 @@ const kChartLabels = {
     power: ["Teststärke nach N kumulierten Stammbäumen", ["Stammbäume", "Anteil der Klassen"],
             ["Stammbäume", "LD erkannt (Chi-Quadrat > 3.841)", "Kopplung erkannt (LOD > 3)"]],
     status: "Fertig: 4 Klassen mit bis zu 3 Stammbäumen.",
+    presentation: ["Hoher Kontrast", ["Zahlen als Tabelle anzeigen", "Zahlen als Tabelle anzeigen"],
+                   "Kumulierter Verlauf, neuester Klick zuerst",
+                   ["Klick", "RF", "Theta", "95-%-Untergrenze", "95-%-Obergrenze", "Chi-Quadrat"],
+                   "Stammbaumdiagramm, seitlich scrollbar"],
   },
 };
 
-test("the charts and the power run's status follow the chooser, their data kept", async () => {
+test("the charts, the power run's status and the tables follow the chooser, their data kept", async () => {
   const { page, problems } = await openAt(browser);
   for (const tick of [false, false]) await press(page, "0.2", tick);
   await pagePower(page, "0.1", 3, 4);
+  await page.$eval(".chart-table", (details) => { details.open = true; });
+  await page.waitForSelector(".chart-table caption");
   const english = await chartsShown(page);
   const data = Object.fromEntries(["rf", "chi", "lod", "power"].map((chart) => [chart, english[chart].data]));
   assert.ok(data.rf[0].length === 2 && data.power[0].length === 3, "the charts hold the presses and the run");
@@ -199,6 +219,7 @@ test("the charts and the power run's status follow the chooser, their data kept"
       assert.deepEqual(shown[chart].data, data[chart], `${code} ${chart} data`);
     }
     assert.equal(shown.status, expected.status, code);
+    assert.deepEqual(shown.presentation, expected.presentation, code);
   };
   // English as the page has always labelled them, German through the
   // chooser, and English again after it.

@@ -93,21 +93,21 @@ TEST(PageTexts, FailuresInPressRepliesFollowThePagesLanguage) {
     }
 }
 
-TEST(PageTexts, ChartTextsCarryTheCriticalValueInEveryLanguage) {
+TEST(PageTexts, ChartAndTableTextsInEveryLanguageWithTheCriticalValue) {
     const struct {
         const char* code;
-        const char* expected[3];
+        const char* expected[4];
     } cases[] = {
         // English as the charts were always labelled.
         {"en",
          {R"j("chiCriticalSeries":"5% (3.841)")j", R"j("ldDetectedSeries":"LD detected (chi-square > 3.841)")j",
-          R"j("bandLowSeries":"95% low")j"}},
+          R"j("bandLowSeries":"95% low")j", R"j("historyColumns":["press","RF","theta","95% low","95% high","chi-square"])j"}},
         {"de",
          {R"j("chiCriticalSeries":"5 % (3.841)")j", R"j("ldDetectedSeries":"LD erkannt (Chi-Quadrat > 3.841)")j",
-          R"j("rfChartTitle":"Kumulierte RF")j"}},
+          R"j("rfChartTitle":"Kumulierte RF")j", R"j("showTable":"Zahlen als Tabelle anzeigen")j"}},
         {"zh_CN",
          {R"j("chiCriticalSeries":"5% 界线（3.841）")j", R"j("shareAxis":"班级比例")j",
-          R"j("linkageDetectedSeries":"检出连锁（LOD > 3）")j"}},
+          R"j("linkageDetectedSeries":"检出连锁（LOD > 3）")j", R"j("highContrast":"高对比度")j"}},
     };
     for (const auto& c : cases) {
         const std::string texts = linkage::web::PageTexts(w::LanguageFor(c.code));
