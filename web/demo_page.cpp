@@ -356,14 +356,16 @@ std::span<const ElementText> ElementTexts() {
         {"shareAxis", window::kShareAxis},
         {"ldDetectedSeries", window::kLdDetectedSeries},
         {"linkageDetectedSeries", window::kLinkageDetectedSeries},
+        // The session link's messages, said after a copy.
+        {"linkCopied", window::kLinkCopied.data()},
+        {"linkNotCopied", window::kLinkNotCopied.data()},
     };
     return kTexts;
 }
 
 std::string ElementTextIn(const window::Language& language, const ElementText& text) {
     // Four significant digits, as the page's notes write the critical value.
-    return window::FillPlaceholders(language.Translate(text.english),
-                                    {results::Significant(kChiSquareCritical5, 4)});
+    return window::FillPlaceholders(language.Translate(text.english), {results::Significant(kChiSquareCritical5, 4)});
 }
 
 std::string PageDescription() {
@@ -414,12 +416,13 @@ std::string PresentationTexts(const window::Language& language) {
         for (const char* one : english) translated.push_back(language.Translate(one));
         return JsonStrings(translated);
     };
-    return "{\"highContrast\":" + text(window::kHighContrastSwitch) + ",\"diagramBox\":" + text(window::kDiagramScrollBox) +
-           ",\"showTable\":" + text(window::kShowTable) + ",\"historyCaption\":" + text(window::kHistoryTableCaption) +
+    return "{\"highContrast\":" + text(window::kHighContrastSwitch) +
+           ",\"diagramBox\":" + text(window::kDiagramScrollBox) + ",\"showTable\":" + text(window::kShowTable) +
+           ",\"historyCaption\":" + text(window::kHistoryTableCaption) +
            ",\"powerCaption\":" + text(window::kPowerTableCaption) +
            ",\"historyCapped\":" + text(window::kHistoryTableCapped) +
-           ",\"historyColumns\":" + texts(window::kHistoryColumns) + ",\"powerColumns\":" + texts(window::kPowerColumns) +
-           "}";
+           ",\"historyColumns\":" + texts(window::kHistoryColumns) +
+           ",\"powerColumns\":" + texts(window::kPowerColumns) + "}";
 }
 
 std::optional<std::string> PowerFormProblem(std::string_view thetaText, char decimalSeparator, double pedigrees,

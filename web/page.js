@@ -468,7 +468,9 @@ function start(module) {
   const view = diagramView(description);
   let spoken = null;
   const show = (reply) => { view(reply); spoken(reply); };
-  const session = attachSession({ module, page, messages: description.sessionMessages });
+  // The session's messages, kept in the page's language.
+  const sessionMessages = { ...description.sessionMessages };
+  const session = attachSession({ module, page, messages: sessionMessages });
   connectSimulate(module, page, show, chartsView, lodNow, session.pressed);
   connectCover(description.coverCaption, session.covered);
   // After the cover's own handler, so that it reads the cover as switched.
@@ -476,6 +478,7 @@ function start(module) {
   window.LinkageLanguage = attachLanguage({ module, page, coverCaption: description.coverCaption });
   // The presentations' texts and the tables' heads follow the language too.
   const relabelPresentation = (shown) => {
+    Object.assign(sessionMessages, { copied: elementTexts.linkCopied, notCopied: elementTexts.linkNotCopied });
     nameDiagramBox(shown);
     nameContrastSwitch(shown);
     historyTable.relabel(shown, shown.historyCaption, shown.historyColumns);

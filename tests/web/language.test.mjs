@@ -201,7 +201,7 @@ const kChartLabels = {
   },
 };
 
-test("the charts, the power run's status and the tables follow the chooser, their data kept", async () => {
+test("the charts, the power run's status, the tables and the session messages follow the chooser, their data kept", async () => {
   const { page, problems } = await openAt(browser);
   for (const tick of [false, false]) await press(page, "0.2", tick);
   await pagePower(page, "0.1", 3, 4);
@@ -228,6 +228,11 @@ test("the charts, the power run's status and the tables follow the chooser, thei
   await check("de");
   await page.select("#language", "en");
   await check("en");
+  // What Copy link says comes in the language chosen last.
+  await page.select("#language", "de");
+  await page.evaluate(() => Object.defineProperty(navigator, "clipboard", { value: { writeText: async () => {} } }));
+  await page.click("#copyLink");
+  assert.equal(await page.$eval("#sessionMessage", (e) => e.textContent), "Link in die Zwischenablage kopiert.");
   assert.deepEqual(problems, []);
 });
 

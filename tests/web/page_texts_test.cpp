@@ -101,7 +101,8 @@ TEST(PageTexts, ChartAndTableTextsInEveryLanguageWithTheCriticalValue) {
         // English as the charts were always labelled.
         {"en",
          {R"j("chiCriticalSeries":"5% (3.841)")j", R"j("ldDetectedSeries":"LD detected (chi-square > 3.841)")j",
-          R"j("bandLowSeries":"95% low")j", R"j("historyColumns":["press","RF","theta","95% low","95% high","chi-square"])j"}},
+          R"j("bandLowSeries":"95% low")j",
+          R"j("historyColumns":["press","RF","theta","95% low","95% high","chi-square"])j"}},
         {"de",
          {R"j("chiCriticalSeries":"5 % (3.841)")j", R"j("ldDetectedSeries":"LD erkannt (Chi-Quadrat > 3.841)")j",
           R"j("rfChartTitle":"Kumulierte RF")j", R"j("showTable":"Zahlen als Tabelle anzeigen")j"}},
@@ -130,12 +131,14 @@ TEST(PageTexts, PowerStatusInThePagesLanguage) {
         {"en", PowerStatus::Running, "", "Running…"},
         {"en", PowerStatus::Cancelled, "", "Cancelled."},
         {"en", PowerStatus::Done, "", "Done: 250 classes of up to 40 pedigrees."},
-        {"en", PowerStatus::Failed, "", "The power run failed: the browser could not run the computation in the background."},
+        {"en", PowerStatus::Failed, "",
+         "The power run failed: the browser could not run the computation in the background."},
         // The browser's own words go in as they are, a "%2" in them included.
         {"en", PowerStatus::Failed, "out of memory %2", "The power run failed: out of memory %2."},
         {"de", PowerStatus::Done, "", "Fertig: 250 Klassen mit bis zu 40 Stammbäumen."},
         {"de", PowerStatus::Failed, "",
-         "Die Teststärkeberechnung ist fehlgeschlagen: der Browser konnte die Berechnung nicht im Hintergrund ausführen."},
+         "Die Teststärkeberechnung ist fehlgeschlagen: der Browser konnte die Berechnung nicht im Hintergrund "
+         "ausführen."},
         {"fr", PowerStatus::Cancelled, "", "Annulé."},
         {"zh_CN", PowerStatus::Running, "", "正在计算…"},
     };
