@@ -426,19 +426,20 @@ std::string PresentationTexts(const window::Language& language) {
 }
 
 std::optional<std::string> PowerFormProblem(std::string_view thetaText, char decimalSeparator, double pedigrees,
-                                            double replicates) {
+                                            double replicates, const window::Language& language) {
     float theta = 0;
     try {
         theta = ParseTheta(thetaText, decimalSeparator);
     } catch (const DemoError& error) {
-        return ReportedMessage(error.message());
+        return ReportedMessage(language == window::Language()
+                                   ? error.message()
+                                   : window::TranslatedFailure(language, error.pattern(), error.argument()));
     }
     if (!IsProbability(theta)) {
-        return ReportedMessage("theta '" + std::string(thetaText) +
-                               "' is not a probability: the power run needs a theta from 0 to 1");
+        return window::FillPlaceholders(language.Translate(window::kPowerThetaNotProbability), {thetaText});
     }
     const auto whole = [](double count) { return count >= 1 && count == std::floor(count); };
-    if (!whole(pedigrees) || !whole(replicates)) return std::string("N and R must be whole numbers of at least 1.");
+    if (!whole(pedigrees) || !whole(replicates)) return language.Translate(window::kPowerCountsNotWhole);
     // Either count beyond the limit is too many whatever the other; below it
     // both fit in 64 bits.
     const auto limit = static_cast<double>(kMaxPedigreesInAll);
@@ -447,14 +448,16 @@ std::optional<std::string> PowerFormProblem(std::string_view thetaText, char dec
         const auto count = [](double value) {
             return value < 1e18 ? std::to_string(static_cast<std::int64_t>(value)) : results::FullPrecision(value);
         };
-        return "N " + count(pedigrees) + " x R " + count(replicates) + " is too many (at most " +
-               std::to_string(kMaxPedigreesInAll) + " pedigrees in all).";
+        return window::FillPlaceholders(language.Translate(window::kPowerTooMany),
+                                        {count(pedigrees), count(replicates), std::to_string(kMaxPedigreesInAll)});
     }
     return std::nullopt;
 }
 
-std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates) {
-    const std::optional<std::string> problem = PowerFormProblem(thetaText, decimalSeparator, pedigrees, replicates);
+std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates,
+                           const window::Language& language) {
+    const std::optional<std::string> problem =
+        PowerFormProblem(thetaText, decimalSeparator, pedigrees, replicates, language);
     return "{\"error\":" + (problem ? JsonString(*problem) : std::string("null")) + "}";
 }
 

@@ -231,13 +231,14 @@ std::string PowerStatusText(const window::Language& language, PowerStatus status
 /// What is wrong with the power form's fields, judged as `linkage-batch
 /// power` judges its arguments: theta read as the window reads its box with
 /// `decimalSeparator` and from 0 to 1, N and R whole numbers of at least 1,
-/// N x R at most kMaxPedigreesInAll. The message to show, full stop
-/// included, or nothing when the run may start. Cannot fail.
+/// N x R at most kMaxPedigreesInAll. The message to show in `language`,
+/// full stop included, or nothing when the run may start. Cannot fail.
 std::optional<std::string> PowerFormProblem(std::string_view thetaText, char decimalSeparator, double pedigrees,
-                                            double replicates);
+                                            double replicates, const window::Language& language = {});
 
 /// PowerFormProblem as JSON: {"error":message or null}.
-std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates);
+std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates,
+                           const window::Language& language = {});
 
 /// One slice of `linkage-batch power` for one of the page's power workers:
 /// series `firstSeries` to `firstSeries + series - 1` of R runs of N

@@ -121,16 +121,27 @@ function stop() {
   prepare();
 }
 
-// The status shown: { text } as the module's form check or run said it,
-// or { kind, detail, classes, pedigrees } for the page's own, which the
-// module words in the page's language, again when the language changes.
+// The status shown: { text } as a worker's run said it, { check } for what
+// the module's form check refused ([theta, N, R] as they were), or { kind,
+// detail, classes, pedigrees } for the page's own; the module words the last
+// two in the page's language, again when the language changes.
 let shownStatus = null;
 let statusModule = null;
 let statusPage = 0;
 
+/** What the module's form check says of the fields `theta`, `pedigrees` and `replicates`. */
+function formProblem(theta, separator, pedigrees, replicates) {
+  return takeJson(statusModule, withText(statusModule, theta, (text, bytes) =>
+    statusModule._page_power_check(statusPage, text, bytes, separator.charCodeAt(0), pedigrees, replicates))).error;
+}
+
 function showStatus(status) {
   shownStatus = status;
   const { kind, detail = "", classes = 0, pedigrees = 0 } = status;
+  if (status.check) {
+    $("powerStatus").textContent = formProblem(...status.check) ?? "";
+    return;
+  }
   $("powerStatus").textContent = status.text ?? takeText(statusModule, withText(statusModule, detail,
     (text, bytes) => statusModule._page_power_status(statusPage, kind, text, bytes, classes, pedigrees)));
 }
@@ -188,10 +199,9 @@ export function attachPower({ module, page, separator, texts }) {
     const pedigrees = Number($("powerN").value);
     const replicates = Number($("powerR").value);
     // The form's fields, judged by the program's own rules for a power run.
-    const problem = takeJson(module, withText(module, $("powerTheta").value, (text, bytes) =>
-      module._power_check(text, bytes, separator.charCodeAt(0), pedigrees, replicates)));
-    if (problem.error) {
-      finish({ text: problem.error });
+    const check = [$("powerTheta").value, separator, pedigrees, replicates];
+    if (formProblem(...check) !== null) {
+      finish({ check });
       return;
     }
     $("powerRun").disabled = true;

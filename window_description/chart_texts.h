@@ -43,4 +43,12 @@ inline constexpr const char* kPowerDone = N_("Done: %1 classes of up to %2 pedig
 inline constexpr const char* kPowerFailed = N_("The power run failed: %1.");
 inline constexpr const char* kPowerFailureUnknown = N_("the browser could not run the computation in the background");
 
+// What the power form refuses.
+// TRANSLATORS: %1 is the theta as typed.
+inline constexpr const char* kPowerThetaNotProbability =
+    N_("theta '%1' is not a probability: the power run needs a theta from 0 to 1.");
+inline constexpr const char* kPowerCountsNotWhole = N_("N and R must be whole numbers of at least 1.");
+// TRANSLATORS: %1 is N, %2 is R, %3 the most pedigrees a run may simulate in all.
+inline constexpr const char* kPowerTooMany = N_("N %1 x R %2 is too many (at most %3 pedigrees in all).");
+
 }  // namespace linkage::window

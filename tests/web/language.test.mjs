@@ -236,6 +236,25 @@ test("the charts, the power run's status, the tables and the session messages fo
   assert.deepEqual(problems, []);
 });
 
+test("what the power form refuses is said in the page's language, and again after a change", async () => {
+  const { page, problems } = await openAt(browser, "?lang=de");
+  await page.$eval("#powerTheta", (input) => { input.value = "x"; });
+  await page.click("#powerRun");
+  const cases = [["de", "'x' ist kein gültiger Gleitkommawert."], ["en", "'x' is not a valid floating point value."],
+                 ["fr", "« x » n'est pas une valeur à virgule flottante valide."]];
+  for (const [code, message] of cases) {
+    if (code !== "de") await page.select("#language", code);
+    assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), message, code);
+  }
+  await page.$eval("#powerTheta", (input) => { input.value = "0.2"; });
+  await page.$eval("#powerN", (input) => { input.value = "20000"; });
+  await page.$eval("#powerR", (input) => { input.value = "1000"; });
+  await page.select("#language", "zh_CN");
+  await page.click("#powerRun");
+  assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), "N 20000 × R 1000 过多（总计最多 10000000 个系谱）。");
+  assert.deepEqual(problems, []);
+});
+
 test("the error box speaks German, its placeholder filled with the text as typed", async () => {
   const { page } = await openAt(browser, "?lang=de");
   const cases = [["abc", "'abc' ist kein gültiger Gleitkommawert."], ["1e39", "Gleitkommaüberlauf."], ["%1", "'%1' ist kein gültiger Gleitkommawert."]];

@@ -148,4 +148,31 @@ TEST(PageTexts, PowerStatusInThePagesLanguage) {
     }
 }
 
+TEST(PageTexts, PowerFormProblemsInThePagesLanguage) {
+    const struct {
+        const char* code;
+        const char* theta;
+        double pedigrees, replicates;
+        const char* expected;
+    } cases[] = {
+        {"en", "1.5", 3, 2, "theta '1.5' is not a probability: the power run needs a theta from 0 to 1."},
+        {"en", "0.2", 1e7, 2, "N 10000000 x R 2 is too many (at most 10000000 pedigrees in all)."},
+        {"de", "x", 3, 2, "'x' ist kein gültiger Gleitkommawert."},
+        {"de", "1.5", 3, 2,
+         "Theta '1.5' ist keine Wahrscheinlichkeit: Die Teststärkeberechnung braucht ein Theta von 0 bis 1."},
+        {"fr", "0.2", 2.5, 2, "N et R doivent être des nombres entiers d'au moins 1."},
+        {"zh_CN", "0.2", 1e7, 2, "N 10000000 × R 2 过多（总计最多 10000000 个系谱）。"},
+        {"de", "0.2", 3, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> problem =
+            linkage::web::PowerFormProblem(c.theta, '.', c.pedigrees, c.replicates, w::LanguageFor(c.code));
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(problem.has_value()) << *problem;
+        } else {
+            EXPECT_EQ(problem.value_or("(none)"), c.expected) << c.code << " " << c.theta;
+        }
+    }
+}
+
 }  // namespace
