@@ -89,7 +89,9 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return QString::fromUtf8(window::kDiagramAccessibleName);
+        if (t == QAccessible::Name) {
+            return QString::fromStdString(form_.DiagramNow().language.Translate(window::kDiagramAccessibleName));
+        }
         if (t == QAccessible::Description) return QString::fromStdString(window::DiagramSummary(form_.DiagramNow()));
         return QAccessibleWidget::text(t);
     }

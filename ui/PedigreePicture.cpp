@@ -27,7 +27,7 @@ bool IsSvgName(const QString& path) { return path.endsWith(QStringLiteral(".svg"
 
 QPixmap PedigreePixmap(QWidget& panel) { return panel.grab(PictureRect()); }
 
-QByteArray PedigreeSvg(QWidget& panel) {
+QByteArray PedigreeSvg(QWidget& panel, const window::Language& language) {
     const QRect rect = PictureRect();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -35,7 +35,7 @@ QByteArray PedigreeSvg(QWidget& panel) {
     svg.setOutputDevice(&buffer);
     svg.setSize(rect.size());
     svg.setViewBox(QRect(QPoint(0, 0), rect.size()));
-    svg.setTitle(ToQString(window::kDiagramAccessibleName));
+    svg.setTitle(QString::fromStdString(language.Translate(window::kDiagramAccessibleName)));
     QPainter painter(&svg);
     // The panel's own face under the diagram, as the window shows it.
     panel.render(&painter, QPoint(0, 0), QRegion(rect), QWidget::DrawWindowBackground | QWidget::DrawChildren);
@@ -49,11 +49,11 @@ QByteArray PedigreeSvg(QWidget& panel) {
     return text.toUtf8();
 }
 
-std::optional<QString> SavePedigreePicture(QWidget& panel, const QString& path) {
+std::optional<QString> SavePedigreePicture(QWidget& panel, const QString& path, const window::Language& language) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     if (IsSvgName(path)) {
-        if (file.write(PedigreeSvg(panel)) < 0) return file.errorString();
+        if (file.write(PedigreeSvg(panel, language)) < 0) return file.errorString();
     } else if (!PedigreePixmap(panel).save(&file, "PNG")) {
         return file.errorString();
     }
@@ -61,37 +61,39 @@ std::optional<QString> SavePedigreePicture(QWidget& panel, const QString& path) 
     return std::nullopt;
 }
 
-void AttachPedigreeMenu(QWidget& panel, ErrorReport& errors) {
+void AttachPedigreeMenu(QWidget& panel, ErrorReport& errors, std::function<window::Language()> language) {
     panel.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&panel, &QWidget::customContextMenuRequested, &panel, [&panel, &errors](const QPoint& at) {
+    QObject::connect(&panel, &QWidget::customContextMenuRequested, &panel, [&panel, &errors, language](const QPoint& at) {
         if (!PictureRect().contains(at)) return;
+        const window::Language shown = language ? language() : window::Language();
+        const auto tr = [shown](const char* english) { return QString::fromStdString(shown.Translate(english)); };
         auto* menu = new QMenu(&panel);
         menu->setObjectName(QStringLiteral("pedigreeMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        QAction* copy = menu->addAction(ToQString(window::kCopyPedigree));
+        QAction* copy = menu->addAction(tr(window::kCopyPedigree));
         copy->setObjectName(QStringLiteral("copyPedigree"));
         QObject::connect(copy, &QAction::triggered, &panel,
                          [&panel] { QApplication::clipboard()->setPixmap(PedigreePixmap(panel)); });
-        QAction* save = menu->addAction(ToQString(window::kSavePedigreeAs));
+        QAction* save = menu->addAction(tr(window::kSavePedigreeAs));
         save->setObjectName(QStringLiteral("savePedigree"));
-        QObject::connect(save, &QAction::triggered, &panel, [&panel, &errors] {
+        QObject::connect(save, &QAction::triggered, &panel, [&panel, &errors, shown, tr] {
             // Opened without blocking, so that it belongs to the window like
             // its other windows and a test can answer it.
-            auto* dialog = new QFileDialog(&panel, ToQString(window::kSavePedigreeTitle));
+            auto* dialog = new QFileDialog(&panel, tr(window::kSavePedigreeTitle));
             dialog->setObjectName(QStringLiteral("savePedigreeDialog"));
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->setAcceptMode(QFileDialog::AcceptSave);
-            dialog->setNameFilters({ToQString(window::kPngPictures), ToQString(window::kSvgPictures)});
+            dialog->setNameFilters({tr(window::kPngPictures), tr(window::kSvgPictures)});
             dialog->setDefaultSuffix(QStringLiteral("png"));
-            dialog->selectFile(ToQString(window::kPedigreeFileStem) + QStringLiteral(".png"));
-            QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
-                dialog->setDefaultSuffix(filter == ToQString(window::kSvgPictures) ? QStringLiteral("svg")
-                                                                                  : QStringLiteral("png"));
+            dialog->selectFile(tr(window::kPedigreeFileStem) + QStringLiteral(".png"));
+            QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, tr](const QString& filter) {
+                dialog->setDefaultSuffix(filter == tr(window::kSvgPictures) ? QStringLiteral("svg")
+                                                                            : QStringLiteral("png"));
             });
-            QObject::connect(dialog, &QFileDialog::fileSelected, &panel, [&panel, &errors](const QString& path) {
-                if (const auto problem = SavePedigreePicture(panel, path)) {
+            QObject::connect(dialog, &QFileDialog::fileSelected, &panel, [&panel, &errors, shown](const QString& path) {
+                if (const auto problem = SavePedigreePicture(panel, path, shown)) {
                     errors.Report(QString::fromStdString(window::FillPlaceholders(
-                        window::kPedigreeNotSaved, {path.toStdString(), problem->toStdString()})));
+                        shown.Translate(window::kPedigreeNotSaved), {path.toStdString(), problem->toStdString()})));
                 }
             });
             dialog->open();

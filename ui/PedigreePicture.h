@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QPixmap>
 #include <QString>
+#include <functional>
 #include <optional>
+
+#include "translation.h"
 
 class QMenu;
 class QPoint;
@@ -22,19 +25,21 @@ class ErrorReport;
 QPixmap PedigreePixmap(QWidget& panel);
 
 /// The same picture as a standalone SVG document, `width` and `height` in
-/// pixels. Cannot fail.
-QByteArray PedigreeSvg(QWidget& panel);
+/// pixels, titled in `language`. Cannot fail.
+QByteArray PedigreeSvg(QWidget& panel, const window::Language& language = {});
 
 /// Writes the picture to `path`, whole or not at all: SVG when the name
 /// ends in ".svg" (any case), PNG otherwise. Returns the reason when it
-/// cannot (the file cannot be made or written), nothing on success.
-std::optional<QString> SavePedigreePicture(QWidget& panel, const QString& path);
+/// cannot (the file cannot be made or written), nothing on success. An SVG
+/// is titled in `language`.
+std::optional<QString> SavePedigreePicture(QWidget& panel, const QString& path, const window::Language& language = {});
 
 /// Gives `panel` a context menu over its diagram: "Copy pedigree" puts the
 /// picture on the clipboard, "Save pedigree as..." asks for a file name
 /// (PNG or SVG) and saves it there; a file that cannot be written is
 /// reported by `errors`, which must outlive the panel. Elsewhere on the
-/// panel no menu opens.
-void AttachPedigreeMenu(QWidget& panel, ErrorReport& errors);
+/// panel no menu opens. The menu, its dialog and its message speak the
+/// language `language()` gives as the menu opens (English without one).
+void AttachPedigreeMenu(QWidget& panel, ErrorReport& errors, std::function<window::Language()> language = {});
 
 }  // namespace linkage::ui

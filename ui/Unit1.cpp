@@ -236,7 +236,7 @@ void TForm1::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this, [this] { errors_.Run([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { errors_.Run([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { errors_.Run([this] { Button3Click(); }); });
-    AttachPedigreeMenu(*Panel1, errors_);
+    AttachPedigreeMenu(*Panel1, errors_, [this] { return language_; });
 }
 
 Shape* TForm1::Glyph(int g, int i, GlyphCode code) const {

@@ -1,6 +1,7 @@
 // The classroom charts, drawn with uPlot from the numbers the C++ program
 // replies: the pooled history press by press and the power curves. The
-// chi-square's 5% point comes from the program's description of the page.
+// chi-square's 5% point comes from the program's description of the page,
+// the titles and labels from its texts in the page's language.
 
 // Redrawn after every press: a legend that names the series without
 // following the cursor, and point markers only on the pooled values (uPlot
@@ -38,35 +39,38 @@ function loadLibrary() {
   document.head.appendChild(script);  // an inline script runs as it is inserted
 }
 
-/** The pooled history's two charts, empty; `chiCritical` is the 5% line. */
-export function createCharts(chiCritical) {
+/**
+ * The pooled history's two charts, empty; `chiCritical` is the 5% line,
+ * `texts` the program's texts (its chart keys).
+ */
+export function createCharts(chiCritical, texts) {
   loadLibrary();
   const rfElement = document.getElementById("rfChart");
   const chiElement = document.getElementById("chiChart");
   const colour = palette();
   const rfChart = new window.uPlot({
-    title: "Pooled RF", width: width(rfElement), height: 240,
+    title: texts.rfChartTitle, width: width(rfElement), height: 240,
     scales: { x: { time: false }, y: { range: [0, 1] } },
-    axes: [pressAxis("press"), axis("RF")],
+    axes: [pressAxis(texts.pressAxis), axis(texts.rfSeries)],
     // theta last, drawn over the band and its edges.
     series: [
-      { label: "press" },
-      { label: "RF", stroke: colour.main, width: 2 },
-      { label: "95% low", stroke: colour.edge, points: { show: false } },
-      { label: "95% high", stroke: colour.edge, points: { show: false } },
-      { label: "theta", stroke: colour.theta, dash: [6, 4], points: { show: false } },
+      { label: texts.pressAxis },
+      { label: texts.rfSeries, stroke: colour.main, width: 2 },
+      { label: texts.bandLowSeries, stroke: colour.edge, points: { show: false } },
+      { label: texts.bandHighSeries, stroke: colour.edge, points: { show: false } },
+      { label: texts.thetaSeries, stroke: colour.theta, dash: [6, 4], points: { show: false } },
     ],
     bands: [{ series: [3, 2], fill: colour.band }],
     ...kLight,
   }, [[], [], [], [], []], rfElement);
   const chiChart = new window.uPlot({
-    title: "Pooled chi-square", width: width(chiElement), height: 240,
+    title: texts.chiChartTitle, width: width(chiElement), height: 240,
     scales: { x: { time: false } },
-    axes: [pressAxis("press"), axis("chi-square")],
+    axes: [pressAxis(texts.pressAxis), axis(texts.chiSeries)],
     series: [
-      { label: "press" },
-      { label: "chi-square", stroke: colour.main, width: 2, spanGaps: false },
-      { label: "5% (" + chiCritical + ")", stroke: colour.line, dash: [6, 4], points: { show: false } },
+      { label: texts.pressAxis },
+      { label: texts.chiSeries, stroke: colour.main, width: 2, spanGaps: false },
+      { label: texts.chiCriticalSeries, stroke: colour.line, dash: [6, 4], points: { show: false } },
     ],
     ...kLight,
   }, [[], [], []], chiElement);
@@ -92,7 +96,7 @@ export function createCharts(chiCritical) {
       rfChart.setData([rf[0], rf[1], rf[3], rf[4], rf[2]]);
       chiChart.setData([chi[0], chi[1], critical]);
     },
-    /** Removes both charts, to be made again (in another palette). */
+    /** Removes both charts, to be made again (in another palette or language). */
     destroy() {
       window.removeEventListener("resize", resize);
       rfChart.destroy();
@@ -103,22 +107,22 @@ export function createCharts(chiCritical) {
 
 /**
  * Draws both power curves of a finished run into `element`, replacing what
- * was there; `chiCritical` is the chi-square that counts as LD detected.
+ * was there, titled and labelled by the program's `texts`.
  */
-export function drawPower(element, reply, chiCritical) {
+export function drawPower(element, reply, texts) {
   loadLibrary();
   element.textContent = "";
   const n = reply.ld.map((_, i) => i + 1);
   const colour = palette();
   return new window.uPlot({
-    title: "Power after N pooled pedigrees", width: Math.max(320, Math.min(1080, element.parentElement.clientWidth - 2)),
+    title: texts.powerChartTitle, width: Math.max(320, Math.min(1080, element.parentElement.clientWidth - 2)),
     height: 260,
     scales: { x: { time: false }, y: { range: [0, 1] } },
-    axes: [axis("pedigrees"), axis("share of classes")],
+    axes: [axis(texts.pedigreesAxis), axis(texts.shareAxis)],
     series: [
-      { label: "pedigrees" },
-      { label: `LD detected (chi-square > ${chiCritical})`, stroke: colour.main, width: 2 },
-      { label: "linkage detected (LOD > 3)", stroke: colour.other, width: 2 },
+      { label: texts.pedigreesAxis },
+      { label: texts.ldDetectedSeries, stroke: colour.main, width: 2 },
+      { label: texts.linkageDetectedSeries, stroke: colour.other, width: 2 },
     ],
   }, [n, reply.ld, reply.linkage], element);
 }

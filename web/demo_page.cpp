@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chart_texts.h"
 #include "classroom_texts.h"
 #include "demo_error.h"
 #include "diagram_svg.h"
@@ -342,8 +343,30 @@ std::span<const ElementText> ElementTexts() {
         {"savePedigreePng", window::kSavePedigreePng},
         {"pedigreeFileStem", window::kPedigreeFileStem},
         {"diagramName", window::kDiagramAccessibleName},
+        {"rfChartTitle", window::kRfChartTitle},
+        {"pressAxis", window::kPressAxis},
+        {"rfSeries", window::kRfSeries},
+        {"bandLowSeries", window::kBandLowSeries},
+        {"bandHighSeries", window::kBandHighSeries},
+        {"thetaSeries", window::kThetaSeries},
+        {"chiChartTitle", window::kChiChartTitle},
+        {"chiSeries", window::kChiSeries},
+        {"chiCriticalSeries", window::kChiCriticalSeries},
+        {"powerChartTitle", window::kPowerChartTitle},
+        {"pedigreesAxis", window::kPedigreesAxis},
+        {"shareAxis", window::kShareAxis},
+        {"ldDetectedSeries", window::kLdDetectedSeries},
+        {"linkageDetectedSeries", window::kLinkageDetectedSeries},
+        // The session link's messages, said after a copy.
+        {"linkCopied", window::kLinkCopied.data()},
+        {"linkNotCopied", window::kLinkNotCopied.data()},
     };
     return kTexts;
+}
+
+std::string ElementTextIn(const window::Language& language, const ElementText& text) {
+    // Four significant digits, as the page's notes write the critical value.
+    return window::FillPlaceholders(language.Translate(text.english), {results::Significant(kChiSquareCritical5, 4)});
 }
 
 std::string PageDescription() {
@@ -380,34 +403,44 @@ std::string PageDescription() {
     const std::span<const ElementText> texts = ElementTexts();
     for (std::size_t n = 0; n < texts.size(); ++n) {
         if (n > 0) out += ',';
-        Append(out, {JsonString(texts[n].key), ":", JsonString(texts[n].english)});
+        Append(out, {JsonString(texts[n].key), ":", JsonString(ElementTextIn(window::Language(), texts[n]))});
     }
     out += "}";
-    out += ",\"presentation\":{\"highContrast\":" + JsonString(window::kHighContrastSwitch) +
-           ",\"diagramBox\":" + JsonString(window::kDiagramScrollBox) +
-           ",\"showTable\":" + JsonString(window::kShowTable) +
-           ",\"historyCaption\":" + JsonString(window::kHistoryTableCaption) +
-           ",\"powerCaption\":" + JsonString(window::kPowerTableCaption) +
-           ",\"historyCapped\":" + JsonString(window::kHistoryTableCapped) +
-           ",\"historyColumns\":" + JsonStrings(window::kHistoryColumns) +
-           ",\"powerColumns\":" + JsonStrings(window::kPowerColumns) + "}";
+    out += ",\"presentation\":" + PresentationTexts(window::Language());
     return out + "}";
 }
 
+std::string PresentationTexts(const window::Language& language) {
+    const auto text = [&](const char* english) { return JsonString(language.Translate(english)); };
+    const auto texts = [&](std::span<const char* const> english) {
+        std::vector<std::string> translated;
+        for (const char* one : english) translated.push_back(language.Translate(one));
+        return JsonStrings(translated);
+    };
+    return "{\"highContrast\":" + text(window::kHighContrastSwitch) +
+           ",\"diagramBox\":" + text(window::kDiagramScrollBox) + ",\"showTable\":" + text(window::kShowTable) +
+           ",\"historyCaption\":" + text(window::kHistoryTableCaption) +
+           ",\"powerCaption\":" + text(window::kPowerTableCaption) +
+           ",\"historyCapped\":" + text(window::kHistoryTableCapped) +
+           ",\"historyColumns\":" + texts(window::kHistoryColumns) +
+           ",\"powerColumns\":" + texts(window::kPowerColumns) + "}";
+}
+
 std::optional<std::string> PowerFormProblem(std::string_view thetaText, char decimalSeparator, double pedigrees,
-                                            double replicates) {
+                                            double replicates, const window::Language& language) {
     float theta = 0;
     try {
         theta = ParseTheta(thetaText, decimalSeparator);
     } catch (const DemoError& error) {
-        return ReportedMessage(error.message());
+        return ReportedMessage(language == window::Language()
+                                   ? error.message()
+                                   : window::TranslatedFailure(language, error.pattern(), error.argument()));
     }
     if (!IsProbability(theta)) {
-        return ReportedMessage("theta '" + std::string(thetaText) +
-                               "' is not a probability: the power run needs a theta from 0 to 1");
+        return window::FillPlaceholders(language.Translate(window::kPowerThetaNotProbability), {thetaText});
     }
     const auto whole = [](double count) { return count >= 1 && count == std::floor(count); };
-    if (!whole(pedigrees) || !whole(replicates)) return std::string("N and R must be whole numbers of at least 1.");
+    if (!whole(pedigrees) || !whole(replicates)) return language.Translate(window::kPowerCountsNotWhole);
     // Either count beyond the limit is too many whatever the other; below it
     // both fit in 64 bits.
     const auto limit = static_cast<double>(kMaxPedigreesInAll);
@@ -416,14 +449,16 @@ std::optional<std::string> PowerFormProblem(std::string_view thetaText, char dec
         const auto count = [](double value) {
             return value < 1e18 ? std::to_string(static_cast<std::int64_t>(value)) : results::FullPrecision(value);
         };
-        return "N " + count(pedigrees) + " x R " + count(replicates) + " is too many (at most " +
-               std::to_string(kMaxPedigreesInAll) + " pedigrees in all).";
+        return window::FillPlaceholders(language.Translate(window::kPowerTooMany),
+                                        {count(pedigrees), count(replicates), std::to_string(kMaxPedigreesInAll)});
     }
     return std::nullopt;
 }
 
-std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates) {
-    const std::optional<std::string> problem = PowerFormProblem(thetaText, decimalSeparator, pedigrees, replicates);
+std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates,
+                           const window::Language& language) {
+    const std::optional<std::string> problem =
+        PowerFormProblem(thetaText, decimalSeparator, pedigrees, replicates, language);
     return "{\"error\":" + (problem ? JsonString(*problem) : std::string("null")) + "}";
 }
 

@@ -144,6 +144,7 @@ public:
     /// The language of the failure messages in later replies; English at
     /// start. Changes nothing else of the session.
     void SetLanguage(const window::Language& language) { language_ = language; }
+    const window::Language& language() const { return language_; }
     const DemoState& state() const { return state_; }
 
 private:
@@ -207,16 +208,39 @@ struct ElementText {
 /// texts in another language.
 std::span<const ElementText> ElementTexts();
 
+/// `text` in `language`, its %1 (where it has one) the chi-square's 5%
+/// critical value written as the page's notes write it, "3.841". Cannot
+/// fail.
+std::string ElementTextIn(const window::Language& language, const ElementText& text);
+
+/// The texts of the page's presentations and charts' tables in `language`,
+/// a JSON object: "highContrast", "diagramBox", "showTable",
+/// "historyCaption", "powerCaption", "historyCapped" (its %1 and %2 left
+/// for the history table to fill), "historyColumns" and "powerColumns" (the
+/// column heads in order). Cannot fail.
+std::string PresentationTexts(const window::Language& language);
+
+/// What the power run's status line says.
+enum class PowerStatus { Running, Cancelled, Done, Failed };
+
+/// The power run's status line in `language`: Done names `classes` (R) and
+/// `pedigrees` (N); Failed says `detail`, what went wrong as the browser put
+/// it, or that the browser could not run the computation when `detail` is
+/// empty; the others take no numbers. Cannot fail.
+std::string PowerStatusText(const window::Language& language, PowerStatus status, std::string_view detail,
+                            std::int64_t classes, std::int64_t pedigrees);
+
 /// What is wrong with the power form's fields, judged as `linkage-batch
 /// power` judges its arguments: theta read as the window reads its box with
 /// `decimalSeparator` and from 0 to 1, N and R whole numbers of at least 1,
-/// N x R at most kMaxPedigreesInAll. The message to show, full stop
-/// included, or nothing when the run may start. Cannot fail.
+/// N x R at most kMaxPedigreesInAll. The message to show in `language`,
+/// full stop included, or nothing when the run may start. Cannot fail.
 std::optional<std::string> PowerFormProblem(std::string_view thetaText, char decimalSeparator, double pedigrees,
-                                            double replicates);
+                                            double replicates, const window::Language& language = {});
 
 /// PowerFormProblem as JSON: {"error":message or null}.
-std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates);
+std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates,
+                           const window::Language& language = {});
 
 /// One slice of `linkage-batch power` for one of the page's power workers:
 /// series `firstSeries` to `firstSeries + series - 1` of R runs of N

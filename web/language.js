@@ -178,5 +178,6 @@ export function attachLanguage({ module, page, coverCaption }) {
   // The cover's own handler writes the caption as it stands; it is fitted
   // again after it.
   $("Button2")?.addEventListener("click", () => { if (current.code !== "en") coverButton(); });
-  return { language: () => current.code };
+  // The classroom's texts by their keys (ElementTexts) in the language shown.
+  return { language: () => current.code, texts: () => current.elements, presentation: () => current.presentation };
 }

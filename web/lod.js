@@ -15,7 +15,7 @@ export function createLodView(texts, source) {
   loadChartLibrary();
   const element = document.getElementById("lodChart");
   let range = [-1, 3.5];
-  const chart = new window.uPlot({
+  const makeChart = (texts) => new window.uPlot({
     title: texts.lodChartTitle, width: chartWidth(element), height: kHeight,
     scales: { x: { time: false, range: [0, 0.5] }, y: { range: () => range } },
     axes: [chartAxis(texts.lodThetaAxis), chartAxis(texts.lodAxis)],
@@ -29,6 +29,7 @@ export function createLodView(texts, source) {
     legend: { live: false },
     cursor: { points: { show: false } },
   }, [[], [], [], [], []], element);
+  let chart = makeChart(texts);
   window.addEventListener("resize", () => chart.setSize({ width: chartWidth(element), height: kHeight }));
 
   const summary = document.getElementById("lodSummary");
@@ -64,8 +65,8 @@ export function createLodView(texts, source) {
     if (details.open) fillTable();
   });
 
-  return {
-    chart,
+  const view = {
+    get chart() { return chart; },
     /** Draws the curve as the program has it now. */
     show() {
       const reply = source.reply(false);
@@ -76,5 +77,12 @@ export function createLodView(texts, source) {
       chart.setData([theta, lod, threshold, support, maximum]);
       if (details.open) fillTable();
     },
+    /** The chart made again with `texts` (another language's), the curve drawn as before. */
+    relabel(texts) {
+      chart.destroy();
+      chart = makeChart(texts);
+      view.show();
+    },
   };
+  return view;
 }

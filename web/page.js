@@ -9,7 +9,7 @@ import { attachLanguage, fillElementTexts } from "language";
 import { attachPower, powerState } from "power";
 import { attachSession } from "session";
 import { takeJson, takeText, withText } from "wasm-text";
-import { chartTable, connectContrast, fitLayout, keepFocusInView, nameDiagramBox } from "presentation";
+import { chartTable, connectContrast, fitLayout, keepFocusInView, nameContrastSwitch, nameDiagramBox } from "presentation";
 
 const $ = (id) => document.getElementById(id);
 
@@ -358,15 +358,18 @@ function saveFile(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
-/** "Save pedigree as SVG" and "as PNG": the diagram as it is shown now. */
-function connectPicture(description) {
-  const { pictureRect, faceColour, texts } = description;
-  const svg = () => pedigreeSvg(pictureRect, faceColour, texts.diagramName);
+/**
+ * "Save pedigree as SVG" and "as PNG": the diagram as it is shown now,
+ * titled and named by `texts()`, the texts in the page's language.
+ */
+function connectPicture(description, texts) {
+  const { pictureRect, faceColour } = description;
+  const svg = () => pedigreeSvg(pictureRect, faceColour, texts().diagramName);
   $("savePedigreeSvg").addEventListener("click", () => {
-    saveFile(new Blob([svg()], { type: "image/svg+xml" }), texts.pedigreeFileStem + ".svg");
+    saveFile(new Blob([svg()], { type: "image/svg+xml" }), texts().pedigreeFileStem + ".svg");
   });
   $("savePedigreePng").addEventListener("click", async () => {
-    saveFile(await pedigreePng(svg(), pictureRect.width, pictureRect.height), texts.pedigreeFileStem + ".png");
+    saveFile(await pedigreePng(svg(), pictureRect.width, pictureRect.height), texts().pedigreeFileStem + ".png");
   });
   $("savePedigreeSvg").disabled = false;
   $("savePedigreePng").disabled = false;
@@ -416,14 +419,16 @@ function start(module) {
   localisePreset($("thetabox"), separator);
   localisePreset($("powerTheta"), separator);
 
-  // The charts are made once the window can be used, or at the first press.
+  // The charts are made once the window can be used, or at the first press,
+  // with their texts in the page's language (English until it is chosen).
   let charts = null;
   let shownSeries = null;
-  const chartsNow = () => charts ?? (charts = createCharts(description.chiSquareCritical));
+  let elementTexts = description.texts;
+  const chartsNow = () => charts ?? (charts = createCharts(description.chiSquareCritical, elementTexts));
   let lodView = null;
   const lodNow = () => {
     if (!lodView) {
-      lodView = createLodView(description.texts, lodSource(module, page));
+      lodView = createLodView(elementTexts, lodSource(module, page));
       lodView.show();
     }
     return lodView;
@@ -441,11 +446,12 @@ function start(module) {
       historyTable.refresh();
     },
   });
-  chartTable($("powerChart"), texts, texts.powerCaption, texts.powerColumns, () => powerRows(separator));
+  const powerTable = chartTable($("powerChart"), texts, texts.powerCaption, texts.powerColumns, () => powerRows(separator));
   nameDiagramBox(texts);
   keepFocusInView();
-  // The charts are drawn again in the other palette when the contrast changes.
-  connectContrast(texts, () => {
+  // The charts are drawn again, with the data they show, in the other
+  // palette when the contrast changes and in the other language when that does.
+  const redrawCharts = () => {
     if (charts) {
       charts.destroy();
       charts = null;
@@ -454,26 +460,44 @@ function start(module) {
     if (powerState.chart) {
       const [, ld, linkage] = powerState.chart.data;
       powerState.chart.destroy();
-      powerState.chart = drawPower($("powerChart"), { ld: Array.from(ld), linkage: Array.from(linkage) },
-                                   description.chiSquareCritical);
+      powerState.chart = drawPower($("powerChart"), { ld: Array.from(ld), linkage: Array.from(linkage) }, elementTexts);
     }
-  });
+  };
+  connectContrast(texts, redrawCharts);
 
   const view = diagramView(description);
   let spoken = null;
   const show = (reply) => { view(reply); spoken(reply); };
-  const session = attachSession({ module, page, messages: description.sessionMessages });
+  // The session's messages, kept in the page's language.
+  const sessionMessages = { ...description.sessionMessages };
+  const session = attachSession({ module, page, messages: sessionMessages });
   connectSimulate(module, page, show, chartsView, lodNow, session.pressed);
   connectCover(description.coverCaption, session.covered);
   // After the cover's own handler, so that it reads the cover as switched.
   spoken = accessibleDiagram(module, page, description);
   window.LinkageLanguage = attachLanguage({ module, page, coverCaption: description.coverCaption });
+  // The presentations' texts and the tables' heads follow the language too.
+  const relabelPresentation = (shown) => {
+    Object.assign(sessionMessages, { copied: elementTexts.linkCopied, notCopied: elementTexts.linkNotCopied });
+    nameDiagramBox(shown);
+    nameContrastSwitch(shown);
+    historyTable.relabel(shown, shown.historyCaption, shown.historyColumns);
+    powerTable.relabel(shown, shown.powerCaption, shown.powerColumns);
+  };
+  elementTexts = window.LinkageLanguage.texts();
+  if (window.LinkageLanguage.language() !== "en") relabelPresentation(window.LinkageLanguage.presentation());
+  document.addEventListener("linkage-language", () => {
+    elementTexts = window.LinkageLanguage.texts();
+    redrawCharts();
+    lodView?.relabel(elementTexts);
+    relabelPresentation(window.LinkageLanguage.presentation());
+  });
   connectInstructions();
   connectErrorBox();
   connectDownload(module, page);
-  connectPicture(description);
+  connectPicture(description, () => elementTexts);
   ignoreKeyRepeat();
-  attachPower({ module, separator, chiCritical: description.chiSquareCritical });
+  attachPower({ module, page, separator, texts: () => elementTexts });
   // The power run's state, for the browser tests.
   window.LinkagePower = powerState;
   // The session the address holds, before the first press is possible.
@@ -488,7 +512,7 @@ function start(module) {
   });
   // The charts and the pedigree picture, for the browser tests.
   window.LinkageCharts = { history: chartsNow, lod: lodNow };
-  window.LinkagePicture = () => pedigreeSvg(description.pictureRect, description.faceColour, description.texts.diagramName);
+  window.LinkagePicture = () => pedigreeSvg(description.pictureRect, description.faceColour, elementTexts.diagramName);
 
   $("Button1").disabled = false;
   document.body.dataset.ready = String(performance.now());

@@ -93,6 +93,25 @@ EMSCRIPTEN_KEEPALIVE char* page_texts(linkage::web::DemoPage* page, const char* 
     return CReply(linkage::web::PageTexts(language));
 }
 
+/// The power form's fields judged before a run (PowerFormReply), the
+/// message in the page's language. `theta` holds `length` bytes of UTF-8.
+EMSCRIPTEN_KEEPALIVE char* page_power_check(linkage::web::DemoPage* page, const char* theta, int length,
+                                            int decimalSeparator, double pedigrees, double replicates) {
+    return CReply(linkage::web::PowerFormReply(std::string_view(theta, static_cast<std::size_t>(length)),
+                                               static_cast<char>(decimalSeparator), pedigrees, replicates,
+                                               page->language()));
+}
+
+/// The power run's status line (PowerStatusText) in the page's language:
+/// `status` a PowerStatus by its number, `detail` `length` bytes of UTF-8.
+EMSCRIPTEN_KEEPALIVE char* page_power_status(linkage::web::DemoPage* page, int status, const char* detail, int length,
+                                             double classes, double pedigrees) {
+    return CReply(linkage::web::PowerStatusText(page->language(), static_cast<linkage::web::PowerStatus>(status),
+                                                std::string_view(detail, static_cast<std::size_t>(length)),
+                                                static_cast<std::int64_t>(classes),
+                                                static_cast<std::int64_t>(pedigrees)));
+}
+
 EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }
 
 /// The decimal separator that a locale whose decimal point is the `length`

@@ -131,9 +131,9 @@ std::string PageTexts(const window::Language& language) {
     for (const ElementText& text : ElementTexts()) {
         if (!first) out += ',';
         first = false;
-        out += JsonString(text.key) + ':' + JsonString(language.Translate(text.english));
+        out += JsonString(text.key) + ':' + JsonString(ElementTextIn(language, text));
     }
-    return out + "}}";
+    return out + "},\"presentation\":" + PresentationTexts(language) + "}";
 }
 
 }  // namespace linkage::web

@@ -21,7 +21,8 @@ namespace linkage::web {
 /// "coverCaption" {shown, hidden}; "diagram", the diagram's accessible name;
 /// "instructions", the memo's text; "page", the classroom texts as
 /// {id, attribute, text}; "elements", the
-/// ElementTexts by their keys. Cannot fail.
+/// ElementTexts by their keys; "presentation", PresentationTexts. Cannot
+/// fail.
 std::string PageTexts(const window::Language& language);
 
 }  // namespace linkage::web

@@ -3,7 +3,7 @@
 // every core. The workers run the power module, built with WebAssembly
 // SIMD, where the engine has SIMD, and the page's own module elsewhere.
 import { drawPower } from "charts";
-import { takeJson, withText } from "wasm-text";
+import { takeJson, takeText, withText } from "wasm-text";
 
 // The power run's state, which the browser tests read and set: useSimd
 // false makes the workers started from then on run the page's module (for
@@ -60,10 +60,16 @@ function poolSize(replicates) {
   return Math.max(1, Math.min(cores, kMostWorkers, replicates));
 }
 
-/** What went wrong in a worker, from its error event, in words for the status line. */
-function failureText(event) {
-  const message = event && typeof event.message === "string" && event.message !== "" ? event.message : null;
-  return "The power run failed: " + (message ?? "the browser could not run the computation in the background") + ".";
+// The status line's kinds, as the program numbers them (PowerStatus).
+const kRunning = 0;
+const kCancelled = 1;
+const kDone = 2;
+const kFailed = 3;
+
+/** What went wrong in a worker, from its error event, as a status: the browser's words, if any. */
+function failureStatus(event) {
+  const message = event && typeof event.message === "string" && event.message !== "" ? event.message : "";
+  return { kind: kFailed, detail: message };
 }
 
 // A worker that fails while it starts, before Run gives it work, reports it
@@ -71,7 +77,7 @@ function failureText(event) {
 // it says so instead of waiting for it forever.
 function startWorker(url) {
   const spare = { worker: new Worker(url), url, failure: null };
-  const failed = (event) => { spare.failure ??= failureText(event); };
+  const failed = (event) => { spare.failure ??= failureStatus(event); };
   spare.worker.addEventListener("error", failed);
   spare.worker.addEventListener("messageerror", failed);
   spare.worker.addEventListener("message", (message) => {
@@ -115,10 +121,35 @@ function stop() {
   prepare();
 }
 
+// The status shown: { text } as a worker's run said it, { check } for what
+// the module's form check refused ([theta, N, R] as they were), or { kind,
+// detail, classes, pedigrees } for the page's own; the module words the last
+// two in the page's language, again when the language changes.
+let shownStatus = null;
+let statusModule = null;
+let statusPage = 0;
+
+/** What the module's form check says of the fields `theta`, `pedigrees` and `replicates`. */
+function formProblem(theta, separator, pedigrees, replicates) {
+  return takeJson(statusModule, withText(statusModule, theta, (text, bytes) =>
+    statusModule._page_power_check(statusPage, text, bytes, separator.charCodeAt(0), pedigrees, replicates))).error;
+}
+
+function showStatus(status) {
+  shownStatus = status;
+  const { kind, detail = "", classes = 0, pedigrees = 0 } = status;
+  if (status.check) {
+    $("powerStatus").textContent = formProblem(...status.check) ?? "";
+    return;
+  }
+  $("powerStatus").textContent = status.text ?? takeText(statusModule, withText(statusModule, detail,
+    (text, bytes) => statusModule._page_power_status(statusPage, kind, text, bytes, classes, pedigrees)));
+}
+
 function finish(status) {
   $("powerRun").disabled = false;
   $("powerCancel").disabled = true;
-  $("powerStatus").textContent = status;
+  showStatus(status);
 }
 
 /**
@@ -153,31 +184,36 @@ function shares(replies, replicates) {
 /**
  * Makes the "How many pedigrees?" form run: theta is read with `separator`
  * as the window reads its box, the fields are checked by the page's
- * `module`, and `chiCritical` labels the LD curve.
+ * `module`, the status line is worded by its `page`, and `texts()` gives
+ * the chart's texts in the page's language.
  */
-export function attachPower({ module, separator, chiCritical }) {
+export function attachPower({ module, page, separator, texts }) {
+  statusModule = module;
+  statusPage = page;
+  document.addEventListener("linkage-language", () => {
+    if (shownStatus && shownStatus.text === undefined) showStatus(shownStatus);
+  });
   $("powerForm").addEventListener("submit", (event) => {
     event.preventDefault();
     if (running) return;
     const pedigrees = Number($("powerN").value);
     const replicates = Number($("powerR").value);
     // The form's fields, judged by the program's own rules for a power run.
-    const problem = takeJson(module, withText(module, $("powerTheta").value, (text, bytes) =>
-      module._power_check(text, bytes, separator.charCodeAt(0), pedigrees, replicates)));
-    if (problem.error) {
-      finish(problem.error);
+    const check = [$("powerTheta").value, separator, pedigrees, replicates];
+    if (formProblem(...check) !== null) {
+      finish({ check });
       return;
     }
     $("powerRun").disabled = true;
     $("powerCancel").disabled = false;
     $("powerProgress").value = 0;
-    $("powerStatus").textContent = "Running…";
+    showStatus({ kind: kRunning });
     const started = performance.now();
     const cut = slices(replicates, poolSize(replicates));
     try {
       running = takeWorkers(cut.length);
     } catch (error) {
-      finish(failureText(error));
+      finish(failureStatus(error));
       return;
     }
     const done = cut.map(() => 0);
@@ -199,7 +235,7 @@ export function attachPower({ module, separator, chiCritical }) {
           return;
         }
         if (data.reply.error) {
-          fail(data.reply.error);
+          fail({ text: data.reply.error });
           return;
         }
         replies.push(data.reply);
@@ -207,13 +243,13 @@ export function attachPower({ module, separator, chiCritical }) {
         stop();
         $("powerProgress").value = 1;
         try {
-          powerState.chart = drawPower($("powerChart"), shares(replies, replicates), chiCritical);
+          powerState.chart = drawPower($("powerChart"), shares(replies, replicates), texts());
         } catch (error) {
-          finish(failureText(error));
+          finish(failureStatus(error));
           return;
         }
         document.body.dataset.powerMs = String(performance.now() - started);
-        finish(`Done: ${replicates} classes of up to ${pedigrees} pedigrees.`);
+        finish({ kind: kDone, classes: replicates, pedigrees });
       };
       // startWorker's listeners keep the failure; these end the run with it.
       const failed = () => queueMicrotask(() => fail(spare.failure));
@@ -229,7 +265,7 @@ export function attachPower({ module, separator, chiCritical }) {
   $("powerCancel").addEventListener("click", () => {
     if (!running) return;
     stop();
-    finish("Cancelled.");
+    finish({ kind: kCancelled });
   });
   prepare();
 }

@@ -13,15 +13,6 @@ EM_JS(void, ReportPowerProgress, (double done, double total), {
 
 extern "C" {
 
-/// The power form's fields judged before a run: JSON {"error":message or
-/// null}. `theta` holds `length` bytes of UTF-8.
-EMSCRIPTEN_KEEPALIVE char* power_check(const char* theta, int length, int decimalSeparator, double pedigrees,
-                                       double replicates) {
-    return linkage::web::CReply(linkage::web::PowerFormReply(std::string_view(theta, static_cast<std::size_t>(length)),
-                                                             static_cast<char>(decimalSeparator), pedigrees,
-                                                             replicates));
-}
-
 /// `theta` holds `length` bytes of UTF-8, not necessarily NUL-free.
 /// The slice of series `firstSeries` to `firstSeries + series - 1` (see PowerReply).
 EMSCRIPTEN_KEEPALIVE char* power_run(const char* theta, int length, int decimalSeparator, double pedigrees,

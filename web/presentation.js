@@ -55,6 +55,12 @@ export function nameDiagramBox(texts) {
   if (box) box.setAttribute("aria-label", texts.diagramBox);
 }
 
+/** Names the high-contrast switch in `texts`' language. */
+export function nameContrastSwitch(texts) {
+  const label = document.querySelector('label[for="highContrast"]');
+  if (label) label.textContent = texts.highContrast;
+}
+
 /**
  * The high-contrast switch in the classroom section: on at first when the
  * browser asks for more contrast, and following that setting while the user
@@ -189,6 +195,13 @@ export function chartTable(chartElement, texts, caption, columns, rows) {
   // While open, it is rebuilt once per frame at most, however fast the presses come.
   let pending = false;
   return {
+    /** Another language's texts for the disclosure and the table: `texts.showTable`, the caption and the column heads. */
+    relabel(texts, newCaption, newColumns) {
+      summary.textContent = texts.showTable;
+      caption = newCaption;
+      columns = newColumns;
+      if (details.open) build();
+    },
     refresh() {
       if (!details.open || pending) return;
       pending = true;

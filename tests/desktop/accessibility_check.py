@@ -1,11 +1,13 @@
 """Reads the desktop program over a real AT-SPI bus as a screen reader does:
 the names of the edits and boxes, the pedigree's individuals after a press
 (and only the last generation under the cover), and the event that carries
-a press's announcement. Run by accessibility_test.sh inside its own D-Bus
-session and X display.
+a press's announcement; then, started with --language, the same names in
+German and Chinese as the translators' catalogs in CATALOG-DIR give them.
+Run by accessibility_test.sh inside its own D-Bus session and X display.
 
-usage: accessibility_check.py LINKAGE-DEMO
+usage: accessibility_check.py LINKAGE-DEMO CATALOG-DIR
 """
+import ast
 import os
 import re
 import subprocess
@@ -53,6 +55,32 @@ def press(button):
     Atspi.Action.do_action(button, 0)
 
 
+def read_catalog(path):
+    """The .po catalog at `path` as {English: translation}, fuzzy and untranslated entries left out."""
+    catalog = {}
+    for block in open(path, encoding="utf-8").read().split("\n\n"):
+        lines = block.splitlines()
+        if any(line.startswith("#,") and "fuzzy" in line for line in lines):
+            continue
+        fields, current = {}, None
+        for line in lines:
+            if line.startswith("#") or not line:
+                continue
+            if line.startswith('"'):
+                fields[current] += ast.literal_eval(line)
+            else:
+                current, _, rest = line.partition(" ")
+                fields[current] = ast.literal_eval(rest)
+        if fields.get("msgid") and fields.get("msgstr"):
+            catalog[fields["msgid"]] = fields["msgstr"]
+    return catalog
+
+
+def fill(pattern, arguments):
+    """`pattern` with %1 .. %9 replaced by `arguments`, as the program fills its texts."""
+    return re.sub(r"%([1-9])", lambda m: arguments[int(m.group(1)) - 1], pattern)
+
+
 def run_loop(seconds, until):
     """Runs the event loop until `until()` or for `seconds`."""
     deadline = time.monotonic() + seconds
@@ -62,23 +90,101 @@ def run_loop(seconds, until):
         time.sleep(0.01)
 
 
+def start(program, arguments, caption):
+    """The program started with `arguments`, and its main window named `caption` once on the bus (None if never)."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+    app_process = subprocess.Popen([program, *arguments], env=env)
+    window = None
+    deadline = time.monotonic() + 20
+    while window is None and time.monotonic() < deadline:
+        desktop = Atspi.get_desktop(0)
+        for n in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(n)
+            if app is not None and app.get_process_id() == app_process.pid:
+                window = named(app, caption)
+        if window is None:
+            time.sleep(0.2)
+    if window is None:
+        print(f"FAIL: the main window ({' '.join(arguments)}) never reached the accessibility bus", file=sys.stderr)
+    return app_process, window
+
+
+def check_language(program, code, catalog):
+    """The names a screen reader reads in `code`, started with --language, as `catalog` translates them."""
+    def tr(english):
+        return catalog.get(english, english)
+
+    Role = Atspi.Role
+    app_process, window = start(program, ["--language", code], tr(CAPTION))
+    try:
+        if window is None:
+            failures.append(f"{code}: no window")
+            return
+        # Only what the catalog translates proves anything.
+        for english in [CAPTION, "Simulate", DIAGRAM, "Recombination fraction (theta)", "The founder."]:
+            check(tr(english) != english, f"{code}: the catalog does not translate {english!r}")
+        edits = {n.get_name() for n in find(window, lambda n: n.get_role() in (Role.ENTRY, Role.TEXT))}
+        for english in ["Recombination fraction (theta)", "Number of recombinants", "Count of haplotype d m"]:
+            check(tr(english) in edits, f"{code}: no edit named {tr(english)!r}; edits: {sorted(edits)}")
+        simulate = named(window, tr("Simulate"), Role.PUSH_BUTTON)
+        check(simulate is not None, f"{code}: no button named {tr('Simulate')!r}")
+        diagram = named(window, tr(DIAGRAM))
+        check(diagram is not None, f"{code}: no diagram panel named {tr(DIAGRAM)!r}")
+        if simulate is None or diagram is None:
+            return
+        check(diagram.get_description() == tr("No pedigree simulated yet"),
+              f"{code}: summary before a press: {diagram.get_description()!r}")
+
+        events = []
+        listener = Atspi.EventListener.new(lambda e: events.append((e.source, e.detail1)))
+        listener.register("object:state-changed:showing")
+        press(simulate)
+        shown = lambda: [source for source, detail in events if detail == 1 and source.get_role() == Role.NOTIFICATION]
+        run_loop(10, lambda: shown())
+        listener.deregister("object:state-changed:showing")
+
+        # The announcement: the catalog's sentence filled with what the boxes and labels show.
+        boxes = {n.get_name(): text_of(n) for n in find(window, lambda n: n.get_role() in (Role.ENTRY, Role.TEXT))}
+        chi_caption = tr("chi-square = %1").split("%1")[0]
+        rf = [n.get_name() for n in find(window, lambda n: n.get_name().startswith("RF = "))]
+        chi = [n.get_name() for n in find(window, lambda n: n.get_name().startswith(chi_caption))]
+        check(len(rf) == 1 and len(chi) == 1, f"{code}: no RF or chi-square label after the press")
+        notifications = shown()
+        check(len(notifications) == 1, f"{code}: {len(notifications)} notifications shown for one press")
+        if rf and chi and notifications:
+            counts = [boxes.get(tr(name), "?") for name in
+                      ["Number of recombinants", "Number of nonrecombinants", "Count of haplotype D M",
+                       "Count of haplotype D m", "Count of haplotype d M", "Count of haplotype d m"]]
+            pattern = tr("%1 recombinants, %2 nonrecombinants, RF = %3; haplotypes D M %4, D m %5, d M %6, "
+                         "d m %7; chi-square = %8")
+            expected = fill(pattern, counts[:2] + [rf[0][len("RF = "):]] + counts[2:] + [chi[0][len(chi_caption):]])
+            check(notifications[0].get_name() == expected,
+                  f"{code}: announcement {notifications[0].get_name()!r}, expected {expected!r}")
+            print(f"{code} announcement: {notifications[0].get_name()}")
+
+        diagram.clear_cache()
+        names = [c.get_name() for c in (diagram.get_child_at_index(n) for n in range(diagram.get_child_count()))
+                 if c is not None and c.get_role() == Role.IMAGE]
+        expected = tr("The founder.") + " " + fill(tr("Maternal chromosome %1 %2, paternal chromosome %3 %4."),
+                                                   ["D", "M", "d", "m"])
+        check(len(names) == 63 and names[0] == expected,
+              f"{code}: {len(names)} individuals, the founder reads {names[:1]!r}, expected {expected!r}")
+        recombinant = re.compile(re.sub(r"%[1-9]", "[DdMm]", re.escape(
+            tr("Maternal chromosome %1 %2, recombinant; paternal chromosome %3 %4."))) + "$")
+        ringed = sum(1 for name in names if recombinant.search(name))
+        check(diagram.get_description() == fill(tr("%1 of %2 transmissions recombinant"), [str(ringed), "62"]),
+              f"{code}: summary {diagram.get_description()!r} with {ringed} ringed")
+    finally:
+        app_process.terminate()
+        app_process.wait(10)
+
+
 def main():
     program = sys.argv[1]
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    app_process = subprocess.Popen([program], env=env)
+    catalogs = sys.argv[2]
+    app_process, window = start(program, [], CAPTION)
     try:
-        window = None
-        deadline = time.monotonic() + 20
-        while window is None and time.monotonic() < deadline:
-            desktop = Atspi.get_desktop(0)
-            for n in range(desktop.get_child_count()):
-                app = desktop.get_child_at_index(n)
-                if app is not None and app.get_process_id() == app_process.pid:
-                    window = named(app, CAPTION)
-            if window is None:
-                time.sleep(0.2)
         if window is None:
-            print("FAIL: the main window never reached the accessibility bus", file=sys.stderr)
             return 1
         check(window.get_role() == Atspi.Role.FRAME, f"main window's role is {window.get_role_name()}, not frame")
 
@@ -207,6 +313,8 @@ def main():
     finally:
         app_process.terminate()
         app_process.wait(10)
+    for code in ["de", "zh_CN"]:
+        check_language(program, code, read_catalog(os.path.join(catalogs, code + ".po")))
     return 1 if failures else 0
 
 

@@ -33,9 +33,9 @@ window_manager_start || exit 1
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$1/bus.log" 2>&1 &
     launcher=$!
-    /usr/bin/python3 "$2" "$3"
+    /usr/bin/python3 "$2" "$3" "$4"
     code=$?
     kill "$launcher" 2>/dev/null
     wait "$launcher" 2>/dev/null
     exit $code
-' accessibility "$work" "$here/accessibility_check.py" "$program"
+' accessibility "$work" "$here/accessibility_check.py" "$program" "$here/../../translations"

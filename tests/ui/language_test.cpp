@@ -5,9 +5,11 @@
 // neighbour.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -17,6 +19,8 @@
 
 #include "Application.h"
 #include "Forms.h"
+#include "Shape.h"
+#include "classroom_texts.h"
 #include "pedigree_layout.h"
 #include "text_room.h"
 #include "translation.h"
@@ -172,6 +176,32 @@ private slots:
             forms.form1.Button2->click();
             QCOMPARE(forms.form1.Button2->text(), expected[press]);
         }
+    }
+
+    void pedigreeMenuSpeaksTheWindowsLanguage() {
+        Forms forms;
+        for (const char* code : {"de", "en"}) {
+            const w::Language language = w::LanguageFor(code);
+            forms.form1.SetLanguage(language);
+            const auto tr = [&](const char* english) { return QString::fromStdString(language.Translate(english)); };
+            emit forms.form1.Panel1->customContextMenuRequested(
+                linkage::ui::ToQRect(w::PedigreePictureRect()).center());
+            auto* menu = forms.form1.Panel1->findChild<QMenu*>(QStringLiteral("pedigreeMenu"));
+            QVERIFY(menu);
+            QCOMPARE(menu->findChild<QAction*>(QStringLiteral("copyPedigree"))->text(), tr(w::kCopyPedigree));
+            QCOMPARE(menu->findChild<QAction*>(QStringLiteral("savePedigree"))->text(), tr(w::kSavePedigreeAs));
+            menu->findChild<QAction*>(QStringLiteral("savePedigree"))->trigger();
+            menu->close();
+            auto* dialog = forms.form1.Panel1->findChild<QFileDialog*>(QStringLiteral("savePedigreeDialog"));
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), tr(w::kSavePedigreeTitle));
+            QCOMPARE(dialog->nameFilters(), QStringList({tr(w::kPngPictures), tr(w::kSvgPictures)}));
+            dialog->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // Only a translated text shows the menu followed the language.
+        QCOMPARE(QString::fromStdString(w::LanguageFor("de").Translate(w::kCopyPedigree)),
+                 QStringLiteral("Stammbaum kopieren"));
     }
 
     void errorBoxSpeaksGerman_data() {

@@ -5,7 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { pathToFileURL } from "node:url";
-import { launch, pagePath, press, resultTexts, diagramState, errorShown } from "./harness.mjs";
+import { launch, pagePath, press, resultTexts, diagramState, errorShown, pagePower } from "./harness.mjs";
 
 /** Opens the page with `query` ("?lang=de") and records console errors. */
 async function openAt(browser, query = "") {
@@ -146,6 +146,112 @@ test("the chooser switches at once and the session goes on where it was", async 
   for (const id of ["rbox", "nrbox", "DaMab", "DaMbb", "DbMab", "DbMbb", "thetabox"]) delete restored[id], delete englishWindow[id];
   assert.deepEqual(restored, englishWindow);
   assert.equal(await classroomTexts(page), englishClassroom);
+  assert.deepEqual(problems, []);
+});
+
+/**
+ * The classroom charts' titles, axes and series as drawn, their data, the
+ * power run's status line, and the presentations' texts: the contrast
+ * switch, the tables' disclosures, the open history table's caption and
+ * column heads, the diagram box's name.
+ */
+function chartsShown(page) {
+  return page.evaluate(() => {
+    const shown = (chart) => ({
+      title: chart.root.querySelector(".u-title").textContent,
+      axes: chart.axes.map((axis) => axis.label),
+      series: chart.series.map((series) => series.label),
+      data: chart.data.map((values) => Array.from(values)),
+    });
+    const { rfChart, chiChart } = window.LinkageCharts.history();
+    const history = document.querySelector(".chart-table");
+    return { rf: shown(rfChart), chi: shown(chiChart), lod: shown(window.LinkageCharts.lod().chart),
+             power: shown(window.LinkagePower.chart), status: document.getElementById("powerStatus").textContent,
+             presentation: [document.querySelector('label[for="highContrast"]').textContent,
+                            [...document.querySelectorAll(".chart-table > summary")].map((s) => s.textContent),
+                            history.querySelector("caption").textContent,
+                            [...history.querySelectorAll("thead th")].map((th) => th.textContent),
+                            document.getElementById("diagramBox").getAttribute("aria-label")] };
+  });
+}
+
+const kChartLabels = {
+  en: {
+    rf: ["Pooled RF", ["press", "RF"], ["press", "RF", "95% low", "95% high", "theta"]],
+    chi: ["Pooled chi-square", ["press", "chi-square"], ["press", "chi-square", "5% (3.841)"]],
+    lod: ["Pooled LOD score", ["theta", "LOD"], ["theta", "LOD", "LOD 3", "1-LOD support interval", "maximum"]],
+    power: ["Power after N pooled pedigrees", ["pedigrees", "share of classes"],
+            ["pedigrees", "LD detected (chi-square > 3.841)", "linkage detected (LOD > 3)"]],
+    status: "Done: 4 classes of up to 3 pedigrees.",
+    presentation: ["High contrast", ["Show the numbers as a table", "Show the numbers as a table"],
+                   "Pooled history, latest press first", ["press", "RF", "theta", "95% low", "95% high", "chi-square"],
+                   "Pedigree diagram, scrolls sideways"],
+  },
+  de: {
+    rf: ["Kumulierte RF", ["Klick", "RF"], ["Klick", "RF", "95-%-Untergrenze", "95-%-Obergrenze", "Theta"]],
+    chi: ["Kumuliertes Chi-Quadrat", ["Klick", "Chi-Quadrat"], ["Klick", "Chi-Quadrat", "5 % (3.841)"]],
+    lod: ["Kumulierter LOD-Wert", ["Theta", "LOD"], ["Theta", "LOD", "LOD 3", "1-LOD-Support-Intervall", "Maximum"]],
+    power: ["Teststärke nach N kumulierten Stammbäumen", ["Stammbäume", "Anteil der Klassen"],
+            ["Stammbäume", "LD erkannt (Chi-Quadrat > 3.841)", "Kopplung erkannt (LOD > 3)"]],
+    status: "Fertig: 4 Klassen mit bis zu 3 Stammbäumen.",
+    presentation: ["Hoher Kontrast", ["Zahlen als Tabelle anzeigen", "Zahlen als Tabelle anzeigen"],
+                   "Kumulierter Verlauf, neuester Klick zuerst",
+                   ["Klick", "RF", "Theta", "95-%-Untergrenze", "95-%-Obergrenze", "Chi-Quadrat"],
+                   "Stammbaumdiagramm, seitlich scrollbar"],
+  },
+};
+
+test("the charts, the power run's status, the tables and the session messages follow the chooser, their data kept", async () => {
+  const { page, problems } = await openAt(browser);
+  for (const tick of [false, false]) await press(page, "0.2", tick);
+  await pagePower(page, "0.1", 3, 4);
+  await page.$eval(".chart-table", (details) => { details.open = true; });
+  await page.waitForSelector(".chart-table caption");
+  const english = await chartsShown(page);
+  const data = Object.fromEntries(["rf", "chi", "lod", "power"].map((chart) => [chart, english[chart].data]));
+  assert.ok(data.rf[0].length === 2 && data.power[0].length === 3, "the charts hold the presses and the run");
+  const check = async (code) => {
+    const expected = kChartLabels[code];
+    const shown = await chartsShown(page);
+    for (const chart of ["rf", "chi", "lod", "power"]) {
+      const [title, axes, series] = expected[chart];
+      assert.deepEqual([shown[chart].title, shown[chart].axes, shown[chart].series], [title, axes, series], `${code} ${chart}`);
+      assert.deepEqual(shown[chart].data, data[chart], `${code} ${chart} data`);
+    }
+    assert.equal(shown.status, expected.status, code);
+    assert.deepEqual(shown.presentation, expected.presentation, code);
+  };
+  // English as the page has always labelled them, German through the
+  // chooser, and English again after it.
+  await check("en");
+  await page.select("#language", "de");
+  await check("de");
+  await page.select("#language", "en");
+  await check("en");
+  // What Copy link says comes in the language chosen last.
+  await page.select("#language", "de");
+  await page.evaluate(() => Object.defineProperty(navigator, "clipboard", { value: { writeText: async () => {} } }));
+  await page.click("#copyLink");
+  assert.equal(await page.$eval("#sessionMessage", (e) => e.textContent), "Link in die Zwischenablage kopiert.");
+  assert.deepEqual(problems, []);
+});
+
+test("what the power form refuses is said in the page's language, and again after a change", async () => {
+  const { page, problems } = await openAt(browser, "?lang=de");
+  await page.$eval("#powerTheta", (input) => { input.value = "x"; });
+  await page.click("#powerRun");
+  const cases = [["de", "'x' ist kein gültiger Gleitkommawert."], ["en", "'x' is not a valid floating point value."],
+                 ["fr", "« x » n'est pas une valeur à virgule flottante valide."]];
+  for (const [code, message] of cases) {
+    if (code !== "de") await page.select("#language", code);
+    assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), message, code);
+  }
+  await page.$eval("#powerTheta", (input) => { input.value = "0.2"; });
+  await page.$eval("#powerN", (input) => { input.value = "20000"; });
+  await page.$eval("#powerR", (input) => { input.value = "1000"; });
+  await page.select("#language", "zh_CN");
+  await page.click("#powerRun");
+  assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), "N 20000 × R 1000 过多（总计最多 10000000 个系谱）。");
   assert.deepEqual(problems, []);
 });
 
