@@ -224,9 +224,11 @@ std::string DemoPage::HistoryTable(std::size_t most) const {
     for (std::size_t n = 0; n < shown; ++n) {
         const std::size_t i = count - 1 - n;
         if (n > 0) out += ',';
-        out += "[" + JsonString(std::to_string(static_cast<std::int64_t>(series_.press[i])));
+        out += '[';
+        out += JsonString(std::to_string(static_cast<std::int64_t>(series_.press[i])));
         for (const double value : {series_.rf[i], thetas_[i], series_.rfLow[i], series_.rfHigh[i], series_.chiSquare[i]}) {
-            out += "," + JsonString(cell(value));
+            out += ',';
+            out += JsonString(cell(value));
         }
         out += "]";
     }
