@@ -40,7 +40,36 @@ export function attachSession({ module, page, messages }) {
     history.replaceState(history.state, "", address().base + "#" + fragment);
   };
 
+  // Rewriting the address costs the browser several times what the rest of
+  // a press does, so a burst of presses writes it once at its start and
+  // once after it, at most every kWriteEvery ms; a lone press still writes
+  // at once. Whatever reads the address (Copy link, a page being left or
+  // hidden) first writes what is pending, so a link always holds every press.
+  const kWriteEvery = 250;
+  let written = -Infinity;
+  let pending = null;
+  const writeNow = () => {
+    if (pending !== null) clearTimeout(pending);
+    pending = null;
+    written = performance.now();
+    write();
+  };
+  const changed = () => {
+    if (pending !== null) return;
+    const wait = written + kWriteEvery - performance.now();
+    if (wait <= 0) writeNow();
+    else pending = setTimeout(writeNow, wait);
+  };
+  const flush = () => {
+    if (pending !== null) writeNow();
+  };
+  window.addEventListener("pagehide", flush);
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") flush();
+  });
+
   $("copyLink").addEventListener("click", async () => {
+    flush();
     const link = location.href;
     try {
       await navigator.clipboard.writeText(link);
@@ -81,10 +110,10 @@ export function attachSession({ module, page, messages }) {
   window.addEventListener("hashchange", () => location.reload());
 
   return {
-    pressed: write,
+    pressed: changed,
     covered(hidden) {
       module._page_set_ancestors_hidden(page, hidden ? 1 : 0);
-      write();
+      changed();
     },
     /**
      * Replays the address's session: `show` draws a press's reply,
@@ -113,7 +142,7 @@ export function attachSession({ module, page, messages }) {
         $("checkForm").hidden = false;
       }
       if (session.ancestorsHidden) cover();
-      write();
+      writeNow();
     },
   };
 }
