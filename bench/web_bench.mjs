@@ -56,14 +56,24 @@ console.log(`open, fresh browser: page ready ${ms(median(opens))} (min ${ms(Math
 const browser = await launch();
 try {
   // Presses at growing histories: between the checkpoints the history is
-  // built by pressing in a loop, whose charts uPlot draws only once.
+  // built by pressing in loops of a few thousand presses (one call for all
+  // of them outlasted the browser's protocol timeout), whose charts uPlot
+  // draws once a loop.
   const { page } = await openPage(browser);
   for (const history of quick ? [0, 20000, 100000] : [0, 1000, 20000, 50000, 100000]) {
-    const times = await page.evaluate(async (target) => {
+    for (;;) {
+      const left = await page.evaluate((target) => {
+        const button = document.getElementById("Button1");
+        const stop = Math.min(target, (window.benchPressed ?? 0) + 5000);
+        for (let pressed = window.benchPressed ?? 0; pressed < stop; ++pressed) button.click();
+        window.benchPressed = stop;
+        return target - stop;
+      }, history);
+      if (left === 0) break;
+    }
+    const times = await page.evaluate(async () => {
       const button = document.getElementById("Button1");
       const now = () => performance.now();
-      for (let pressed = window.benchPressed ?? 0; pressed < target; ++pressed) button.click();
-      window.benchPressed = target;
       await new Promise((resolve) => setTimeout(resolve, 50));
       const times = [];
       for (let n = 0; n < 300; ++n) {
@@ -74,7 +84,7 @@ try {
       }
       window.benchPressed += 300;
       return times;
-    }, history);
+    });
     console.log(`press at a history of ${history} presses: median ${ms(median(times))}, 90th percentile ` +
                 `${ms(quantile(times, 0.9))} (${times.length} presses)`);
   }
