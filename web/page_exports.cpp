@@ -93,8 +93,6 @@ EMSCRIPTEN_KEEPALIVE char* page_texts(linkage::web::DemoPage* page, const char* 
     return CReply(linkage::web::PageTexts(language));
 }
 
-EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }
-
 /// The decimal separator that a locale whose decimal point is the `length`
 /// bytes of UTF-8 at `point` gives theta, RF and the chi-square, by the
 /// rule the desktop window and linkage-batch follow.
