@@ -60,7 +60,22 @@ try {
   // of them outlasted the browser's protocol timeout), whose charts uPlot
   // draws once a loop.
   const { page } = await openPage(browser);
-  for (const history of quick ? [0, 20000, 100000] : [0, 1000, 20000, 50000, 100000]) {
+  const pressTimes = () => page.evaluate(async () => {
+    const button = document.getElementById("Button1");
+    const now = () => performance.now();
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const times = [];
+    for (let n = 0; n < 300; ++n) {
+      const start = now();
+      button.click();
+      await Promise.resolve();  // uPlot commits its redraw in a microtask
+      times.push(now() - start);
+    }
+    window.benchPressed += 300;
+    return times;
+  });
+  let history = 0;
+  for (history of quick ? [0, 20000, 100000] : [0, 1000, 20000, 50000, 100000]) {
     for (;;) {
       const left = await page.evaluate((target) => {
         const button = document.getElementById("Button1");
@@ -71,23 +86,16 @@ try {
       }, history);
       if (left === 0) break;
     }
-    const times = await page.evaluate(async () => {
-      const button = document.getElementById("Button1");
-      const now = () => performance.now();
-      await new Promise((resolve) => setTimeout(resolve, 50));
-      const times = [];
-      for (let n = 0; n < 300; ++n) {
-        const start = now();
-        button.click();
-        await Promise.resolve();  // uPlot commits its redraw in a microtask
-        times.push(now() - start);
-      }
-      window.benchPressed += 300;
-      return times;
-    });
+    const times = await pressTimes();
     console.log(`press at a history of ${history} presses: median ${ms(median(times))}, 90th percentile ` +
                 `${ms(quantile(times, 0.9))} (${times.length} presses)`);
   }
+  // The page draws the LOD chart only while it is in view: in a window
+  // tall enough for every chart, as on a projector, a press draws all three.
+  await page.setViewport({ width: 1100, height: 2600, deviceScaleFactor: 1 });
+  const tall = await pressTimes();
+  console.log(`press with every chart in view (1100 x 2600), at a history of about ${history} presses: median ` +
+              `${ms(median(tall))}, 90th percentile ${ms(quantile(tall, 0.9))} (${tall.length} presses)`);
   await page.close();
 
   // Five runs each, alternating; the page starts each run's workers ahead
