@@ -13,6 +13,28 @@ import { chartTable, connectContrast, fitLayout, keepFocusInView, nameDiagramBox
 
 const $ = (id) => document.getElementById(id);
 
+/**
+ * The decimal point of the browser's locale as Intl writes it, for the
+ * program to turn into its separator; "." when the browser names no language
+ * Intl knows (WebKit under LANG=C reports "C", which Intl refuses). The
+ * browser's language list comes first: headless and some embedded browsers
+ * leave Intl's default locale at en-US whatever the user chose.
+ */
+function localeDecimalPoint() {
+  const usable = (tag) => {
+    try {
+      return Intl.getCanonicalLocales(tag).length > 0;
+    } catch (error) {
+      return false;
+    }
+  };
+  const languages = (navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language])
+    .filter((tag) => typeof tag === "string" && usable(tag));
+  if (languages.length === 0) return ".";
+  const part = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === "decimal");
+  return part ? part.value : "";
+}
+
 // The stage keeps one CSS pixel per design pixel whenever the window fits
 // and is no more than twice as wide; wider ones (a projector) take whole
 // multiples, which stay crisp, and narrower ones get a layout that reflows
@@ -386,10 +408,10 @@ function powerRows(separator) {
   return { rows: Array.from(n, (count, i) => [String(count), share(ld[i]), share(linkage[i])]), note: "" };
 }
 
-function start(module, decimalPoint) {
+function start(module) {
   // The program's description of the page, written into the file when it was built.
   const description = JSON.parse($("page-description").textContent);
-  const separator = String.fromCharCode(withText(module, decimalPoint, (point, bytes) =>
+  const separator = String.fromCharCode(withText(module, localeDecimalPoint(), (point, bytes) =>
     module._page_decimal_separator(point, bytes)));
   const page = module._page_new(separator.charCodeAt(0));
   localisePreset($("thetabox"), separator);
@@ -494,9 +516,9 @@ try {
   } else {
     // The module, started by the classic script after the one the page
     // carries it in.
-    Promise.all([globalThis.linkageModule, globalThis.linkageDecimalPoint]).then(([module, decimalPoint]) => {
+    globalThis.linkageModule.then((module) => {
       try {
-        start(module, decimalPoint);
+        start(module);
       } catch (error) {
         failedToStart("setting up the window", error);
       }
