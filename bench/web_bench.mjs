@@ -127,28 +127,46 @@ async function longPresses(browser) {
 const browser = await launch();
 try {
   // Presses at growing histories: between the checkpoints the history is
-  // built by pressing in a loop, whose charts uPlot draws only once.
+  // built by pressing in loops of a few thousand presses (one call for all
+  // of them outlasted the browser's protocol timeout), whose charts uPlot
+  // draws once a loop.
   const { page } = await openPage(browser);
-  for (const history of quick ? [0, 20000, 100000] : [0, 1000, 20000, 50000, 100000]) {
-    const times = await page.evaluate(async (target) => {
-      const button = document.getElementById("Button1");
-      const now = () => performance.now();
-      for (let pressed = window.benchPressed ?? 0; pressed < target; ++pressed) button.click();
-      window.benchPressed = target;
-      await new Promise((resolve) => setTimeout(resolve, 50));
-      const times = [];
-      for (let n = 0; n < 300; ++n) {
-        const start = now();
-        button.click();
-        await Promise.resolve();  // uPlot commits its redraw in a microtask
-        times.push(now() - start);
-      }
-      window.benchPressed += 300;
-      return times;
-    }, history);
+  const pressTimes = () => page.evaluate(async () => {
+    const button = document.getElementById("Button1");
+    const now = () => performance.now();
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const times = [];
+    for (let n = 0; n < 300; ++n) {
+      const start = now();
+      button.click();
+      await Promise.resolve();  // uPlot commits its redraw in a microtask
+      times.push(now() - start);
+    }
+    window.benchPressed += 300;
+    return times;
+  });
+  let history = 0;
+  for (history of quick ? [0, 20000, 100000] : [0, 1000, 20000, 50000, 100000]) {
+    for (;;) {
+      const left = await page.evaluate((target) => {
+        const button = document.getElementById("Button1");
+        const stop = Math.min(target, (window.benchPressed ?? 0) + 5000);
+        for (let pressed = window.benchPressed ?? 0; pressed < stop; ++pressed) button.click();
+        window.benchPressed = stop;
+        return target - stop;
+      }, history);
+      if (left === 0) break;
+    }
+    const times = await pressTimes();
     console.log(`press at a history of ${history} presses: median ${ms(median(times))}, 90th percentile ` +
                 `${ms(quantile(times, 0.9))} (${times.length} presses)`);
   }
+  // The page draws the LOD chart only while it is in view: in a window
+  // tall enough for every chart, as on a projector, a press draws all three.
+  await page.setViewport({ width: 1100, height: 2600, deviceScaleFactor: 1 });
+  const tall = await pressTimes();
+  console.log(`press with every chart in view (1100 x 2600), at a history of about ${history} presses: median ` +
+              `${ms(median(tall))}, 90th percentile ${ms(quantile(tall, 0.9))} (${tall.length} presses)`);
   await page.close();
 
   // Long invalid thetas, each page opened for it: the first such press

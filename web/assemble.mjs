@@ -98,6 +98,7 @@ const fills = {
   // The MIT licence asks for its notice in every copy, this one included.
   UPLOT_JS: scriptText(`/*!\n${read(join(uplot, "..", "LICENSE"))}\n*/\n` + uplotWithUsableLanguage(), "uPlot"),
   IMPORT_MAP: scriptText(JSON.stringify(importMap), "the import map"),
+  PAGE_DESCRIPTION: scriptText(JSON.stringify(parts.page), "the page's description"),
   PAGE_JS: scriptText(read(join(here, "page.js")), "the page"),
 };
 

@@ -65,6 +65,26 @@ export function createLodView(texts, source) {
     if (details.open) fillTable();
   });
 
+  // The chart is drawn only while it is in view: below the window, as it
+  // is at first, its redraw was a third of a press. It is drawn as the
+  // program has it when it comes into view; the summary, a live region,
+  // follows every press.
+  let inView = true;  // until the browser says otherwise
+  let stale = false;
+  let thresholdValue = null;
+  const draw = () => {
+    stale = false;
+    const [theta, lod, support, maximum] = source.series();
+    if (threshold.length !== theta.length) threshold = new Array(theta.length).fill(thresholdValue);
+    chart.setData([theta, lod, threshold, support, maximum]);
+  };
+  if (typeof IntersectionObserver === "function") {
+    new IntersectionObserver((entries) => {
+      inView = entries[entries.length - 1].isIntersecting;
+      if (inView && stale) draw();
+    }).observe(element);
+  }
+
   const view = {
     get chart() { return chart; },
     /** Draws the curve as the program has it now. */
@@ -72,9 +92,10 @@ export function createLodView(texts, source) {
       const reply = source.reply(false);
       summary.textContent = reply.summary;
       range = reply.range;
-      const [theta, lod, support, maximum] = source.series();
-      if (threshold.length !== theta.length) threshold = new Array(theta.length).fill(reply.threshold);
-      chart.setData([theta, lod, threshold, support, maximum]);
+      if (thresholdValue !== reply.threshold) threshold = [];
+      thresholdValue = reply.threshold;
+      if (inView) draw();
+      else stale = true;
       if (details.open) fillTable();
     },
     /** The chart made again with `texts` (another language's), the curve drawn as before. */

@@ -412,7 +412,8 @@ function powerRows(separator) {
 }
 
 function start(module) {
-  const description = takeJson(module, module._page_description());
+  // The program's description of the page, written into the file when it was built.
+  const description = JSON.parse($("page-description").textContent);
   const separator = String.fromCharCode(withText(module, localeDecimalPoint(), (point, bytes) =>
     module._page_decimal_separator(point, bytes)));
   const page = module._page_new(separator.charCodeAt(0));

@@ -112,8 +112,6 @@ EMSCRIPTEN_KEEPALIVE char* page_power_status(linkage::web::DemoPage* page, int s
                                                 static_cast<std::int64_t>(pedigrees)));
 }
 
-EMSCRIPTEN_KEEPALIVE char* page_description() { return CReply(linkage::web::PageDescription()); }
-
 /// The decimal separator that a locale whose decimal point is the `length`
 /// bytes of UTF-8 at `point` gives theta, RF and the chi-square, by the
 /// rule the desktop window and linkage-batch follow.

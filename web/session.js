@@ -35,12 +35,12 @@ export function attachSession({ module, page, messages }) {
   // browser tens of milliseconds to take in, so it is written after the
   // frame that shows the press; the last one asked for is the one written.
   const kWrittenAtOnce = 4096;
-  let pending = null;
+  let deferred = null;
   const replace = (fragment) => history.replaceState(history.state, "", address().base + "#" + fragment);
-  const writePending = () => {
-    if (pending === null) return;
-    const fragment = pending;
-    pending = null;
+  const writeDeferred = () => {
+    if (deferred === null) return;
+    const fragment = deferred;
+    deferred = null;
     replace(fragment);
   };
   const write = () => {
@@ -50,20 +50,49 @@ export function attachSession({ module, page, messages }) {
       return;
     }
     if (fragment.length <= kWrittenAtOnce) {
-      pending = null;
+      deferred = null;
       replace(fragment);
       return;
     }
-    const asked = pending !== null;
-    pending = fragment;
+    const asked = deferred !== null;
+    deferred = fragment;
     if (asked) return;
-    requestAnimationFrame(() => setTimeout(writePending, 0));
+    requestAnimationFrame(() => setTimeout(writeDeferred, 0));
     // A page in the background draws no frames.
-    setTimeout(writePending, 100);
+    setTimeout(writeDeferred, 100);
   };
 
+  // Rewriting the address costs the browser several times what the rest of
+  // a press does, so a burst of presses writes it once at its start and
+  // once after it, at most every kWriteEvery ms; a lone press still writes
+  // at once. Whatever reads the address (Copy link, a page being left or
+  // hidden) first writes what is pending, so a link always holds every press.
+  const kWriteEvery = 250;
+  let written = -Infinity;
+  let pending = null;
+  const writeNow = () => {
+    if (pending !== null) clearTimeout(pending);
+    pending = null;
+    written = performance.now();
+    write();
+  };
+  const changed = () => {
+    if (pending !== null) return;
+    const wait = written + kWriteEvery - performance.now();
+    if (wait <= 0) writeNow();
+    else pending = setTimeout(writeNow, wait);
+  };
+  const flush = () => {
+    if (pending !== null) writeNow();
+    writeDeferred();  // the latest press's, even within its frame
+  };
+  window.addEventListener("pagehide", flush);
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") flush();
+  });
+
   $("copyLink").addEventListener("click", async () => {
-    writePending();  // the latest press's, even within its frame
+    flush();
     const link = location.href;
     try {
       await navigator.clipboard.writeText(link);
@@ -104,10 +133,10 @@ export function attachSession({ module, page, messages }) {
   window.addEventListener("hashchange", () => location.reload());
 
   return {
-    pressed: write,
+    pressed: changed,
     covered(hidden) {
       module._page_set_ancestors_hidden(page, hidden ? 1 : 0);
-      write();
+      changed();
     },
     /**
      * Replays the address's session: `show` draws a press's reply,
@@ -136,7 +165,7 @@ export function attachSession({ module, page, messages }) {
         $("checkForm").hidden = false;
       }
       if (session.ancestorsHidden) cover();
-      write();
+      writeNow();
     },
   };
 }

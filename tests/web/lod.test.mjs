@@ -39,8 +39,15 @@ function crossing(r, nr, level, from, to) {
   return null;  // no crossing: the interval runs to the range's end
 }
 
-/** What the page shows of the curve: counts, table cells, chart data and the summary. */
-function lodShown(page) {
+/**
+ * What the page shows of the curve: counts, table cells, chart data and the
+ * summary, the chart scrolled into view first (the presses leave it below the
+ * window, where it is drawn only as it comes into view).
+ */
+async function lodShown(page) {
+  await page.$eval("#lodChart", (chart) => chart.scrollIntoView());
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() =>
+    setTimeout(resolve, 0)))));
   return page.evaluate(() => {
     const view = window.LinkageCharts.lod();
     const cell = (row) => [...row.cells].map((c) => c.textContent);

@@ -26,6 +26,29 @@ after(async () => {
 /** The address's fragment with its '#', or "" without one. */
 const fragmentOf = (url) => (url.includes("#") ? url.slice(url.indexOf("#")) : "");
 
+/**
+ * The address's fragment once it is `expected`, or as it is after five
+ * seconds: the page writes its address a moment after a burst of presses.
+ */
+async function settledFragment(page, expected) {
+  const fragment = () => (location.href.includes("#") ? location.href.slice(location.href.indexOf("#")) : "");
+  await page.waitForFunction(`(${fragment})() === ${JSON.stringify(expected)}`, { timeout: 5000 }).catch(() => {});
+  return page.evaluate(fragment);
+}
+
+/** What "Copy link" puts on the clipboard, through a stand-in clipboard. */
+async function copiedLink(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(navigator, "clipboard", {
+      configurable: true,
+      value: { writeText: async (text) => { window.copiedLink = text; } },
+    });
+    window.copiedLink = null;
+  });
+  await page.click("#copyLink");
+  return page.evaluate(() => window.copiedLink);
+}
+
 /** Everything a reopened page must show as the first one did. */
 async function windowState(page) {
   return {
@@ -80,8 +103,12 @@ test("a session of mixed presses reopens from its link with the same window, CSV
       if (await errorShown(page)) await page.click("#ErrorOK");
     }
   }
-  const link = page.url();
+  // Copy link, straight after the presses, holds all of them, and the
+  // address settles on the same link.
+  const link = await copiedLink(page);
   assert.match(fragmentOf(link), /^#v1&/);
+  assert.equal(await page.$eval("#sessionMessage", (e) => e.textContent), "Link copied to the clipboard.");
+  assert.equal(await settledFragment(page, fragmentOf(link)), fragmentOf(link));
   const first = await windowState(page);
   const csv = await downloadCsv(page, "first");
 
@@ -93,15 +120,6 @@ test("a session of mixed presses reopens from its link with the same window, CSV
   assert.deepEqual(csv.slice(1).map((row) => row.slice(-2)),
                    simulated.map(([theta, tick]) => [theta, tick ? "1" : "0"]));
 
-  // Copy link puts the address on the clipboard.
-  await page.evaluate(() => {
-    Object.defineProperty(navigator, "clipboard", {
-      value: { writeText: async (text) => { window.copiedLink = text; } },
-    });
-  });
-  await page.click("#copyLink");
-  assert.equal(await page.evaluate(() => window.copiedLink), link);
-  assert.equal(await page.$eval("#sessionMessage", (e) => e.textContent), "Link copied to the clipboard.");
   await page.close();
 
   const reopened = await openPage(browser, { fragment: fragmentOf(link) });
@@ -122,14 +140,14 @@ test("long runs of one press: a short link, replayed within a second, as linkage
   console.log(`# replaying 99,999 presses took ${replayMs.toFixed(0)} ms`);
   assert.ok(replayMs < 1000, `${replayMs} ms`);
   await press(page, "0.2", false);
-  assert.equal(fragmentOf(page.url()), "#v1&d=.&t=0.2&p=0n100000");
+  assert.equal(await settledFragment(page, "#v1&d=.&t=0.2&p=0n100000"), "#v1&d=.&t=0.2&p=0n100000");
   assert.equal((await resultTexts(page)).join("\t"), lastBatchLine("0\t0.2\n".repeat(100000)));
 
   // 10,000 presses at one theta, the cover shown, in far fewer than 100 characters.
   const ten = await openPage(browser, { fragment: "#v1&t=0.05&p=0c9999" });
   await ten.page.click("#Button2");
   await press(ten.page, "0.05", true);
-  const fragment = fragmentOf(ten.page.url());
+  const fragment = fragmentOf(await copiedLink(ten.page));
   assert.ok(fragment.length <= 100, fragment);
   assert.match(fragment, /p=0c10000$/);
   assert.deepEqual([...problems, ...ten.problems], []);
@@ -166,7 +184,7 @@ test("hostile links open a fresh session within a second, saying why", async () 
     assert.deepEqual(await windowState(page), freshState, fragment.slice(0, 40));
     // The fresh session works and is linked as usual.
     await press(page, "0.2", false);
-    assert.equal(fragmentOf(page.url()), "#v1&d=.&t=0.2&p=0n");
+    assert.equal(await settledFragment(page, "#v1&d=.&t=0.2&p=0n"), "#v1&d=.&t=0.2&p=0n");
     assert.deepEqual(problems, []);
     await page.close();
   }
@@ -256,7 +274,26 @@ test("the exercise presses the hidden theta and checks an estimate against the p
   // The exercise's CSV keeps theta out, the ticks in; its link keeps theta hidden.
   const csv = await downloadCsv(page, "exercise");
   assert.deepEqual(csv.slice(1).map((row) => row.slice(-2)), ticks.map((tick) => ["", tick ? "1" : "0"]));
-  assert.ok(!fragmentOf(page.url()).includes("0.3"), page.url());
+  const exerciseLink = await copiedLink(page);
+  assert.match(fragmentOf(exerciseLink), /^#v1&/);
+  assert.ok(!fragmentOf(exerciseLink).includes("0.3"), exerciseLink);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a burst of presses, the page left at once: the address left behind holds every press", async () => {
+  const { page, problems } = await openPage(browser);
+  // Five presses and the page left in one task: the address was due to be
+  // written only a moment after them.
+  const shown = await page.evaluate(() => {
+    for (let n = 0; n < 5; ++n) document.getElementById("Button1").click();
+    return ["rbox", "nrbox"].map((id) => document.getElementById(id).value);
+  });
+  await Promise.all([page.waitForNavigation(), page.evaluate(() => { location.href = "about:blank"; })]);
+  await page.goBack();
+  await page.waitForSelector("body[data-ready]");
+  assert.equal(fragmentOf(page.url()), "#v1&d=.&t=0.2&p=0n5");
+  assert.deepEqual((await resultTexts(page)).slice(0, 2), shown);
   assert.deepEqual(problems, []);
   await page.close();
 });
