@@ -212,7 +212,10 @@ test("a long address is the latest press's once the press is shown or its link c
   assert.equal(await pressAll([[long, false], ["0.2", false], ["0.2", true]], true), expected);
   await waitFor(async () => (await page.$eval("#sessionMessage", (e) => e.textContent)) !== "", "the copy's message");
   assert.equal(await pressAll([["y".repeat(100000), false]], false), expected);
-  assert.match(await page.$eval("#sessionMessage", (e) => e.textContent), /no longer fits in a link of 100000 characters/);
+  // A press soon after the last write is linked a moment later; that is when the refusal shows.
+  const refusal = /no longer fits in a link of 100000 characters/;
+  await waitFor(async () => refusal.test(await page.$eval("#sessionMessage", (e) => e.textContent)), "the link's refusal");
+  assert.equal(await page.evaluate(() => location.hash), expected);
   assert.deepEqual(problems, []);
   await page.close();
 });
