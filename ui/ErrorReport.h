@@ -38,10 +38,8 @@ public:
         try {
             std::forward<Handler>(handler)();
         } catch (const DemoError& error) {
-            Report(
-                QString::fromStdString(language_ == window::Language()
-                                           ? error.message()
-                                           : window::TranslatedFailure(language_, error.pattern(), error.argument())));
+            Report(QString::fromStdString(
+                window::ShownFailure(language_, error.message(), error.pattern(), error.argument())));
         } catch (const std::exception& error) {
             Report(QString::fromLocal8Bit(error.what()));
         } catch (...) {

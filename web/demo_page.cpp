@@ -163,8 +163,7 @@ std::string DemoPage::Reply(const std::vector<std::string>& texts, const std::op
     out += JsonStrings(texts);
     out += ",\"error\":";
     if (error) {
-        const std::string message =
-            language_ == window::Language() ? *error : window::TranslatedFailure(language_, errorPattern_, errorArgument_);
+        const std::string message = window::ShownFailure(language_, *error, errorPattern_, errorArgument_);
         out += JsonString(ShownPart(ReportedMessage(message), kShownErrorBytes));
     } else {
         out += "null";
@@ -434,9 +433,7 @@ std::optional<std::string> PowerFormProblem(std::string_view thetaText, char dec
     try {
         theta = ParseTheta(thetaText, decimalSeparator);
     } catch (const DemoError& error) {
-        return ReportedMessage(language == window::Language()
-                                   ? error.message()
-                                   : window::TranslatedFailure(language, error.pattern(), error.argument()));
+        return ReportedMessage(window::ShownFailure(language, error.message(), error.pattern(), error.argument()));
     }
     if (!IsProbability(theta)) {
         return window::FillPlaceholders(language.Translate(window::kPowerThetaNotProbability), {thetaText});

@@ -203,4 +203,9 @@ std::string TranslatedFailure(const Language& language, std::string_view pattern
     return FillPlaceholders(language.Translate(pattern), {argument});
 }
 
+std::string ShownFailure(const Language& language, std::string_view englishMessage, std::string_view pattern,
+                         std::string_view argument) {
+    return language == Language() ? std::string(englishMessage) : TranslatedFailure(language, pattern, argument);
+}
+
 }  // namespace linkage::window

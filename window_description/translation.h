@@ -86,4 +86,11 @@ namespace linkage::window {
 /// English gives the English message unchanged. Cannot fail.
 std::string TranslatedFailure(const Language& language, std::string_view pattern, std::string_view argument);
 
+/// The message a failure is shown with in `language`: English shows
+/// `englishMessage` itself (it may hold a "%1" typed by the user, which a
+/// pattern's fill would replace), any other language TranslatedFailure of
+/// `pattern` and `argument`. Cannot fail.
+std::string ShownFailure(const Language& language, std::string_view englishMessage, std::string_view pattern,
+                         std::string_view argument);
+
 }  // namespace linkage::window

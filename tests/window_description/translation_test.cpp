@@ -126,4 +126,13 @@ TEST(Translation, FailuresKeepTheirTextInEveryLanguage) {
     }
 }
 
+// English shows the core's own message, word for word, whatever its pattern
+// would give; the other languages show the pattern translated and filled.
+TEST(Translation, ShownFailureKeepsTheEnglishMessage) {
+    const std::string english = "'%1' is not a valid floating point value";
+    const std::string pattern = "'%1' is not a valid floating point value";
+    EXPECT_EQ(w::ShownFailure(w::Language(), english, pattern, "0,2x"), english);
+    EXPECT_EQ(w::ShownFailure(w::LanguageFor("de"), english, pattern, "0,2x"), "'0,2x' ist kein gültiger Gleitkommawert");
+}
+
 }  // namespace
