@@ -524,6 +524,25 @@ const kNoWebAssembly = "This browser cannot run the linkage demonstration: the s
   "and WebAssembly is switched off or missing in this browser (a school or company may have switched it off). " +
   "Try another browser, or ask whoever looks after this computer to allow WebAssembly.";
 
+const kNoWasmExceptions = "This browser cannot run the linkage demonstration: the simulation runs as WebAssembly " +
+  "with WebAssembly's exception handling, which this browser lacks (browsers have it since Chrome 95, Firefox 100 " +
+  "and Safari 15.2). Try another browser, or a newer version of this one.";
+
+// (tag) (func (try (do (throw 0)) (catch 0))): the exception instructions
+// the modules are built with. A browser without them cannot compile the
+// modules at all, and its compile error would say nothing to a reader.
+const wasmExceptionsProbe = new Uint8Array([
+  0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 13, 3, 1, 0, 0, 10, 11, 1, 9, 0, 6, 64, 8, 0, 7, 0,
+  11, 11]);
+
+function hasWasmExceptions() {
+  try {
+    return WebAssembly.validate(wasmExceptionsProbe);
+  } catch (error) {
+    return false;
+  }
+}
+
 function failedToStart(what, error) {
   const reason = error && error.message ? error.message : String(error);
   showStartProblem(`The linkage demonstration could not start: ${what} failed (${reason}). ` +
@@ -536,6 +555,9 @@ try {
   window.addEventListener("resize", fitStage);
   if (typeof WebAssembly !== "object" || WebAssembly === null) {
     showStartProblem(kNoWebAssembly);
+    document.body.dataset.startFailed = "1";
+  } else if (!hasWasmExceptions()) {
+    showStartProblem(kNoWasmExceptions);
     document.body.dataset.startFailed = "1";
   } else {
     // The module, started by the classic script after the one the page
