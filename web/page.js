@@ -123,9 +123,13 @@ function diagramView(description) {
   const glyphs = description.glyphs.map((id) => $(id));
   const rings = description.rings.map((id) => $(id));
   const { upper, lower } = description.alleleColour;
+  // A text is written only when it changed: every write dirties the
+  // element's style, which the charts' drawing then makes the browser
+  // recompute within the press.
   const results = description.results.map((id) => {
     const element = $(id);
-    return element.tagName === "INPUT" ? (text) => { element.value = text; } : (text) => { element.textContent = text; };
+    return element.tagName === "INPUT" ? (text) => { if (element.value !== text) element.value = text; }
+                                       : (text) => { if (element.textContent !== text) element.textContent = text; };
   });
 
   // What the diagram shows: one character per glyph ("1" upper-case) and per
@@ -177,6 +181,7 @@ function accessibleDiagram(module, page, description) {
     return item;
   });
   const generation = (k) => description.individuals[k].g;
+  const summary = $("pedigreeSummary");
   let exposed = "";
   let active = 0;
 
@@ -197,7 +202,7 @@ function accessibleDiagram(module, page, description) {
       if (items[k].hidden !== (text.exposed[k] !== "1")) items[k].hidden = text.exposed[k] !== "1";
     });
     exposed = text.exposed;
-    $("pedigreeSummary").textContent = text.summary;
+    if (summary.textContent !== text.summary) summary.textContent = text.summary;
     if (exposed[active] !== "1") activate(exposed.indexOf("1"));
   };
 
@@ -236,12 +241,19 @@ function chartSeries(module, page) {
   const rfPoints = heap[at];
   const chiPoints = heap[at + 1];
   const take = (from, count) => heap.slice(from, from + count);
+  // NaN, undefined, is a gap to the chart: null. Most series have none and
+  // stay the plain copy, which costs a fraction of an array of numbers.
+  const gaps = (values) => {
+    if (!values.some(Number.isNaN)) return values;
+    const shown = new Array(values.length);
+    for (let n = 0; n < values.length; ++n) shown[n] = Number.isNaN(values[n]) ? null : values[n];
+    return shown;
+  };
   const rf = [0, 1, 2, 3, 4].map((k) => take(at + 2 + k * rfPoints, rfPoints));
-  // An exercise keeps its theta off the chart: NaN there, a gap to the chart.
-  if (rf[2].some(Number.isNaN)) rf[2] = Array.from(rf[2], (v) => (Number.isNaN(v) ? null : v));
+  // An exercise keeps its theta off the chart.
+  rf[2] = gaps(rf[2]);
   const chiAt = at + 2 + 5 * rfPoints;
-  const chi = Array.from(heap.subarray(chiAt + chiPoints, chiAt + 2 * chiPoints), (v) => (Number.isNaN(v) ? null : v));
-  return { rf, chi: [take(chiAt, chiPoints), chi] };
+  return { rf, chi: [take(chiAt, chiPoints), gaps(take(chiAt + chiPoints, chiPoints))] };
 }
 
 /** The LOD curve as the program has it: its texts, and its chart's arrays copied out of the module's memory. */
