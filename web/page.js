@@ -123,9 +123,13 @@ function diagramView(description) {
   const glyphs = description.glyphs.map((id) => $(id));
   const rings = description.rings.map((id) => $(id));
   const { upper, lower } = description.alleleColour;
+  // A text is written only when it changed: every write dirties the
+  // element's style, which the charts' drawing then makes the browser
+  // recompute within the press.
   const results = description.results.map((id) => {
     const element = $(id);
-    return element.tagName === "INPUT" ? (text) => { element.value = text; } : (text) => { element.textContent = text; };
+    return element.tagName === "INPUT" ? (text) => { if (element.value !== text) element.value = text; }
+                                       : (text) => { if (element.textContent !== text) element.textContent = text; };
   });
 
   // What the diagram shows: one character per glyph ("1" upper-case) and per
@@ -177,6 +181,7 @@ function accessibleDiagram(module, page, description) {
     return item;
   });
   const generation = (k) => description.individuals[k].g;
+  const summary = $("pedigreeSummary");
   let exposed = "";
   let active = 0;
 
@@ -197,7 +202,7 @@ function accessibleDiagram(module, page, description) {
       if (items[k].hidden !== (text.exposed[k] !== "1")) items[k].hidden = text.exposed[k] !== "1";
     });
     exposed = text.exposed;
-    $("pedigreeSummary").textContent = text.summary;
+    if (summary.textContent !== text.summary) summary.textContent = text.summary;
     if (exposed[active] !== "1") activate(exposed.indexOf("1"));
   };
 
@@ -236,12 +241,19 @@ function chartSeries(module, page) {
   const rfPoints = heap[at];
   const chiPoints = heap[at + 1];
   const take = (from, count) => heap.slice(from, from + count);
+  // NaN, undefined, is a gap to the chart: null. Most series have none and
+  // stay the plain copy, which costs a fraction of an array of numbers.
+  const gaps = (values) => {
+    if (!values.some(Number.isNaN)) return values;
+    const shown = new Array(values.length);
+    for (let n = 0; n < values.length; ++n) shown[n] = Number.isNaN(values[n]) ? null : values[n];
+    return shown;
+  };
   const rf = [0, 1, 2, 3, 4].map((k) => take(at + 2 + k * rfPoints, rfPoints));
-  // An exercise keeps its theta off the chart: NaN there, a gap to the chart.
-  if (rf[2].some(Number.isNaN)) rf[2] = Array.from(rf[2], (v) => (Number.isNaN(v) ? null : v));
+  // An exercise keeps its theta off the chart.
+  rf[2] = gaps(rf[2]);
   const chiAt = at + 2 + 5 * rfPoints;
-  const chi = Array.from(heap.subarray(chiAt + chiPoints, chiAt + 2 * chiPoints), (v) => (Number.isNaN(v) ? null : v));
-  return { rf, chi: [take(chiAt, chiPoints), chi] };
+  return { rf, chi: [take(chiAt, chiPoints), gaps(take(chiAt + chiPoints, chiPoints))] };
 }
 
 /** The LOD curve as the program has it: its texts, and its chart's arrays copied out of the module's memory. */
@@ -524,6 +536,25 @@ const kNoWebAssembly = "This browser cannot run the linkage demonstration: the s
   "and WebAssembly is switched off or missing in this browser (a school or company may have switched it off). " +
   "Try another browser, or ask whoever looks after this computer to allow WebAssembly.";
 
+const kNoWasmExceptions = "This browser cannot run the linkage demonstration: the simulation runs as WebAssembly " +
+  "with WebAssembly's exception handling, which this browser lacks (browsers have it since Chrome 95, Firefox 100 " +
+  "and Safari 15.2). Try another browser, or a newer version of this one.";
+
+// (tag) (func (try (do (throw 0)) (catch 0))): the exception instructions
+// the modules are built with. A browser without them cannot compile the
+// modules at all, and its compile error would say nothing to a reader.
+const wasmExceptionsProbe = new Uint8Array([
+  0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 13, 3, 1, 0, 0, 10, 11, 1, 9, 0, 6, 64, 8, 0, 7, 0,
+  11, 11]);
+
+function hasWasmExceptions() {
+  try {
+    return WebAssembly.validate(wasmExceptionsProbe);
+  } catch (error) {
+    return false;
+  }
+}
+
 function failedToStart(what, error) {
   const reason = error && error.message ? error.message : String(error);
   showStartProblem(`The linkage demonstration could not start: ${what} failed (${reason}). ` +
@@ -536,6 +567,9 @@ try {
   window.addEventListener("resize", fitStage);
   if (typeof WebAssembly !== "object" || WebAssembly === null) {
     showStartProblem(kNoWebAssembly);
+    document.body.dataset.startFailed = "1";
+  } else if (!hasWasmExceptions()) {
+    showStartProblem(kNoWasmExceptions);
     document.body.dataset.startFailed = "1";
   } else {
     // The module, started by the classic script after the one the page

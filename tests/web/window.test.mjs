@@ -262,13 +262,17 @@ test("a German browser reads and writes the comma", async () => {
   }
 });
 
-test("a browser without WebAssembly says so in the page, throws nothing, and leaves Simulate off", async () => {
+test("a browser without WebAssembly or its exception handling says so in the page, throws nothing, and leaves Simulate off", async () => {
   // (Chromium's --js-flags=--noexpose_wasm leaves WebAssembly in place here.)
+  const noWasm = /^This browser cannot run the linkage demonstration: .*WebAssembly is switched off/;
+  const noExceptions = /^This browser cannot run the linkage demonstration: .*exception handling, which this browser lacks/;
   const ways = [
-    ["removed before the page's scripts run", [], () => { delete window.WebAssembly; }],
-    ["replaced by nothing", [], () => { window.WebAssembly = undefined; }],
+    ["removed before the page's scripts run", [], () => { delete window.WebAssembly; }, noWasm],
+    ["replaced by nothing", [], () => { window.WebAssembly = undefined; }, noWasm],
+    // As in Safari before 15.2: WebAssembly without its exception instructions.
+    ["without exception handling", ["--js-flags=--no-wasm-legacy-eh"], null, noExceptions],
   ];
-  for (const [way, flags, removal] of ways) {
+  for (const [way, flags, removal, message] of ways) {
     const without = await launch(flags);
     try {
       const page = await without.newPage();
@@ -279,7 +283,7 @@ test("a browser without WebAssembly says so in the page, throws nothing, and lea
       await page.goto(pathToFileURL(pagePath).href);
       await page.waitForSelector("#startProblem:not([hidden])", { visible: true, timeout: 10000 });
       const seen = await page.evaluate(() => [startProblem.textContent, Button1.disabled, powerRun.disabled]);
-      assert.match(seen[0], /^This browser cannot run the linkage demonstration: .*WebAssembly is switched off/, way);
+      assert.match(seen[0], message, way);
       assert.deepEqual(seen.slice(1), [true, true], way);
       assert.deepEqual(problems, [], way);
     } finally {
