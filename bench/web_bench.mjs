@@ -11,10 +11,11 @@
 //   power   1,000,000 pedigrees in the page's pool of workers (one per
 //           reported core), in one worker, and in native linkage-batch power
 //
-//   node bench/web_bench.mjs [--quick] [--long]   (after scripts/build-web.sh
-//                                         and the native build, with tests/web's
-//                                         npm packages installed; --long runs
-//                                         the long stage alone)
+//   node bench/web_bench.mjs [--quick] [--open | --long]   (after
+//                                         scripts/build-web.sh and the native
+//                                         build, with tests/web's npm packages
+//                                         installed; --open and --long run that
+//                                         stage alone)
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { cpus, tmpdir, loadavg } from "node:os";
@@ -67,6 +68,7 @@ for (let n = 0; n < (quick ? 5 : 11); ++n) {
 rmSync(scratch, { recursive: true, force: true });
 console.log(`open, fresh browser: page ready ${ms(median(opens))} (min ${ms(Math.min(...opens))}), bare page ` +
             `${ms(median(bares))}: ${ms(median(opens) - median(bares))} beyond a bare page (medians of ${opens.length})`);
+if (process.argv.includes("--open")) process.exit(0);
 
 /**
  * Invalid thetas: as many characters as the theta box holds, and 10 MB set

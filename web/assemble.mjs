@@ -14,6 +14,7 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
+import { bundleModules } from "./bundle_modules.mjs";
 import { escapeHtml, windowMarkup } from "./window_markup.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -46,17 +47,16 @@ const partsJson = pageParts.endsWith(".js")
 const parts = JSON.parse(partsJson);
 writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(parts.description, null, 1) + "\n");
 
-// The page's script is an ES module that imports the others by name; the
-// import map gives each name its module as a data: URL, since a page opened
-// from a disk may load nothing else.
+// The page's script is an ES module that imports the others by name; they
+// are joined into its one script here (bundle_modules.mjs), since a page
+// opened from a disk may load nothing else and fetching them would delay its
+// start.
 const modules = {
   "charts": "charts.js", "language": "language.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js", "lod": "lod.js",
   "pedigree-picture": "pedigree_picture.js", "presentation": "presentation.js",
 };
-const importMap = { imports: {} };
-for (const [name, file] of Object.entries(modules)) {
-  importMap.imports[name] = "data:text/javascript;base64," + readFileSync(join(here, file)).toString("base64");
-}
+const pageScript = bundleModules(
+  Object.fromEntries(Object.entries(modules).map(([name, file]) => [name, read(join(here, file))])), read(join(here, "page.js")));
 
 /**
  * The chart library as a classic script that defines uPlot, reading the
@@ -97,9 +97,8 @@ const fills = {
   WORKER_JS: scriptText(read(join(here, "power_worker.js")), "the worker"),
   // The MIT licence asks for its notice in every copy, this one included.
   UPLOT_JS: scriptText(`/*!\n${read(join(uplot, "..", "LICENSE"))}\n*/\n` + uplotWithUsableLanguage(), "uPlot"),
-  IMPORT_MAP: scriptText(JSON.stringify(importMap), "the import map"),
   PAGE_DESCRIPTION: scriptText(JSON.stringify(parts.page), "the page's description"),
-  PAGE_JS: scriptText(read(join(here, "page.js")), "the page"),
+  PAGE_JS: scriptText(pageScript, "the page"),
 };
 
 // One pass over the template: filled-in text is never searched for markers.

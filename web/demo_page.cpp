@@ -19,6 +19,7 @@
 #include "marked_text.h"
 #include "meiosis.h"
 #include "number_text.h"
+#include "page_texts.h"
 #include "pedigree_layout.h"
 #include "pedigree_text.h"
 #include "presentation_texts.h"
@@ -408,6 +409,9 @@ std::string PageDescription() {
     }
     out += "}";
     out += ",\"presentation\":" + PresentationTexts(window::Language());
+    // What the module would reply for English, so that a page opening in
+    // English starts without asking for it.
+    out += ",\"english\":" + PageTexts(window::Language());
     return out + "}";
 }
 

@@ -192,8 +192,9 @@ private:
 /// order of PressReply's texts, the cover button's two captions, the allele
 /// colours, the chi-square's 5% point, and each individual's generation,
 /// position and block corner in heap order ("individuals": [{"g","i","left",
-/// "top"}]) with the block's size ("blockSize"), and the session link's clipboard
-/// messages ("sessionMessages": {"copied", "notCopied"}).
+/// "top"}]) with the block's size ("blockSize"), the session link's clipboard
+/// messages ("sessionMessages": {"copied", "notCopied"}), and the page's
+/// texts in English as PageTexts gives them ("english").
 std::string PageDescription();
 
 /// A text of the classroom's additions, by the name its element carries in

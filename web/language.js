@@ -4,7 +4,7 @@
 // Switching touches texts only: the pedigree, the results, the history and
 // the power form keep their state. English is the page as built and is
 // never fitted, so its window stays exactly as designed.
-import { takeJson, withText } from "wasm-text";
+import { takeJson, takeText, withText } from "wasm-text";
 
 const $ = (id) => document.getElementById(id);
 const kEllipsis = "…";
@@ -97,9 +97,10 @@ export function fillElementTexts(texts) {
 /**
  * Shows the page in the browser's language (or `?lang=CODE`), and makes the
  * chooser switch it. `coverCaption` is the object the cover's button takes
- * its captions from; it is updated in place.
+ * its captions from; it is updated in place. `english` is what the module
+ * gives for English, which the page's description holds.
  */
-export function attachLanguage({ module, page, coverCaption }) {
+export function attachLanguage({ module, page, coverCaption, english }) {
   const chooser = $("language");
   const memo = $("Form2_Memo1");
   let instructions = memo ? memo.value : "";
@@ -159,7 +160,12 @@ export function attachLanguage({ module, page, coverCaption }) {
     document.dispatchEvent(new Event("linkage-language"));
   };
 
-  const first = load(languagePreferences());
+  // Opening in English, the page asks the module only which language the
+  // browser's list chooses: its texts for English are in the description.
+  const preferences = languagePreferences();
+  const chosen = () => takeText(module, withText(module, preferences.join(","), (text, bytes) =>
+    module._page_language(page, text, bytes)));
+  const first = english && chosen() === "en" ? english : load(preferences);
   if (chooser) {
     for (const { code, tag, name } of first.languages) {
       const option = document.createElement("option");

@@ -488,7 +488,8 @@ function start(module) {
   connectCover(description.coverCaption, session.covered);
   // After the cover's own handler, so that it reads the cover as switched.
   spoken = accessibleDiagram(module, page, description);
-  window.LinkageLanguage = attachLanguage({ module, page, coverCaption: description.coverCaption });
+  window.LinkageLanguage = attachLanguage({ module, page, coverCaption: description.coverCaption,
+                                            english: description.english });
   // The presentations' texts and the tables' heads follow the language too.
   const relabelPresentation = (shown) => {
     Object.assign(sessionMessages, { copied: elementTexts.linkCopied, notCopied: elementTexts.linkNotCopied });

@@ -76,11 +76,13 @@ EMSCRIPTEN_KEEPALIVE char* page_history_table(linkage::web::DemoPage* page, int 
     return CReply(page->HistoryTable(static_cast<std::size_t>(most > 0 ? most : 0)));
 }
 
-/// The page's texts (PageTexts) in the first language of `preferences`,
-/// `length` bytes of UTF-8 naming languages separated by commas, that the
-/// program has; English when none. Later failure messages of `page` speak
-/// it too; nothing else of the page changes.
-EMSCRIPTEN_KEEPALIVE char* page_texts(linkage::web::DemoPage* page, const char* preferences, int length) {
+}  // extern "C"
+
+namespace {
+
+/// The language `length` bytes of UTF-8 at `preferences`, languages
+/// separated by commas, choose (window::ChooseLanguage).
+linkage::window::Language PreferredLanguage(const char* preferences, int length) {
     std::vector<std::string> list;
     std::string_view rest(preferences, static_cast<std::size_t>(length));
     while (!rest.empty()) {
@@ -88,9 +90,30 @@ EMSCRIPTEN_KEEPALIVE char* page_texts(linkage::web::DemoPage* page, const char* 
         list.emplace_back(rest.substr(0, comma));
         rest.remove_prefix(std::min(comma + 1, rest.size()));
     }
-    const linkage::window::Language language = linkage::window::ChooseLanguage(list);
+    return linkage::window::ChooseLanguage(list);
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The page's texts (PageTexts) in the first language of `preferences`,
+/// `length` bytes of UTF-8 naming languages separated by commas, that the
+/// program has; English when none. Later failure messages of `page` speak
+/// it too; nothing else of the page changes.
+EMSCRIPTEN_KEEPALIVE char* page_texts(linkage::web::DemoPage* page, const char* preferences, int length) {
+    const linkage::window::Language language = PreferredLanguage(preferences, length);
     page->SetLanguage(language);
     return CReply(linkage::web::PageTexts(language));
+}
+
+/// What page_texts does with the same arguments but only the chosen
+/// language's code as its reply ("en"), for a page opening in English, whose
+/// texts its description holds already (PageDescription's "english").
+EMSCRIPTEN_KEEPALIVE char* page_language(linkage::web::DemoPage* page, const char* preferences, int length) {
+    const linkage::window::Language language = PreferredLanguage(preferences, length);
+    page->SetLanguage(language);
+    return CReply(std::string(language.code()));
 }
 
 /// The power form's fields judged before a run (PowerFormReply), the

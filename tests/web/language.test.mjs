@@ -98,6 +98,9 @@ let browser;
 before(async () => { browser = await launch(["--accept-lang=en-US", "--lang=en-US"]); });
 after(async () => { await browser.close(); });
 
+// The texts a page opens with are those the chooser brings back: in English
+// they come from the page's description, written when the page was built,
+// and the chooser asks the module.
 test("?lang= chooses over the browser's languages, and an unknown one leaves English", async () => {
   const cases = [["?lang=fr", "Simuler", "fr"], ["?lang=zh_CN", "模拟", "zh-CN"], ["?lang=xx", "Simulate", "en"], ["", "Simulate", "en"]];
   for (const [query, simulate, lang] of cases) {
@@ -105,6 +108,10 @@ test("?lang= chooses over the browser's languages, and an unknown one leaves Eng
     const shown = await shownTexts(page);
     assert.equal(shown.simulate, simulate, query);
     assert.equal(shown.lang, lang, query);
+    const opened = await page.evaluate(() => window.LinkageLanguageTexts);
+    await page.select("#language", "de");
+    await page.select("#language", shown.chooser);
+    assert.deepEqual(await page.evaluate(() => window.LinkageLanguageTexts), opened, query);
     await page.close();
   }
 });
