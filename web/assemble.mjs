@@ -14,7 +14,7 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
-import { bundleModules } from "./bundle_modules.mjs";
+import { buildSync } from "esbuild";
 import { escapeHtml, windowMarkup } from "./window_markup.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -47,16 +47,25 @@ const partsJson = pageParts.endsWith(".js")
 const parts = JSON.parse(partsJson);
 writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(parts.description, null, 1) + "\n");
 
-// The page's script is an ES module that imports the others by name; they
-// are joined into its one script here (bundle_modules.mjs), since a page
-// opened from a disk may load nothing else and fetching them would delay its
-// start.
+// The page's script is an ES module that imports the others by name; esbuild
+// joins them into its one script here, since a page opened from a disk may
+// load nothing else and fetching them would delay its start. Nothing is
+// minified or lowered: the browser runs the modules' own code.
 const modules = {
   "charts": "charts.js", "language": "language.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js", "lod": "lod.js",
   "pedigree-picture": "pedigree_picture.js", "presentation": "presentation.js",
 };
-const pageScript = bundleModules(
-  Object.fromEntries(Object.entries(modules).map(([name, file]) => [name, read(join(here, file))])), read(join(here, "page.js")));
+const bundled = buildSync({
+  entryPoints: [join(here, "page.js")],
+  absWorkingDir: here,
+  alias: Object.fromEntries(Object.entries(modules).map(([name, file]) => [name, "./" + file])),
+  bundle: true,
+  format: "esm",
+  charset: "utf8",
+  write: false,
+  logLevel: "error",
+});
+const pageScript = bundled.outputFiles[0].text;
 
 /**
  * The chart library as a classic script that defines uPlot, reading the
