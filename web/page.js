@@ -573,8 +573,8 @@ try {
     showStartProblem(kNoWasmExceptions);
     document.body.dataset.startFailed = "1";
   } else {
-    // The module, started by the classic script after the one the page
-    // carries it in.
+    // The module, started by the head's classic script as soon as the
+    // file's reading reached it.
     globalThis.linkageModule.then((module) => {
       try {
         start(module);
