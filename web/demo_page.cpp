@@ -401,15 +401,8 @@ std::string PageDescription() {
     Append(out, {",\"pictureRect\":{\"left\":", std::to_string(picture.left), ",\"top\":", std::to_string(picture.top),
                  ",\"width\":", std::to_string(picture.width), ",\"height\":", std::to_string(picture.height),
                  "},\"faceColour\":", JsonString(kFaceColour)});
-    out += ",\"texts\":{";
-    const std::span<const ElementText> texts = ElementTexts();
-    for (std::size_t n = 0; n < texts.size(); ++n) {
-        if (n > 0) out += ',';
-        Append(out, {JsonString(texts[n].key), ":", JsonString(ElementTextIn(window::Language(), texts[n]))});
-    }
-    out += "}";
-    out += ",\"presentation\":" + PresentationTexts(window::Language());
-    // What the module would reply for English, so that a page opening in
+    // What the module would reply for English (its "elements" and
+    // "presentation" the page's first texts), so that a page opening in
     // English starts without asking for it.
     out += ",\"english\":" + PageTexts(window::Language());
     return out + "}";

@@ -205,8 +205,8 @@ struct ElementText {
     const char* english;
 };
 
-/// Every ElementText, for PageDescription's "texts" and for the page's
-/// texts in another language.
+/// Every ElementText, for PageTexts' "elements" in every language, English
+/// in PageDescription's "english" included.
 std::span<const ElementText> ElementTexts();
 
 /// `text` in `language`, its %1 (where it has one) the chi-square's 5%

@@ -436,7 +436,7 @@ function start(module) {
   // with their texts in the page's language (English until it is chosen).
   let charts = null;
   let shownSeries = null;
-  let elementTexts = description.texts;
+  let elementTexts = description.english.elements;
   const chartsNow = () => charts ?? (charts = createCharts(description.chiSquareCritical, elementTexts));
   let lodView = null;
   const lodNow = () => {
@@ -447,9 +447,9 @@ function start(module) {
     return lodView;
   };
   setTimeout(() => { chartsNow(); lodNow(); }, 0);
-  fillElementTexts(description.texts);
+  fillElementTexts(description.english.elements);
 
-  const texts = description.presentation;
+  const texts = description.english.presentation;
   const historyTable = chartTable($("chiChart").parentElement, texts, texts.historyCaption, texts.historyColumns,
                                   () => takeJson(module, module._page_history_table(page, kHistoryTableRows)));
   const chartsView = () => ({
