@@ -73,6 +73,7 @@ void RestartAtFittingScale(QSize clientSize, char** argv, const char* program) {
     if (std::getenv(kScaleFactor) != nullptr && !(asked >= kSmallestReadableScale)) {
         unsetenv(kScaleFactor);
         SayScaleFactorReplaced(program);
+        std::fflush(nullptr);
         execv("/proc/self/exe", argv);
         return;  // not restarted: the window keeps the asked scale
     }
