@@ -74,10 +74,12 @@ QStringList Entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+#ifdef LINKAGE_TESTS_AS_ROOT
 QByteArray Contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
+#endif
 
 /// lstat's file type of `path`, 0 when there is none.
 mode_t FileType(const QString& path) {
