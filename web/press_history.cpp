@@ -10,7 +10,8 @@ void PressHistory::Reserve() {
     if (size_ < blocks_.size() * kBlockPresses) return;
     // The list of blocks first: should the block fail, nothing has changed.
     blocks_.reserve(blocks_.size() + 1);
-    blocks_.push_back(std::make_unique_for_overwrite<Block>());
+    // Left uninitialised, as Add writes each entry before it is read.
+    blocks_.push_back(std::unique_ptr<Block>(new Block));
 }
 
 bool PressHistory::Fits(const DemoCounters& counters) {
