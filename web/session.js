@@ -243,6 +243,7 @@ export function attachSession({ module, page, messages }) {
         cancel.onclick = null;
         for (const id of locked) $(id).disabled = false;
         delete document.body.dataset.replaying;
+        say("");  // the progress; a refusal says its own
         complete();
       };
       cancel.onclick = () => { cancelled = true; };

@@ -5,10 +5,11 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launch, openPage, press, resultTexts, errorShown, batchPath, waitFor } from "./harness.mjs";
+import { pathToFileURL } from "node:url";
+import { launch, openPage, press, resultTexts, errorShown, batchPath, pagePath, waitFor } from "./harness.mjs";
 
 let browser;
 let dir;
@@ -32,65 +33,86 @@ function batchLineAfter(count) {
   return out.slice(out.lastIndexOf("\n", out.length - 2) + 1, -1);
 }
 
-/** Counts the frames the page draws from now on, in window.framesDrawn. */
-function countFrames(page) {
-  return page.evaluate(() => {
+/**
+ * Opens the page at `fragment`, having the page note from its start: the
+ * frames it draws, and what its controls were when it became ready and when
+ * a replay of the link ended.
+ */
+async function openWatched(fragment) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
     window.framesDrawn = 0;
     const frame = () => {
       ++window.framesDrawn;
       requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
+    const state = () => ({
+      frames: window.framesDrawn,
+      replaying: document.body.dataset.replaying ?? null,
+      replayed: document.body.dataset.replayed ?? null,
+      slices: document.body.dataset.replaySlices ?? null,
+      simulate: !document.getElementById("Button1").disabled,
+      cancel: !document.getElementById("replayCancel").hidden,
+      message: document.getElementById("sessionMessage").textContent,
+    });
+    new MutationObserver(() => {
+      if (!document.body) return;
+      if (document.body.dataset.ready && !window.whenReady) window.whenReady = state();
+      if (window.whenReady && !document.body.dataset.replaying && !window.whenReplayed) window.whenReplayed = state();
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready", "data-replaying"] });
   });
+  await page.setViewport({ width: 1100, height: 900, deviceScaleFactor: 1 });
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(`page error ${error.message}`));
+  page.on("console", (message) => { if (message.type() === "error") problems.push(`console ${message.text()}`); });
+  await page.goto(pathToFileURL(pagePath).href + fragment);
+  await page.waitForSelector("body[data-ready]", { timeout: 10000 });
+  return { page, problems };
 }
 
 test("a link of many presses opens at once up to a bound, beyond it in slices the page draws between, with Cancel", async () => {
   const kCases = [
-    // presses, replayed before the page's first frame, cancelled
+    // presses, replayed before the page is ready, cancelled
     { presses: 100000, atOnce: true },
-    { presses: 300000, atOnce: false },
+    { presses: 1000000, atOnce: false },
     { presses: 10000000, atOnce: false, cancel: true },
   ];
   for (const { presses, atOnce, cancel } of kCases) {
     const fragment = `#v1&d=.&t=0.2&p=0n${presses}`;
-    const { page, problems } = await openPage(browser, { fragment });
-    const opened = await page.evaluate(() => ({
-      replaying: document.body.dataset.replaying ?? null,
-      simulate: !document.getElementById("Button1").disabled,
-      cancel: !document.getElementById("replayCancel").hidden,
-    }));
+    const { page, problems } = await openWatched(fragment);
+    const ready = await page.evaluate(() => window.whenReady);
     if (atOnce) {
-      assert.deepEqual(opened, { replaying: null, simulate: true, cancel: false }, `${presses}`);
-      assert.equal(await page.evaluate(() => document.body.dataset.replaySlices ?? null), null);
+      assert.deepEqual([ready.replaying, ready.slices, ready.simulate, ready.cancel, ready.message],
+                       [null, null, true, false, ""], `${presses}`);
       assert.equal(await page.$eval("#rbox", (box) => box.value), batchLineAfter(presses).split("\t")[0]);
       await page.close();
       continue;
     }
-    assert.deepEqual(opened, { replaying: String(presses), simulate: false, cancel: true }, `${presses}`);
-    assert.match(await sessionMessage(page), new RegExp(`^Reopening the link: \\d+ of ${presses} presses replayed\\.$`));
-    // The page keeps drawing while the link is replayed.
-    await countFrames(page);
-    await waitFor(() => page.evaluate(() => window.framesDrawn >= 3 || !document.body.dataset.replaying), "frames");
-    const during = await page.evaluate(() => [window.framesDrawn, document.body.dataset.replaying ?? null,
-                                              Number(document.body.dataset.replayed)]);
-    assert.ok(during[0] >= 3 && during[1] !== null, `${presses}: ${during}`);
-    assert.ok(during[2] > 100000 && during[2] < presses, `${presses}: ${during}`);
+    // Ready with the first presses replayed, Simulate off and Cancel offered.
+    assert.deepEqual([ready.replaying, ready.replayed, ready.simulate, ready.cancel, ready.message],
+                     [String(presses), "100000", false, true,
+                      `Reopening the link: 100000 of ${presses} presses replayed.`], `${presses}`);
     if (cancel) {
+      await waitFor(() => page.evaluate(() => Number(document.body.dataset.replaySlices) >= 3), "three slices");
       await page.click("#replayCancel");
-      await waitFor(() => page.evaluate(() => !document.body.dataset.replaying), "the cancel");
-      assert.equal(await sessionMessage(page), "Reopening the link was cancelled, so a fresh session was opened.");
+      await waitFor(() => page.evaluate(() => Boolean(window.whenReplayed)), "the cancel");
+      const cancelled = await page.evaluate(() => window.whenReplayed);
+      assert.ok(Number(cancelled.replayed) < presses, `${cancelled.replayed}`);
+      assert.deepEqual([cancelled.simulate, cancelled.cancel, cancelled.message],
+                       [true, false, "Reopening the link was cancelled, so a fresh session was opened."]);
       assert.equal(fragmentOf(page.url()), "");
       assert.equal(await page.$eval("#rbox", (box) => box.value), "");
       await press(page, "0.2", false);
       assert.equal((await resultTexts(page)).join("\t"), batchLineAfter(1));
       await waitFor(async () => fragmentOf(page.url()) === "#v1&d=.&t=0.2&p=0n", "the fresh session's address");
     } else {
-      await waitFor(() => page.evaluate(() => !document.body.dataset.replaying), "the replay", 60000);
-      const slices = Number(await page.evaluate(() => document.body.dataset.replaySlices));
-      // 100,000 at once, then 20,000 a slice.
-      assert.equal(slices, Math.ceil((presses - 100000) / 20000));
-      assert.equal(await page.evaluate(() => document.getElementById("Button1").disabled), false);
-      assert.equal(await sessionMessage(page), "");
+      await waitFor(() => page.evaluate(() => Boolean(window.whenReplayed)), "the replay", 120000);
+      const replayed = await page.evaluate(() => window.whenReplayed);
+      // 100,000 at once, then 20,000 a slice, with frames drawn between them.
+      assert.equal(Number(replayed.slices), Math.ceil((presses - 100000) / 20000));
+      assert.ok(replayed.frames - ready.frames >= 5, `${replayed.frames - ready.frames} frames`);
+      assert.deepEqual([replayed.simulate, replayed.cancel, replayed.message], [true, false, ""]);
       await press(page, "0.2", false);
       assert.equal((await resultTexts(page)).join("\t"), batchLineAfter(presses + 1));
       await waitFor(async () => fragmentOf(page.url()) === `#v1&d=.&t=0.2&p=0n${presses + 1}`, "the address");
@@ -101,8 +123,8 @@ test("a link of many presses opens at once up to a bound, beyond it in slices th
 });
 
 test("a press the memory cannot keep is refused with a message, and the session goes on", async () => {
-  const { page, problems } = await openPage(browser);
-  await press(page, "0.2", false);
+  // A history of whole blocks: the next press needs a block more.
+  const { page, problems } = await openPage(browser, { fragment: "#v1&d=.&t=0.2&p=0n65536" });
   // Fill the module's memory to the last few kilobytes.
   const held = await page.evaluate(async () => {
     const module = await globalThis.linkageModule;
@@ -120,14 +142,15 @@ test("a press the memory cannot keep is refused with a message, and the session 
   assert.equal(await errorShown(page),
                "This press was not kept: the history already holds as many presses as this browser's memory allows.");
   await page.click("#ErrorOK");
-  assert.equal((await resultTexts(page)).join("\t"), batchLineAfter(1));
+  assert.equal((await resultTexts(page)).join("\t"), batchLineAfter(65536));
   await page.evaluate(async () => {
     const module = await globalThis.linkageModule;
     for (const at of window.heldMemory) module._free(at);
   });
   await press(page, "0.2", false);
   assert.equal(await errorShown(page), null);
-  assert.equal((await resultTexts(page)).join("\t"), batchLineAfter(2));
+  assert.equal((await resultTexts(page)).join("\t"), batchLineAfter(65537));
+  await waitFor(async () => fragmentOf(page.url()) === "#v1&d=.&t=0.2&p=0n65537", "the address");
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -190,21 +213,27 @@ test("the power table of a long run shows rows evenly apart with a note; a short
   await page.close();
 });
 
-/** The CPU time, in clock ticks, that every process of the browser has used so far. */
+/** The CPU time, in clock ticks, that the browser and every process under it have used so far. */
 function browserTicks() {
-  const pids = [browser.process().pid];
-  for (let n = 0; n < pids.length; ++n) {
+  const parent = new Map();
+  const used = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
     try {
-      const children = readFileSync(`/proc/${pids[n]}/task/${pids[n]}/children`, "utf8").trim();
-      if (children) pids.push(...children.split(" ").map(Number));
-    } catch {}
+      const fields = readFileSync(`/proc/${name}/stat`, "utf8").split(") ")[1].split(" ");
+      parent.set(Number(name), Number(fields[1]));
+      used.set(Number(name), Number(fields[11]) + Number(fields[12]));  // utime and stime
+    } catch {}  // gone meanwhile
   }
+  const root = browser.process().pid;
   let ticks = 0;
-  for (const pid of pids) {
-    try {
-      const fields = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
-      ticks += Number(fields[11]) + Number(fields[12]);  // utime and stime
-    } catch {}
+  for (const [pid, value] of used) {
+    for (let p = pid; p > 1 && parent.has(p); p = parent.get(p)) {
+      if (p === root) {
+        ticks += value;
+        break;
+      }
+    }
   }
   return ticks;
 }
@@ -214,20 +243,22 @@ test("Cancel stops the power run's computation itself", async () => {
   const kCases = [1, 2];  // workers
   for (const workers of kCases) {
     await page.evaluate((count) => { window.LinkagePower.workers = count; }, workers);
-    await page.$eval("#powerN", (input) => { input.value = "1000000"; });
-    await page.$eval("#powerR", (input) => { input.value = "10"; });
+    await page.$eval("#powerN", (input) => { input.value = "100000"; });
+    await page.$eval("#powerR", (input) => { input.value = "100"; });
     await page.click("#powerRun");
     await waitFor(() => page.$eval("#powerProgress", (bar) => bar.value > 0), "the run's progress");
     await page.click("#powerCancel");
     assert.equal(await page.$eval("#powerStatus", (e) => e.textContent), "Cancelled.");
-    // Once cancelled, the browser is about idle: over a second it spends
+    // Once cancelled, no worker computes: over a second the browser spends
     // far less than the one core a worker would keep busy (ticks are
     // hundredths of a second of one core's time).
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // The next run's workers load their module meanwhile (a second or two
+    // of one core, once); then the browser is idle.
+    await new Promise((resolve) => setTimeout(resolve, 3000));
     const before = browserTicks();
     await new Promise((resolve) => setTimeout(resolve, 1000));
     const spent = browserTicks() - before;
-    assert.ok(spent < 40, `${workers} workers: ${spent} ticks in the second after Cancel`);
+    assert.ok(spent < 25, `${workers} workers: ${spent} ticks in the second after Cancel`);
   }
   assert.deepEqual(problems, []);
   await page.close();
