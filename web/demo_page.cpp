@@ -164,7 +164,7 @@ void DemoPage::PressRead(const ReadTheta& read, bool clearValues, bool quiet) {
     const double shownTheta = exercise() ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(theta);
     history_.Add(state_.counters, ldDefined ? std::optional<float>(state_.ld.chiSquare) : std::nullopt, shownTheta,
                  clearValues);
-    const PressStatistics row = history_.Row(history_.size() - 1);
+    const PressStatistics row = history_.ChartRow(history_.size() - 1);
     const double rf[] = {row.rf, shownTheta, results::BandLow(row), results::BandHigh(row)};
     rfThinning_.Add(rf);
     const double chi = results::ChiSquareOrGap(row);
@@ -211,7 +211,7 @@ std::string DemoPage::Reply(const std::vector<std::string>& texts, const std::op
         rings += state_.flags.flag(at.g, at.i) == 1 ? '1' : '0';
     }
     const std::size_t last = history_.size() - 1;
-    const PressStatistics row = history_.Row(last);
+    const PressStatistics row = history_.ChartRow(last);
     out += ",\"alleles\":\"" + alleles + "\",\"rings\":\"" + rings + "\",\"history\":{";
     out += "\"press\":" + JsonNumber(static_cast<double>(row.press));
     out += ",\"rf\":" + JsonNumber(row.rf);
@@ -248,7 +248,7 @@ std::string DemoPage::HistoryTable(std::size_t most) const {
     std::string out = "{\"rows\":[";
     for (std::size_t n = 0; n < shown; ++n) {
         const std::size_t i = count - 1 - n;
-        const PressStatistics row = history_.Row(i);
+        const PressStatistics row = history_.ChartRow(i);
         if (n > 0) out += ',';
         out += '[';
         out += JsonString(std::to_string(row.press));
@@ -269,7 +269,7 @@ std::string DemoPage::HistoryTable(std::size_t most) const {
 std::string DemoPage::HistorySeries() const {
     std::vector<double> series[6];  // press, rf, rfLow, rfHigh, chi, theta
     for (std::size_t i = 0; i < history_.size(); ++i) {
-        const PressStatistics row = history_.Row(i);
+        const PressStatistics row = history_.ChartRow(i);
         const double values[] = {static_cast<double>(row.press), row.rf, results::BandLow(row), results::BandHigh(row),
                                  results::ChiSquareOrGap(row), history_.Theta(i)};
         for (std::size_t k = 0; k < 6; ++k) series[k].push_back(values[k]);
@@ -289,7 +289,7 @@ const std::vector<double>& DemoPage::ChartSeries() {
     charts_[0] = static_cast<double>(rfPoints);
     charts_.resize(2 + 5 * rfPoints);
     for (std::size_t n = 0; n < rfPoints; ++n) {
-        const PressStatistics row = history_.Row(kept_[n]);
+        const PressStatistics row = history_.ChartRow(kept_[n]);
         const double values[] = {static_cast<double>(row.press), row.rf, history_.Theta(kept_[n]),
                                  results::BandLow(row), results::BandHigh(row)};
         for (std::size_t k = 0; k < 5; ++k) charts_[2 + k * rfPoints + n] = values[k];
@@ -300,7 +300,7 @@ const std::vector<double>& DemoPage::ChartSeries() {
     const std::size_t chiAt = charts_.size();
     charts_.resize(chiAt + 2 * chiPoints);
     for (std::size_t n = 0; n < chiPoints; ++n) {
-        const PressStatistics row = history_.Row(kept_[n]);
+        const PressStatistics row = history_.ChartRow(kept_[n]);
         charts_[chiAt + n] = static_cast<double>(row.press);
         charts_[chiAt + chiPoints + n] = results::ChiSquareOrGap(row);
     }

@@ -139,7 +139,7 @@ std::int64_t DemoPage::ContinueReplay(std::int64_t most) {
                 history_.Reserve();
             }
             PressRead(read, run.clearValues, !shown);
-            if (!shown) replay.chiShown = replay.chiShown || (!read.error && history_.Row(history_.size() - 1).chiSquare);
+            if (!shown) replay.chiShown = replay.chiShown || (!read.error && history_.ChartRow(history_.size() - 1).chiSquare);
             ++replay.done;
             if (++replay.inRun == run.count) {
                 ++replay.run;
@@ -237,7 +237,7 @@ std::string DemoPage::CheckReply(std::string_view estimateText) const {
     const ReadTheta estimate = Read(estimateText);
     if (estimate.error) return problem(language_.Translate(window::kEstimateProblem));
     if (!exercise() || history_.empty()) return problem(language_.Translate(window::kCheckBeforePress));
-    const PressStatistics row = history_.Row(history_.size() - 1);
+    const PressStatistics row = history_.ChartRow(history_.size() - 1);
     const double value = static_cast<double>(estimate.theta);
     const double low = results::BandLow(row);
     const double high = results::BandHigh(row);

@@ -1,5 +1,6 @@
 #include "press_history.h"
 
+#include <cmath>
 #include <limits>
 
 #include "haplotype_table.h"
@@ -45,6 +46,22 @@ PressStatistics PressHistory::Row(std::size_t i) const {
     ld.total = counters.countDM + counters.countDm + counters.countdM + counters.countdm;
     ld.chiSquare = entry.chiSquare;
     return ComputePressStatistics(static_cast<std::int64_t>(i) + 1, counters, ld, (entry.flags & kLdDefined) != 0);
+}
+
+PressStatistics PressHistory::ChartRow(std::size_t i) const {
+    const Entry& entry = At(i);
+    PressStatistics row;
+    row.press = static_cast<std::int64_t>(i) + 1;
+    row.recombinants = entry.recombinants;
+    row.nonrecombinants = entry.nonrecombinants;
+    // As ComputePressStatistics works them out, to the bit.
+    const std::int64_t n = row.recombinants + row.nonrecombinants;
+    if (n > 0) {
+        row.rf = static_cast<double>(row.recombinants) / static_cast<double>(n);
+        row.rfStandardError = std::sqrt(row.rf * (1.0 - row.rf) / static_cast<double>(n));
+    }
+    if ((entry.flags & kLdDefined) != 0) row.chiSquare = static_cast<double>(entry.chiSquare);
+    return row;
 }
 
 std::size_t PressHistory::Bytes() const {

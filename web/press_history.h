@@ -43,6 +43,10 @@ public:
     /// The statistics after press `i` (0-based), as ComputePressStatistics
     /// gave them when it was pressed. Cannot fail for i below size().
     PressStatistics Row(std::size_t i) const;
+    /// Row(i) with only what the charts draw filled in: the press, the
+    /// counts, RF and its standard error, and the chi-square. A fraction of
+    /// Row's cost, for every press of a replay.
+    PressStatistics ChartRow(std::size_t i) const;
     /// Press i's theta, NaN where hidden, and its tick.
     double Theta(std::size_t i) const { return At(i).theta; }
     bool ClearValues(std::size_t i) const { return (At(i).flags & kClear) != 0; }

@@ -56,6 +56,12 @@ TEST(PressHistory, RowsComeBackAsThePressesLeftThem) {
         ExpectSameRow(history.Row(i),
                       linkage::ComputePressStatistics(static_cast<std::int64_t>(i) + 1, c.counters, ld,
                                                       c.chiSquare.has_value()));
+        const PressStatistics chart = history.ChartRow(i);
+        const PressStatistics whole = history.Row(i);
+        EXPECT_EQ(chart.press, whole.press);
+        EXPECT_EQ(chart.rf, whole.rf);
+        EXPECT_EQ(chart.rfStandardError, whole.rfStandardError);
+        EXPECT_EQ(chart.chiSquare, whole.chiSquare);
         EXPECT_EQ(std::isnan(history.Theta(i)), std::isnan(c.theta));
         if (!std::isnan(c.theta)) {
             EXPECT_EQ(history.Theta(i), static_cast<double>(static_cast<float>(c.theta)));
