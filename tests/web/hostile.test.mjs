@@ -9,7 +9,9 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "n
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { launch, openPage, press, resultTexts, errorShown, batchPath, pagePath, waitFor } from "./harness.mjs";
+import {
+  launch, launchFirefox, openPage, press, resultTexts, errorShown, batchPath, pagePath, waitFor,
+} from "./harness.mjs";
 
 let browser;
 let dir;
@@ -264,13 +266,16 @@ test("Cancel stops the power run's computation itself", async () => {
   await page.close();
 });
 
-test("a reload straight after a burst of presses reopens every press", async () => {
+test("a reload straight after a burst of presses reopens every press, in Chromium and Firefox", async () => {
+  const firefox = await launchFirefox();
   const kCases = [
-    ["the script", (page) => page.evaluate(() => location.reload())],
-    ["the browser", (page) => page.reload()],
+    ["Chromium, the script", browser, (page) => page.evaluate(() => location.reload())],
+    ["Chromium, the browser", browser, (page) => page.reload()],
+    ["Firefox, the script", firefox, (page) => page.evaluate(() => location.reload())],
+    ["Firefox, the browser", firefox, (page) => page.reload()],
   ];
-  for (const [by, reload] of kCases) {
-    const { page, problems } = await openPage(browser);
+  for (const [by, engine, reload] of kCases) {
+    const { page, problems } = await openPage(engine);
     const shown = await page.evaluate(() => {
       for (let n = 0; n < 5; ++n) document.getElementById("Button1").click();
       return ["rbox", "nrbox"].map((id) => document.getElementById(id).value);
@@ -282,6 +287,7 @@ test("a reload straight after a burst of presses reopens every press", async () 
     assert.deepEqual(problems, []);
     await page.close();
   }
+  await firefox.close();
 });
 
 /** An exercise link's theta code as the unsalted links before had it. */
