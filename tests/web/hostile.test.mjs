@@ -215,26 +215,36 @@ test("the power table of a long run shows rows evenly apart with a note; a short
   await page.close();
 });
 
-/** The CPU time, in clock ticks, that the browser and every process under it have used so far. */
-function browserTicks() {
+/**
+ * The CPU time, in clock ticks (hundredths of a second of one core), that
+ * each of the browser's worker threads has used so far, by thread id.
+ */
+function workerTicks() {
   const parent = new Map();
-  const used = new Map();
   for (const name of readdirSync("/proc")) {
     if (!/^\d+$/.test(name)) continue;
     try {
-      const fields = readFileSync(`/proc/${name}/stat`, "utf8").split(") ")[1].split(" ");
-      parent.set(Number(name), Number(fields[1]));
-      used.set(Number(name), Number(fields[11]) + Number(fields[12]));  // utime and stime
+      parent.set(Number(name), Number(readFileSync(`/proc/${name}/stat`, "utf8").split(") ")[1].split(" ")[1]));
     } catch {}  // gone meanwhile
   }
   const root = browser.process().pid;
-  let ticks = 0;
-  for (const [pid, value] of used) {
-    for (let p = pid; p > 1 && parent.has(p); p = parent.get(p)) {
-      if (p === root) {
-        ticks += value;
-        break;
-      }
+  const underBrowser = (pid) => {
+    for (let p = pid; p > 1 && parent.has(p); p = parent.get(p)) if (p === root) return true;
+    return false;
+  };
+  const ticks = new Map();
+  for (const pid of parent.keys()) {
+    if (!underBrowser(pid)) continue;
+    let threads = [];
+    try {
+      threads = readdirSync(`/proc/${pid}/task`);
+    } catch {}
+    for (const tid of threads) {
+      try {
+        if (!readFileSync(`/proc/${pid}/task/${tid}/comm`, "utf8").startsWith("DedicatedWorker")) continue;
+        const fields = readFileSync(`/proc/${pid}/task/${tid}/stat`, "utf8").split(") ")[1].split(" ");
+        ticks.set(tid, Number(fields[11]) + Number(fields[12]));  // utime and stime
+      } catch {}
     }
   }
   return ticks;
@@ -249,18 +259,21 @@ test("Cancel stops the power run's computation itself", async () => {
     await page.$eval("#powerR", (input) => { input.value = "100"; });
     await page.click("#powerRun");
     await waitFor(() => page.$eval("#powerProgress", (bar) => bar.value > 0), "the run's progress");
+    const atCancel = workerTicks();
     await page.click("#powerCancel");
     assert.equal(await page.$eval("#powerStatus", (e) => e.textContent), "Cancelled.");
-    // Once cancelled, no worker computes: over a second the browser spends
-    // far less than the one core a worker would keep busy (ticks are
-    // hundredths of a second of one core's time).
-    // The next run's workers load their module meanwhile (a second or two
-    // of one core, once); then the browser is idle.
-    await new Promise((resolve) => setTimeout(resolve, 3000));
-    const before = browserTicks();
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const spent = browserTicks() - before;
-    assert.ok(spent < 25, `${workers} workers: ${spent} ticks in the second after Cancel`);
+    // The work the run's workers do after Cancel, followed until they are
+    // gone (the next run's workers, started afterwards, are not counted).
+    const last = new Map(atCancel);
+    for (let n = 0; n < 40; ++n) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      const now = workerTicks();
+      for (const tid of atCancel.keys()) if (now.has(tid)) last.set(tid, now.get(tid));
+    }
+    const spent = [...atCancel].map(([tid, ticks]) => last.get(tid) - ticks);
+    // A tenth of a second of its core at most for each worker (the series it
+    // was computing), where each went on for a second or more.
+    assert.ok(Math.max(...spent) <= 10, `${workers} workers: ${spent} ticks of work after Cancel`);
   }
   assert.deepEqual(problems, []);
   await page.close();
