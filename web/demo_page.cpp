@@ -13,7 +13,6 @@
 #include "chart_texts.h"
 #include "classroom_texts.h"
 #include "demo_error.h"
-#include "diagram_svg.h"
 #include "haplotype_table.h"
 #include "lod_curve.h"
 #include "marked_text.h"
@@ -30,6 +29,7 @@
 #include "session_texts.h"
 #include "table_output.h"
 #include "window_controls.h"
+#include "window_look.h"
 
 namespace linkage::web {
 
@@ -400,7 +400,7 @@ std::string PageDescription() {
     const window::Rect picture = window::PedigreePictureRect();
     Append(out, {",\"pictureRect\":{\"left\":", std::to_string(picture.left), ",\"top\":", std::to_string(picture.top),
                  ",\"width\":", std::to_string(picture.width), ",\"height\":", std::to_string(picture.height),
-                 "},\"faceColour\":", JsonString(kFaceColour)});
+                 "},\"faceColour\":", JsonString(window::HexColour(window::kStandardLook.face))});
     // What the module would reply for English (its "elements" and
     // "presentation" the page's first texts), so that a page opening in
     // English starts without asking for it.

@@ -6,10 +6,12 @@
 #include "diagram_svg.h"
 #include "instruction_lines.h"
 #include "json_text.h"
+#include "page_look.h"
 #include "pedigree_layout.h"
 #include "session_texts.h"
 #include "statistics.h"
 #include "window_controls.h"
+#include "window_look.h"
 
 namespace linkage::web {
 
@@ -121,6 +123,8 @@ std::string PageMarkup() {
     out += ",\"exerciseLink\":" + JsonString(window::kExerciseLinkLabel);
     out += ",\"estimate\":" + JsonString(window::kEstimateLabel);
     out += ",\"check\":" + JsonString(window::kCheckCaption) + "}";
+    out += ",\"look\":{\"css\":" + JsonString(PageLookCss()) + ",\"titleBarHeight\":" +
+           Number(window::kTitleBarHeight) + ",\"frameWidth\":" + Number(window::kFrameWidth) + "}";
     out += ",\"chiSquareCritical\":" + JsonString(Number(kChiSquareCritical5));
     return out + "}";
 }

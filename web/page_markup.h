@@ -23,7 +23,8 @@ std::string WindowDescriptionJson();
 /// painting order), "bevel": Panel1's bevel, "legend": the legend's glyphs,
 /// "instructions": the 46 instruction lines, "chiSquareCritical": the
 /// chi-square's 5% point as the page writes it, "sessionTexts": the
-/// session link's and the exercise's headings, notes, labels and captions}.
+/// session link's and the exercise's headings, notes, labels and captions,
+/// "look": {"css": PageLookCss, "titleBarHeight", "frameWidth"} in pixels}.
 std::string PageMarkup();
 
 }  // namespace linkage::web
