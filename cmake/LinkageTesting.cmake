@@ -1,12 +1,13 @@
 # How every test program is registered, one helper per test framework.
 #
 #   linkage_add_gtest(<name> SOURCES <file>... [LIBRARIES <target>...] [FILTER <gtest filter>]
-#                     [LABEL <label>] [ENVIRONMENT <NAME=value>] [TIMEOUT <seconds>])
+#                     [PREFIX <prefix>] [LABEL <label>] [ENVIRONMENT <NAME=value>] [TIMEOUT <seconds>])
 #
 # Adds the GoogleTest executable <name> from SOURCES, linked to LIBRARIES and
 # GoogleTest's main, and registers each of its cases (those FILTER selects)
 # with CTest as it discovers them, with the label, environment setting and
-# time limit given (one each: discovered tests take no lists). Cross builds
+# time limit given (one each: discovered tests take no lists), each name
+# after PREFIX where one is given (a second build of the same cases). Cross builds
 # discover and run the cases through CMAKE_CROSSCOMPILING_EMULATOR; under
 # node the executable links linkage_node_program.
 #
@@ -28,7 +29,7 @@ include_guard(GLOBAL)
 include(GoogleTest)
 
 function(linkage_add_gtest name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILTER;LABEL;ENVIRONMENT;TIMEOUT" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILTER;PREFIX;LABEL;ENVIRONMENT;TIMEOUT" "SOURCES;LIBRARIES")
   if(NOT arg_SOURCES OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "linkage_add_gtest(${name}): SOURCES missing or unknown arguments '${arg_UNPARSED_ARGUMENTS}'")
   endif()
@@ -44,6 +45,9 @@ function(linkage_add_gtest name)
   set(filter)
   if(arg_FILTER)
     set(filter TEST_FILTER ${arg_FILTER})
+  endif()
+  if(arg_PREFIX)
+    list(APPEND filter TEST_PREFIX ${arg_PREFIX})
   endif()
   if(properties)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ${properties})
@@ -89,3 +93,4 @@ function(linkage_add_window_test name)
   endforeach()
   linkage_add_window_test_run(ui_${name} ${name} ${forwarded})
 endfunction()
+

@@ -239,12 +239,6 @@ std::string DemoPage::HistoryTable(std::size_t most) const {
     return out + "}";
 }
 
-std::string DemoPage::HistorySeries() const {
-    return "{\"press\":" + JsonArray(series_.press) + ",\"rf\":" + JsonArray(series_.rf) +
-           ",\"rfLow\":" + JsonArray(series_.rfLow) + ",\"rfHigh\":" + JsonArray(series_.rfHigh) +
-           ",\"chi\":" + JsonArray(series_.chiSquare) + ",\"theta\":" + JsonArray(thetas_) + "}";
-}
-
 const std::vector<double>& DemoPage::ChartSeries() {
     charts_.clear();
     charts_.resize(2);

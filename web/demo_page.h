@@ -101,9 +101,10 @@ public:
     /// ending in '\n'.
     std::string HistoryCsv() const;
 
-    /// The history's chart series as JSON (press, rf, rfLow, rfHigh, chi,
-    /// theta arrays; chi null where undefined).
-    std::string HistorySeries() const;
+    /// The whole history's series (press, RF with its band, chi-square) and
+    /// each press's theta, one entry per press: what ChartSeries thins.
+    const RunPlotData& history() const { return series_; }
+    const std::vector<double>& thetas() const { return thetas_; }
 
     /// The history's data table as JSON: {"rows":[[press, RF, theta, 95% low,
     /// 95% high, chi-square], ...],"note":text}, the latest press first and at

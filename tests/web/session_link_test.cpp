@@ -156,7 +156,7 @@ TEST(SessionLink, HiddenThetaDoesNotShowItsDigits) {
 std::string History(DemoPage& page) {
     const std::vector<double>& charts = page.ChartSeries();
     std::ostringstream out;
-    out << page.HistoryCsv() << '\n' << page.HistorySeries() << '\n';
+    out << page.HistoryCsv() << '\n';
     for (const double value : charts) out << value << ',';
     return out.str();
 }
