@@ -10,12 +10,14 @@
 //           and the browser's own layout of the text before that
 //   power   1,000,000 pedigrees in the page's pool of workers (one per
 //           reported core), in one worker, and in native linkage-batch power
+//   links   a session link of 99,999 presses replayed as the page opens (aim:
+//           within a second), and hostile links refused (aim: within 100 ms)
 //
-//   node bench/web_bench.mjs [--quick] [--open | --long]   (after
+//   node bench/web_bench.mjs [--quick] [--open | --long | --links]   (after
 //                                         scripts/build-web.sh and the native
 //                                         build, with tests/web's npm packages
-//                                         installed; --open and --long run that
-//                                         stage alone)
+//                                         installed; --open, --long and --links
+//                                         run that stage alone)
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { cpus, tmpdir, loadavg } from "node:os";
@@ -32,14 +34,38 @@ const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(value
 const ms = (value) => `${value.toFixed(2)} ms`;
 console.log(`${cpus().length} cores, load average ${loadavg().map((l) => l.toFixed(2)).join(" ")}`);
 
-if (process.argv.includes("--long")) {
+for (const [flag, stage] of [["--long", longPresses], ["--links", links]]) {
+  if (!process.argv.includes(flag)) continue;
   const browser = await launch();
   try {
-    await longPresses(browser);
+    await stage(browser);
   } finally {
     await browser.close();
   }
   process.exit(0);
+}
+
+/**
+ * Session links as the page opens them: the time the page's replay of the
+ * link took (the page's own record of it), for a long run of presses and for
+ * links the program refuses, each in a page opened for it.
+ */
+async function links(browser) {
+  const kLinks = [
+    ["99,999 presses", "#v1&d=.&t=0.2&p=0n99999", 1000],
+    ["unreadable", "#v1&t=0.2&p=0n%", 100],
+    ["too many presses", "#v1&t=0.2,0.3&p=0n6000000.1c6000000", 100],
+    ["120,000 characters", "#v1&t=" + "9".repeat(120_000), 100],
+  ];
+  for (const [name, fragment, aim] of kLinks) {
+    const times = [];
+    for (let n = 0; n < (quick ? 3 : 7); ++n) {
+      const { page } = await openPage(browser, { fragment });
+      times.push(Number(await page.evaluate(() => document.body.dataset.replayMs)));
+      await page.close();
+    }
+    console.log(`link, ${name}: replayed or refused in ${ms(median(times))} (median of ${times.length}; aim ${aim} ms)`);
+  }
 }
 
 // Opening: every load in a browser started for it, as a student's would be
@@ -175,6 +201,7 @@ try {
   // pays for what the module and the browser do only once. The box's text
   // is laid out before the press, as it is once typed or pasted.
   await longPresses(browser);
+  await links(browser);
 
   // Five runs each, alternating; the page starts each run's workers ahead
   // while it idles, as it does for a user.

@@ -1,12 +1,13 @@
 # How every test program is registered, one helper per test framework.
 #
 #   linkage_add_gtest(<name> SOURCES <file>... [LIBRARIES <target>...] [FILTER <gtest filter>]
-#                     [LABEL <label>] [ENVIRONMENT <NAME=value>] [TIMEOUT <seconds>])
+#                     [PREFIX <prefix>] [LABEL <label>] [ENVIRONMENT <NAME=value>] [TIMEOUT <seconds>])
 #
 # Adds the GoogleTest executable <name> from SOURCES, linked to LIBRARIES and
 # GoogleTest's main, and registers each of its cases (those FILTER selects)
 # with CTest as it discovers them, with the label, environment setting and
-# time limit given (one each: discovered tests take no lists). Cross builds
+# time limit given (one each: discovered tests take no lists), each name
+# after PREFIX where one is given (a second build of the same cases). Cross builds
 # discover and run the cases through CMAKE_CROSSCOMPILING_EMULATOR; under
 # node the executable links linkage_node_program.
 #
@@ -24,11 +25,20 @@
 #                               [ENVIRONMENT ...] [TIMEOUT <seconds>])
 #
 # Registers one more run of an executable added so, under the same rules.
+#
+#   linkage_add_node_tests(<prefix> GLOB <pattern> [LABELS <label>...] [ENVIRONMENT <NAME=value>...]
+#                          [RESOURCE_LOCK <name>] [TIMEOUT <seconds>])
+#
+# Registers each file of node tests that GLOB matches (a file added later is
+# picked up at the next build) as the test <prefix><file's name less
+# .test.mjs>, run by scripts/node-test-strict.sh in the file's folder: a test
+# skipped, marked todo or not run at all fails it. RESOURCE_LOCK runs the
+# files one at a time; TIMEOUT defaults to 30 minutes.
 include_guard(GLOBAL)
 include(GoogleTest)
 
 function(linkage_add_gtest name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILTER;LABEL;ENVIRONMENT;TIMEOUT" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILTER;PREFIX;LABEL;ENVIRONMENT;TIMEOUT" "SOURCES;LIBRARIES")
   if(NOT arg_SOURCES OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "linkage_add_gtest(${name}): SOURCES missing or unknown arguments '${arg_UNPARSED_ARGUMENTS}'")
   endif()
@@ -44,6 +54,9 @@ function(linkage_add_gtest name)
   set(filter)
   if(arg_FILTER)
     set(filter TEST_FILTER ${arg_FILTER})
+  endif()
+  if(arg_PREFIX)
+    list(APPEND filter TEST_PREFIX ${arg_PREFIX})
   endif()
   if(properties)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ${properties})
@@ -88,4 +101,31 @@ function(linkage_add_window_test name)
     endif()
   endforeach()
   linkage_add_window_test_run(ui_${name} ${name} ${forwarded})
+endfunction()
+
+function(linkage_add_node_tests prefix)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "GLOB;RESOURCE_LOCK;TIMEOUT" "LABELS;ENVIRONMENT")
+  if(NOT arg_GLOB OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "linkage_add_node_tests(${prefix}): GLOB missing or unknown arguments '${arg_UNPARSED_ARGUMENTS}'")
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 1800)
+  endif()
+  file(GLOB files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${arg_GLOB})
+  if(NOT files)
+    message(FATAL_ERROR "linkage_add_node_tests(${prefix}): nothing matches ${arg_GLOB}")
+  endif()
+  foreach(file IN LISTS files)
+    get_filename_component(folder ${file} DIRECTORY)
+    get_filename_component(file_name ${file} NAME)
+    string(REGEX REPLACE "\\.test\\.mjs$" "" name ${file_name})
+    add_test(NAME ${prefix}${name} COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/node-test-strict.sh ${file}
+             WORKING_DIRECTORY ${folder})
+    set_tests_properties(${prefix}${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+    foreach(property LABELS ENVIRONMENT RESOURCE_LOCK)
+      if(arg_${property})
+        set_tests_properties(${prefix}${name} PROPERTIES ${property} "${arg_${property}}")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

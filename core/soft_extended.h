@@ -125,7 +125,10 @@ inline int LeadingZeros(UWide x) {
 }
 
 /// `dividend` / `divisor` and the remainder, for a quotient known to fit in
-/// 64 bits (the callers divide normalised significands).
+/// 64 bits (the callers divide normalised significands). On x86-64 one divq;
+/// elsewhere, or with LINKAGE_EXTENDED_PORTABLE_DIVISION (which a test build
+/// on x86-64 sets, to hold the other processors' path to the x87 unit), the
+/// compiler's 128-bit division.
 struct WideQuotient {
     std::uint64_t quotient;
     std::uint64_t remainder;

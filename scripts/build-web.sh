@@ -18,12 +18,11 @@ fi
 # module is built a second time with SIMD in a folder of its own; the page's
 # module stays without, so the page runs everywhere and the worker falls
 # back on it where SIMD is missing.
+# The two folders are CMakePresets.json's web and web-simd.
 jobs=$(nproc 2>/dev/null || echo 2)
-configure=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-flto -DLINKAGE_BUILD_UI=OFF -DLINKAGE_BUILD_PLOTS=OFF
-           -DLINKAGE_BUILD_BENCH=OFF -DBUILD_TESTING=OFF)
-emcmake cmake -S . -B build-web/cmake "${configure[@]}" >/dev/null
+cmake --preset web >/dev/null
 cmake --build build-web/cmake -j"$jobs" --target linkage_web linkage-page-parts
-emcmake cmake -S . -B build-web/cmake-simd "${configure[@]}" -DLINKAGE_WASM_SIMD=ON >/dev/null
+cmake --preset web-simd >/dev/null
 cmake --build build-web/cmake-simd -j"$jobs" --target linkage_web_power
 node web/assemble.mjs build-web/cmake/web/linkage-web.js build-web/cmake-simd/web/linkage-power.js \
   build-web/cmake/web/linkage-page-parts.js build-web/linkage-demo.html

@@ -13,6 +13,7 @@
 #endif
 
 #include "ProgramIconImages.h"
+#include "window_look.h"
 
 namespace linkage::ui {
 
@@ -48,8 +49,10 @@ namespace linkage::ui {
 
 namespace {
 
-// The design's red (#ff0000) has 4.0:1 on white; this one has 7.6:1.
-constexpr QRgb kDarkResultRed = 0xffa00000;
+// The design's red (#ff0000) has 4.0:1 on white; the high-contrast look's
+// is the page's too.
+constexpr window::Rgb kDarkRed = window::kHighContrastLook.result;
+constexpr QRgb kDarkResultRed = qRgb(kDarkRed.red, kDarkRed.green, kDarkRed.blue);
 
 }  // namespace
 

@@ -91,7 +91,6 @@ return uPlot;
 
 const fills = {
   ...windowMarkup(parts),
-  CHI_SQUARE_5: parts.chiSquareCritical,
   // The session link's and the exercise's texts, as markup-safe text.
   ...Object.fromEntries(Object.entries(parts.sessionTexts).map(([key, text]) =>
     ["SESSION_" + key.replace(/[A-Z]/g, (c) => "_" + c).toUpperCase(), escapeHtml(text)])),
@@ -110,8 +109,35 @@ const fills = {
   PAGE_JS: scriptText(pageScript, "the page"),
 };
 
-// One pass over the template: filled-in text is never searched for markers.
-const template = read(join(here, "page.html"));
+/**
+ * `template` with the page's own texts in English put in their elements:
+ * each {id, attribute, text} of PageTexts' "page" list sets the attribute
+ * of the element with that id, or, without an attribute, its text, which
+ * the template leaves empty. Throws where the template lacks the element,
+ * already has the attribute, or has text in it: the template holds
+ * structure, the texts are the program's.
+ */
+function withPageTexts(template, texts) {
+  for (const { id, attribute, text } of texts) {
+    const at = template.indexOf(` id="${id}"`);
+    if (at < 0 || template.indexOf(` id="${id}"`, at + 1) >= 0) throw new Error(`page.html has no one element ${id}`);
+    const tagEnd = template.indexOf(">", at);
+    if (attribute) {
+      if (template.slice(template.lastIndexOf("<", at), tagEnd).includes(` ${attribute}=`)) {
+        throw new Error(`page.html writes ${id}'s ${attribute} itself`);
+      }
+      template = template.slice(0, tagEnd) + ` ${attribute}="${escapeHtml(text)}"` + template.slice(tagEnd);
+    } else {
+      if (!template.startsWith("</", tagEnd + 1)) throw new Error(`page.html writes ${id}'s text itself`);
+      template = template.slice(0, tagEnd + 1) + escapeHtml(text) + template.slice(tagEnd + 1);
+    }
+  }
+  return template;
+}
+
+// The page's texts, then one pass over the template for its markers: text
+// filled in for a marker is never searched for markers.
+const template = withPageTexts(read(join(here, "page.html")), parts.page.english.page);
 const used = new Set();
 const html = template.replace(/@([A-Z0-9_]+)@/g, (marker, name) => {
   if (!(name in fills)) throw new Error(`nothing fills ${marker} in page.html`);

@@ -7,11 +7,14 @@
 // following the cursor, and point markers only on the pooled values (uPlot
 // drops them once the points crowd), keep a redraw well under a frame.
 const kLight = { legend: { live: false }, cursor: { points: { show: false } } };
-// The page's own font for the axes, rather than uPlot's default list of
+/** One of the window's look's custom properties as the page has it now. */
+const look = (name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim();
+// The window's font for the axes, rather than uPlot's default list of
 // system fonts, which differs from one computer to the next.
-const kFont = '12px "Liberation Sans", Arial, sans-serif';
-const kLabelFont = "bold " + kFont;
-const axis = (label) => ({ label, font: kFont, labelFont: kLabelFont });
+const axis = (label) => {
+  const font = `12px ${look("--font-family")}`;
+  return { label, font, labelFont: `bold ${font}` };
+};
 // Presses are counted: their axis steps by whole numbers only, never 1.2,
 // 1.4 ... between the first two presses.
 const kWholeSteps = [1, 2, 5].flatMap((step) => Array.from({ length: 8 }, (_, e) => step * 10 ** e)).sort((a, b) => a - b);
@@ -20,7 +23,10 @@ const pressAxis = (label) => ({ ...axis(label), incrs: kWholeSteps, values: (u, 
 // and dark enough for 3:1 on white.
 function palette() {
   if (document.documentElement.classList.contains("high-contrast")) {
-    return { main: "#a00000", theta: "#003c9e", edge: "#a00000", band: "rgba(160,0,0,0.15)", line: "#000000",
+    // The window's high-contrast result red ("#rrggbb"), its band a wash of it.
+    const red = look("--result");
+    const [r, g, b] = [1, 3, 5].map((at) => parseInt(red.slice(at, at + 2), 16));
+    return { main: red, theta: "#003c9e", edge: red, band: `rgba(${r},${g},${b},0.15)`, line: "#000000",
              other: "#003c9e" };
   }
   return { main: "#c00000", theta: "#2060c0", edge: "rgba(192,0,0,0.35)", band: "rgba(192,0,0,0.12)", line: "#404040",

@@ -13,7 +13,6 @@
 #include "chart_texts.h"
 #include "classroom_texts.h"
 #include "demo_error.h"
-#include "diagram_svg.h"
 #include "haplotype_table.h"
 #include "lod_curve.h"
 #include "marked_text.h"
@@ -30,6 +29,7 @@
 #include "session_texts.h"
 #include "table_output.h"
 #include "window_controls.h"
+#include "window_look.h"
 
 namespace linkage::web {
 
@@ -266,19 +266,6 @@ std::string DemoPage::HistoryTable(std::size_t most) const {
     return out + "}";
 }
 
-std::string DemoPage::HistorySeries() const {
-    std::vector<double> series[6];  // press, rf, rfLow, rfHigh, chi, theta
-    for (std::size_t i = 0; i < history_.size(); ++i) {
-        const PressStatistics row = history_.ChartRow(i);
-        const double values[] = {static_cast<double>(row.press), row.rf, results::BandLow(row), results::BandHigh(row),
-                                 results::ChiSquareOrGap(row), history_.Theta(i)};
-        for (std::size_t k = 0; k < 6; ++k) series[k].push_back(values[k]);
-    }
-    return "{\"press\":" + JsonArray(series[0]) + ",\"rf\":" + JsonArray(series[1]) +
-           ",\"rfLow\":" + JsonArray(series[2]) + ",\"rfHigh\":" + JsonArray(series[3]) +
-           ",\"chi\":" + JsonArray(series[4]) + ",\"theta\":" + JsonArray(series[5]) + "}";
-}
-
 const std::vector<double>& DemoPage::ChartSeries() {
     charts_.clear();
     charts_.resize(2);
@@ -446,7 +433,7 @@ std::string PageDescription() {
     const window::Rect picture = window::PedigreePictureRect();
     Append(out, {",\"pictureRect\":{\"left\":", std::to_string(picture.left), ",\"top\":", std::to_string(picture.top),
                  ",\"width\":", std::to_string(picture.width), ",\"height\":", std::to_string(picture.height),
-                 "},\"faceColour\":", JsonString(kFaceColour)});
+                 "},\"faceColour\":", JsonString(window::HexColour(window::kStandardLook.face))});
     // What the module would reply for English (its "elements" and
     // "presentation" the page's first texts), so that a page opening in
     // English starts without asking for it.

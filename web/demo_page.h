@@ -124,9 +124,8 @@ public:
     /// part at a time. Never throws beyond running out of memory.
     std::string HistoryCsv(std::size_t first = 0, std::size_t count = SIZE_MAX) const;
 
-    /// The history's chart series as JSON (press, rf, rfLow, rfHigh, chi,
-    /// theta arrays; chi null where undefined).
-    std::string HistorySeries() const;
+    /// The whole history, one entry per press: what ChartSeries thins.
+    const PressHistory& history() const { return history_; }
 
     /// The history's data table as JSON: {"rows":[[press, RF, theta, 95% low,
     /// 95% high, chi-square], ...],"note":text}, the latest press first and at

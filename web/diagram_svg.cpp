@@ -7,6 +7,7 @@
 #include "pedigree_layout.h"
 #include "shape_rows.h"
 #include "window_controls.h"
+#include "window_look.h"
 
 namespace linkage::web {
 
@@ -37,9 +38,13 @@ std::string PathData(const std::vector<PixelRun>& runs, int dx = 0, int dy = 0) 
     return d;
 }
 
-/// A shape with a fill: the group's `fill` colours the inside, the pen stays black.
-void AddFilled(std::string& svg, const std::string& id, const OutlineRuns& p, const std::string& colour, bool visible) {
-    svg += "<g id=\"" + id + "\" fill=\"" + colour + "\"";
+/// A shape with a fill: the group's `fill` colours the inside, the pen stays
+/// black; `className`, when not empty, lets a style sheet colour it instead.
+void AddFilled(std::string& svg, const std::string& id, const OutlineRuns& p, const std::string& colour, bool visible,
+               const char* className = "") {
+    svg += "<g id=\"" + id + "\"";
+    if (*className != '\0') svg += std::string(" class=\"") + className + "\"";
+    svg += " fill=\"" + colour + "\"";
     if (!visible) svg += " visibility=\"hidden\"";
     svg += "><path d=\"" + PathData(p.fill) + "\"/><path fill=\"#000\" d=\"" + PathData(p.pen) + "\"/></g>";
 }
@@ -117,17 +122,21 @@ std::string DiagramSvg() {
         AddUse(svg, window::RingName(at.g, at.i), "pen-ring25", window::RingRect(at.g, at.i), false);
     }
     // Last, so that it covers every box, glyph and ring.
-    AddFilled(svg, "hideped", window::Outline(ShapeKind::Rectangle, window::kCoverRect), kFaceColour, false);
+    AddFilled(svg, "hideped", window::Outline(ShapeKind::Rectangle, window::kCoverRect),
+              window::HexColour(window::kStandardLook.face), false, "face");
     return svg;
 }
 
 std::string PanelBevelSvg() {
     constexpr window::Rect panel = window::MainControl("Panel1").rect;
-    constexpr int kWidth = panel.width, kHeight = panel.height;
-    const std::vector<PixelRun> light = {{0, 0, kWidth, 1}, {0, 1, 1, kHeight - 1}};
-    const std::vector<PixelRun> dark = {{0, kHeight - 1, kWidth, 1}, {kWidth - 1, 0, 1, kHeight - 1}};
-    return std::string("<path fill=\"") + kBevelLightColour + "\" d=\"" + PathData(light) + "\"/><path fill=\"" +
-           kBevelDarkColour + "\" d=\"" + PathData(dark) + "\"/>";
+    constexpr int kWidth = panel.width, kHeight = panel.height, kBevel = window::kBevelWidth;
+    const std::vector<PixelRun> light = {{0, 0, kWidth, kBevel}, {0, kBevel, kBevel, kHeight - kBevel}};
+    const std::vector<PixelRun> dark = {{0, kHeight - kBevel, kWidth, kBevel},
+                                        {kWidth - kBevel, 0, kBevel, kHeight - kBevel}};
+    const window::WindowLook& look = window::kStandardLook;
+    return "<path class=\"bevel-light\" fill=\"" + window::HexColour(look.bevelLight) + "\" d=\"" + PathData(light) +
+           "\"/><path class=\"bevel-dark\" fill=\"" + window::HexColour(look.bevelDark) + "\" d=\"" + PathData(dark) +
+           "\"/>";
 }
 
 std::string LegendSvg() {

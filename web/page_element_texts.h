@@ -1,8 +1,8 @@
 // The texts of the page's own markup outside the two windows: the classroom
 // section, the instructions window's close box and the error box's button.
-// page.html carries them in English; the page's script puts these in their
-// place when another language is chosen, so each is written once here and
-// the catalogs find it.
+// page.html leaves their elements empty: the page's build puts them there in
+// English (web/assemble.mjs) and the page's script in another language, so
+// each is written once here and the catalogs find it.
 #pragma once
 
 #include <array>

@@ -20,11 +20,10 @@ using linkage::web::CReply;
 
 extern "C" {
 
+// The page's one DemoPage lives as long as the page: nothing frees it.
 EMSCRIPTEN_KEEPALIVE linkage::web::DemoPage* page_new(int decimalSeparator) {
     return new linkage::web::DemoPage(static_cast<char>(decimalSeparator));
 }
-
-EMSCRIPTEN_KEEPALIVE void page_delete(linkage::web::DemoPage* page) { delete page; }
 
 /// `theta` holds `length` bytes of UTF-8, not necessarily NUL-free.
 EMSCRIPTEN_KEEPALIVE char* page_press(linkage::web::DemoPage* page, const char* theta, int length, int clearValues) {

@@ -1,15 +1,13 @@
 #include "page_markup.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "diagram_svg.h"
 #include "instruction_lines.h"
 #include "json_text.h"
+#include "page_look.h"
 #include "pedigree_layout.h"
 #include "session_texts.h"
-#include "statistics.h"
 #include "window_controls.h"
+#include "window_look.h"
 
 namespace linkage::web {
 
@@ -54,15 +52,6 @@ const char* ShapeName(ShapeKind shape) {
 }
 
 std::string Number(int value) { return std::to_string(value); }
-
-/// The shortest text that reads back as `value` (a finite number).
-std::string Number(double value) {
-    char text[32];
-    for (int digits = 1;; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value || digits >= 17) return text;
-    }
-}
 
 std::string ControlJson(const Control& c) {
     std::string out = "{\"name\":" + JsonString(c.name);
@@ -121,7 +110,8 @@ std::string PageMarkup() {
     out += ",\"exerciseLink\":" + JsonString(window::kExerciseLinkLabel);
     out += ",\"estimate\":" + JsonString(window::kEstimateLabel);
     out += ",\"check\":" + JsonString(window::kCheckCaption) + "}";
-    out += ",\"chiSquareCritical\":" + JsonString(Number(kChiSquareCritical5));
+    out += ",\"look\":{\"css\":" + JsonString(PageLookCss()) + ",\"titleBarHeight\":" +
+           Number(window::kTitleBarHeight) + ",\"frameWidth\":" + Number(window::kFrameWidth) + "}";
     return out + "}";
 }
 

@@ -21,9 +21,9 @@ std::string WindowDescriptionJson();
 /// The page's fixed markup as JSON: {"description": WindowDescriptionJson,
 /// "diagram": the diagram's SVG (all 346 shapes with their names as ids, in
 /// painting order), "bevel": Panel1's bevel, "legend": the legend's glyphs,
-/// "instructions": the 46 instruction lines, "chiSquareCritical": the
-/// chi-square's 5% point as the page writes it, "sessionTexts": the
-/// session link's and the exercise's headings, notes, labels and captions}.
+/// "instructions": the 46 instruction lines, "sessionTexts": the
+/// session link's and the exercise's headings, notes, labels and captions,
+/// "look": {"css": PageLookCss, "titleBarHeight", "frameWidth"} in pixels}.
 std::string PageMarkup();
 
 }  // namespace linkage::web

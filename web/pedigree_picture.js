@@ -8,9 +8,15 @@ const kXlink = "http://www.w3.org/1999/xlink";
 /**
  * The SVG text of the diagram as shown: the part of the panel that
  * `rect` (the program's picture rectangle) names, on the window's face
- * colour `face`, titled `title`.
+ * colour as the page shows it now (`face`, the standard one, where the page
+ * has none), titled `title`. What the page's style colours (the cover and
+ * the bevel, by their classes) is written with the colour shown, so the
+ * file looks the same without the page's style.
  */
 export function pedigreeSvg(rect, face, title) {
+  const diagram = document.getElementById("diagram");
+  const cover = diagram.querySelector(".face");
+  if (cover) face = getComputedStyle(cover).fill;
   const { left, top, width, height } = rect;
   const picture = document.createElementNS(kSvg, "svg");
   picture.setAttributeNS("http://www.w3.org/2000/xmlns/", "xmlns:xlink", kXlink);
@@ -27,7 +33,12 @@ export function pedigreeSvg(rect, face, title) {
     ground.setAttribute(key, String(value));
   }
   picture.appendChild(ground);
-  for (const child of document.getElementById("diagram").children) picture.appendChild(child.cloneNode(true));
+  for (const child of diagram.children) picture.appendChild(child.cloneNode(true));
+  const styled = [...diagram.querySelectorAll("[class]")];
+  picture.querySelectorAll("[class]").forEach((copy, n) => {
+    copy.setAttribute("fill", getComputedStyle(styled[n]).fill);
+    copy.removeAttribute("class");
+  });
   // Viewers that read only SVG 1.1 place a <use> by xlink:href.
   for (const use of picture.querySelectorAll("use[href]")) use.setAttributeNS(kXlink, "xlink:href", use.getAttribute("href"));
   return '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(picture) + "\n";

@@ -128,28 +128,28 @@ function mainWindow(form, parts, diagramAccessibleName) {
   return `<div id="${form.name}" style="width:${px(form.width)};height:${px(form.height)}">\n${out.join("\n")}\n</div>`;
 }
 
-/** Height of the page's title bars, and the 1-pixel frame round each window. */
-const kTitleBar = 22;
-const kFrame = 1;
-
 /**
  * The markup of both windows from the build's parts (PageMarkup's JSON):
  * FORM1 (the main window's client area), FORM1_CAPTION, FORM2_CAPTION,
  * FORM2_CONTROLS (the instructions window's client area) and WINDOW_CSS,
- * the windows' sizes and where the instructions window first stands.
+ * the windows' look (colours, font, title bar, frame, bevel and gaps, as
+ * custom properties), their sizes and where the instructions window first
+ * stands.
  */
 export function windowMarkup(parts) {
   const [form1, form2] = parts.description.forms;
+  const { titleBarHeight, frameWidth } = parts.look;
   const form2Controls = form2.controls
     .map((control) => controlElement(control, `${form2.name}_${control.name}`, parts, "window")).join("\n");
   const css = [
-    `#stage{width:${px(form1.width + 2 * kFrame)}}`,
+    parts.look.css.trimEnd(),
+    `#stage{width:${px(form1.width + 2 * frameWidth)}}`,
     `#frame{width:${px(form1.width)}}`,
     // Where the instructions window stands against the main window, as on
     // the designed screen; its outer width, and its client area below the
     // title bar and the frame's top edge.
     `#${form2.name}{left:${px(form2.left - form1.left)};top:${px(form2.top - form1.top)};width:${px(form2.width)}}`,
-    `#${form2.name} .client{height:${px(form2.height - kTitleBar - kFrame)}}`,
+    `#${form2.name} .client{height:${px(form2.height - titleBarHeight - frameWidth)}}`,
   ].join("\n");
   return {
     FORM1: mainWindow(form1, parts, parts.description.diagramAccessibleName),

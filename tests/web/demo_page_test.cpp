@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "plot_data.h"
 #include "power.h"
 
 namespace {
@@ -162,9 +163,6 @@ TEST(DemoPage, HistoryCsvHasRunColumnsAndOneLinePerSimulatedPress) {
     EXPECT_TRUE(second.ends_with(",0,1")) << second;
     EXPECT_TRUE(third.ends_with(",0.2,0")) << third;
     EXPECT_FALSE(std::getline(csv, extra));
-    const std::string series = page.HistorySeries();
-    EXPECT_NE(series.find(R"("chi":[2.6)"), std::string::npos) << series;
-    EXPECT_NE(series.find(R"("theta":[0.20000000298023224,0,0.20000000298023224])"), std::string::npos) << series;
 }
 
 // The history's table: the latest presses first, cut at the limit with a
@@ -222,10 +220,15 @@ TEST(DemoPage, ChartSeriesDrawsTheHistorysOwnValuesAtTheKeptPresses) {
             const std::int64_t n = page.presses();
             page.Press(n % 700 < 500 ? "0.7" : "0.2", n % 2000 < 1500);
         }
-        const std::string history = page.HistorySeries();
-        const std::vector<std::vector<double>> whole = {JsonNumbers(history, "press"),  JsonNumbers(history, "rf"),
-                                                        JsonNumbers(history, "theta"),  JsonNumbers(history, "rfLow"),
-                                                        JsonNumbers(history, "rfHigh"), JsonNumbers(history, "chi")};
+        // press, RF, theta, 95% low and high, chi-square
+        std::vector<std::vector<double>> whole(6);
+        for (std::size_t i = 0; i < page.history().size(); ++i) {
+            const linkage::PressStatistics row = page.history().ChartRow(i);
+            const double values[] = {static_cast<double>(row.press),     row.rf,
+                                     page.history().Theta(i),            linkage::results::BandLow(row),
+                                     linkage::results::BandHigh(row),    linkage::results::ChiSquareOrGap(row)};
+            for (std::size_t k = 0; k < 6; ++k) whole[k].push_back(values[k]);
+        }
         ASSERT_EQ(whole[0].size(), presses);
         const std::vector<double>& block = page.ChartSeries();
         const std::size_t r = static_cast<std::size_t>(block[0]), c = static_cast<std::size_t>(block[1]);

@@ -37,7 +37,7 @@ TEST(DiagramSvg, GlyphsStartWhiteRingsAndCoverHiddenAndPixelsAreWhole) {
     // g0_d1's outline opens the glyphs' outlines.
     EXPECT_NE(svg.find(R"(<path fill="#000" d="M394 56h4v1h-4zm-1 1h1v1h-1zm5 0h1v1h-1z)"), std::string::npos);
     EXPECT_NE(svg.find(R"(<use id="r1_1" href="#pen-ring25" x="187" y="83" visibility="hidden"/>)"), std::string::npos);
-    EXPECT_NE(svg.find(R"(<g id="hideped" fill="#efefef" visibility="hidden">)"), std::string::npos);
+    EXPECT_NE(svg.find(R"(<g id="hideped" class="face" fill="#efefef" visibility="hidden">)"), std::string::npos);
     EXPECT_EQ(svg.find('.'), std::string::npos) << "every coordinate is a whole pixel";
 }
 

@@ -43,10 +43,9 @@ TEST(WindowDescriptionJson, EveryControlOfBothWindowsWithAllItsFields) {
               std::string::npos);
 }
 
-TEST(PageMarkup, StartsWithTheDescriptionAndGivesTheFivePercentPointAsText) {
+TEST(PageMarkup, StartsWithTheDescriptionAndGivesTheLegend) {
     const std::string markup = linkage::web::PageMarkup();
     EXPECT_EQ(markup.rfind(R"({"description":{"forms":[)", 0), 0u);
-    EXPECT_NE(markup.find(R"("chiSquareCritical":"3.841"})"), std::string::npos);
     EXPECT_NE(markup.find(R"("legend":"<g id=\"Shape32\" fill=\"#ff0000\">)"), std::string::npos);
 }
 

@@ -1,15 +1,12 @@
-// The page's texts from the module: in English the very texts page.html is
-// built with, so switching back to English restores the page as built; in
-// another language the translations, and failures in the press replies too.
+// The page's texts from the module: in English the texts the page's build
+// puts into page.html, in another language the translations, and failures
+// in the press replies too.
 #include "page_texts.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "page_element_texts.h"
 #include "demo_page.h"
 #include "json_text.h"
 #include "marked_text.h"
@@ -17,41 +14,6 @@
 namespace {
 
 namespace w = linkage::window;
-using linkage::web::kClassroomTexts;
-
-std::string PageTemplate() {
-    std::ifstream in(LINKAGE_PAGE_TEMPLATE);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string AsHtml(std::string text) {
-    // The template writes the critical value as a build-time field and "±"
-    // as an entity.
-    text = w::FillPlaceholders(text, {"@CHI_SQUARE_5@"});
-    for (std::size_t at = text.find("±"); at != std::string::npos; at = text.find("±")) text.replace(at, 2, "&plusmn;");
-    return text;
-}
-
-TEST(PageTexts, EnglishIsTheTextThePageIsBuiltWith) {
-    const std::string html = PageTemplate();
-    ASSERT_FALSE(html.empty());
-    for (const auto& entry : kClassroomTexts) {
-        const std::string element = "id=\"" + std::string(entry.id) + "\"";
-        const std::size_t at = html.find(element);
-        ASSERT_NE(at, std::string::npos) << entry.id;
-        const std::string text = AsHtml(std::string(entry.english));
-        if (entry.attribute.empty()) {
-            EXPECT_EQ(html.substr(html.find('>', at) + 1, text.size() + 1), text + "<") << entry.id;
-        } else {
-            const std::size_t tagEnd = html.find('>', at);
-            const std::size_t tagStart = html.rfind('<', at);
-            const std::string tag = html.substr(tagStart, tagEnd - tagStart);
-            EXPECT_NE(tag.find(std::string(entry.attribute) + "=\"" + text + "\""), std::string::npos) << entry.id;
-        }
-    }
-}
 
 TEST(PageTexts, NameTheLanguageAndCarryItsWordsAndRooms) {
     const struct {

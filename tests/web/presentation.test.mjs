@@ -7,6 +7,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { PNG } from "pngjs";
 import { launch, launchFirefox, openPage, press } from "./harness.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -219,6 +220,40 @@ test("high contrast: chosen by the browser's setting or the switch; results 4.5:
   // The user's own choice wins over the setting, and the default comes back exactly.
   await page.click("#highContrast");
   assert.deepEqual(await measure(), before);
+  await page.close();
+});
+
+test("high contrast turns the cover, the panel's bevel and a saved picture with the window's face", async () => {
+  const { page, problems } = await openPage(browser, { width: 1100, height: 800 });
+  await press(page, "0.2", false);
+  await page.click("#Button2");  // the cover shown
+  /** Pixels of the panel as drawn: its face, inside the cover, its light and dark bevel edges. */
+  const pixels = async () => {
+    const form = await page.$eval("#Form1", (element) => {
+      const r = element.getBoundingClientRect();
+      return { x: r.x, y: r.y };
+    });
+    const shot = PNG.sync.read(Buffer.from(await page.screenshot({ clip: { ...form, width: 801, height: 289 } })));
+    const at = (x, y) => {
+      const i = (shot.width * y + x) * 4;
+      return "#" + [0, 1, 2].map((c) => shot.data[i + c].toString(16).padStart(2, "0")).join("");
+    };
+    // The face right of the command row, the cover's middle, the bevel's top
+    // and bottom rows.
+    return { face: at(600, 20), cover: at(400, 120), light: at(400, 0), dark: at(400, 288) };
+  };
+  const picture = async () => {
+    const svg = await page.evaluate(() => window.LinkagePicture());
+    return { ground: svg.match(/<rect [^>]*fill="([^"]+)"/)[1], cover: svg.match(/<g id="hideped" fill="([^"]+)"/)?.[1] };
+  };
+  assert.deepEqual(await pixels(), { face: "#efefef", cover: "#efefef", light: "#ffffff", dark: "#9f9f9f" });
+  assert.deepEqual(await picture(), { ground: "rgb(239, 239, 239)", cover: "rgb(239, 239, 239)" });
+  await page.click("#highContrast");
+  assert.deepEqual(await pixels(), { face: "#ffffff", cover: "#ffffff", light: "#ffffff", dark: "#000000" });
+  assert.deepEqual(await picture(), { ground: "rgb(255, 255, 255)", cover: "rgb(255, 255, 255)" });
+  await page.click("#highContrast");
+  assert.deepEqual(await pixels(), { face: "#efefef", cover: "#efefef", light: "#ffffff", dark: "#9f9f9f" });
+  assert.deepEqual(problems, []);
   await page.close();
 });
 

@@ -8,8 +8,9 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import {
-  launch, openPage, press, resultTexts, diagramState, errorShown, batchLines, batchPath, waitFor,
+  launch, openPage, pagePath, press, resultTexts, diagramState, errorShown, batchLines, batchPath, waitFor,
 } from "./harness.mjs";
 
 let browser;
@@ -34,6 +35,40 @@ async function settledFragment(page, expected) {
   const fragment = () => (location.href.includes("#") ? location.href.slice(location.href.indexOf("#")) : "");
   await page.waitForFunction(`(${fragment})() === ${JSON.stringify(expected)}`, { timeout: 5000 }).catch(() => {});
   return page.evaluate(fragment);
+}
+
+/**
+ * Opens the page at `fragment` counting its calls into the module: the
+ * module's promise is taken as the page's head sets it, and each export in
+ * `names` counted before the page's script gets the module
+ * (window.moduleCalls). Records what openPage records.
+ */
+async function openCounting(fragment, names = ["_page_replay", "_page_press"]) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on("console", (message) => { if (message.type() === "error") problems.push(`console ${message.text()}`); });
+  page.on("pageerror", (error) => problems.push(`page error ${error.message}`));
+  await page.evaluateOnNewDocument((exports) => {
+    window.moduleCalls = Object.fromEntries(exports.map((name) => [name, 0]));
+    let counted;
+    Object.defineProperty(globalThis, "linkageModule", {
+      configurable: true,
+      get: () => counted,
+      set(ready) {
+        counted = ready && ready.then((module) => {
+          for (const name of exports) {
+            const call = module[name];
+            module[name] = (...args) => { ++window.moduleCalls[name]; return call(...args); };
+          }
+          return module;
+        });
+      },
+    });
+  }, names);
+  await page.setViewport({ width: 1100, height: 900, deviceScaleFactor: 1 });
+  await page.goto(pathToFileURL(pagePath).href + fragment);
+  await page.waitForSelector("body[data-ready]", { timeout: 10000 });
+  return { page, problems, calls: () => page.evaluate(() => ({ ...window.moduleCalls })) };
 }
 
 /** What "Copy link" puts on the clipboard, through a stand-in clipboard. */
@@ -133,12 +168,14 @@ test("a session of mixed presses reopens from its link with the same window, CSV
   await reopened.page.close();
 });
 
-test("long runs of one press: a short link, replayed within a second, as linkage-batch pressed them", async () => {
-  // 100,000 presses at 0.2, then one more typed in the page.
-  const { page, problems } = await openPage(browser, { fragment: "#v1&d=.&t=0.2&p=0n99999" });
-  const replayMs = Number(await page.evaluate(() => document.body.dataset.replayMs));
-  console.log(`# replaying 99,999 presses took ${replayMs.toFixed(0)} ms`);
-  assert.ok(replayMs < 1000, `${replayMs} ms`);
+test("long runs of one press: a short link, replayed in one call before the page is ready, as linkage-batch pressed them", async () => {
+  // 99,999 presses at 0.2, then one more typed in the page. The replay's
+  // time is a benchmark's (web-bench); here its bounded work: one call into
+  // the module, no press from the page, the window showing the last press
+  // once the page says it is ready.
+  const { page, problems, calls } = await openCounting("#v1&d=.&t=0.2&p=0n99999");
+  assert.deepEqual(await calls(), { _page_replay: 1, _page_press: 0 });
+  assert.equal((await resultTexts(page)).join("\t"), lastBatchLine("0\t0.2\n".repeat(99999)));
   await press(page, "0.2", false);
   assert.equal(await settledFragment(page, "#v1&d=.&t=0.2&p=0n100000"), "#v1&d=.&t=0.2&p=0n100000");
   assert.equal((await resultTexts(page)).join("\t"), lastBatchLine("0\t0.2\n".repeat(100000)));
@@ -155,7 +192,7 @@ test("long runs of one press: a short link, replayed within a second, as linkage
   await ten.page.close();
 });
 
-test("hostile links open a fresh session within a second, saying why", async () => {
+test("hostile links open a fresh session at once, saying why", async () => {
   const fresh = await openPage(browser);
   const freshState = await windowState(fresh.page);
   await fresh.page.close();
@@ -170,14 +207,10 @@ test("hostile links open a fresh session within a second, saying why", async () 
     ["#v1&e=AAAA", "The link's hidden theta is not a number from 0 to 1, so a fresh session was opened."],
   ];
   for (const [fragment, message] of kCases) {
-    const { page, problems } = await openPage(browser, { fragment });
-    // The program refuses at once; the browser's own reading of a long
-    // address comes on top (about a second for 200 KB on a busy machine).
-    const [ready, replayMs] = (await page.evaluate(() => [document.body.dataset.ready, document.body.dataset.replayMs]))
-      .map(Number);
-    console.log(`# ${fragment.length} characters: refused in ${replayMs.toFixed(1)} ms, page ready after ${ready.toFixed(0)} ms`);
-    assert.ok(replayMs < 100, `${fragment.slice(0, 40)}: refused after ${replayMs} ms`);
-    assert.ok(ready < 3000, `${fragment.slice(0, 40)}: ready after ${ready} ms`);
+    // The program refuses in the one call that reads the link, pressing
+    // nothing (the native tests count its work: no draw for a refused link).
+    const { page, problems, calls } = await openCounting(fragment);
+    assert.deepEqual(await calls(), { _page_replay: 1, _page_press: 0 }, fragment.slice(0, 40));
     assert.equal(await page.$eval("#sessionMessage", (e) => e.textContent), message);
     assert.equal(await page.$eval("#sessionMessage", (e) => e.children.length), 0);
     assert.equal(fragmentOf(page.url()), "");

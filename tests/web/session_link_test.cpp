@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "demo_page.h"
 #include "failing_press.h"
+#include "meiosis.h"
 #include "pedigree_text.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST(SessionLink, HiddenThetaDoesNotShowItsDigits) {
 std::string History(DemoPage& page) {
     const std::vector<double>& charts = page.ChartSeries();
     std::ostringstream out;
-    out << page.HistoryCsv() << '\n' << page.HistorySeries() << '\n';
+    out << page.HistoryCsv() << '\n';
     for (const double value : charts) out << value << ',';
     return out.str();
 }
@@ -308,16 +309,25 @@ TEST(SessionLink, ExercisePressesTheHiddenThetaAndChecksAnEstimate) {
     }
 }
 
-TEST(SessionLink, ReplayOfManyPressesIsQuick) {
+// Its time is a benchmark's (web-bench's ReplayOfManyPresses); here the work
+// that bounds it: each press of the link simulated once (exactly its 248
+// draws, nothing pressed again) and the history holding one row per press.
+TEST(SessionLink, ReplayOfManyPressesSimulatesEachPressOnce) {
     DemoPage page('.');
-    const auto start = std::chrono::steady_clock::now();
     const std::string reply = page.Replay("v1&t=0.2,0.05&p=0n50000.1c50000");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(reply.starts_with(R"({"problem":null)"));
     EXPECT_EQ(page.presses(), 100000);
-    // The page's own bound is a second in the browser; natively far less.
-    EXPECT_LT(seconds, 1.0);
-    RecordProperty("replay_100000_seconds", std::to_string(seconds));
+    EXPECT_EQ(page.state().random.state, linkage::Jump(100000ull * linkage::kDrawsPerPedigree).Apply(0));
+    // The last run clears the values: the counters are the last pedigree's.
+    EXPECT_EQ(page.state().counters.recombinants + page.state().counters.nonrecombinants, linkage::kTransmissions);
+    std::istringstream csv(page.HistoryCsv());
+    const auto lines = std::count(std::istreambuf_iterator<char>(csv), std::istreambuf_iterator<char>(), '\n');
+    EXPECT_EQ(lines, 1 + 100000);
+    // A link refused for its size presses nothing.
+    DemoPage refused('.');
+    EXPECT_TRUE(refused.Replay("v1&t=0.2&p=0n99999999999").starts_with(R"({"problem":"The link names more)"));
+    EXPECT_EQ(refused.presses(), 0);
+    EXPECT_EQ(refused.state().random.state, 0u);
 }
 
 TEST(SessionLink, OnlySeparatorsTheProgramWritesAreRead) {
