@@ -254,7 +254,7 @@ void TForm1::Button1Click() {
     announcement_.clear();
     // A failed LD test still changed seven boxes, which are read out before
     // its error is reported.
-    const auto announce = [this] { Announce(*this, QString::fromStdString(window::PressAnnouncement(delivered_, language_))); };
+    const auto announce = [this] { Announce(*this, QString::fromStdString(window::PressAnnouncement(delivered_, state_.ld.chiSquare, state_.decimalSeparator, language_))); };
     try {
         linkage::SimulateCommand(state_, thetabox->text().toStdString(), clval->isChecked(), *this);
     } catch (...) {
