@@ -8,6 +8,7 @@ of WORK/spoken.txt.
 
 usage: screen_reader_check.py WORK desktop|page PROGRAM-OR-PAGE
 """
+import json
 import os
 import re
 import subprocess
@@ -118,13 +119,25 @@ WALK = [("Down", "Generation 1, number 1, daughter 1 of the founder."),
         ("Home", "The founder.")]
 
 
+# A page is not read out whole as it opens: the student moves through it.
+ORCA_SETTINGS = {
+    "general": {"sayAllOnLoad": False, "pageSummaryOnLoad": False},
+    "profiles": {"default": {"profile": ["Default", "default"], "sayAllOnLoad": False, "pageSummaryOnLoad": False}},
+    "pronunciations": {},
+    "keybindings": {},
+}
+
+
 def start_orca(work):
+    os.makedirs(os.path.join(work, "orca"), exist_ok=True)
+    with open(os.path.join(work, "orca", "user-settings.conf"), "w") as f:
+        json.dump(ORCA_SETTINGS, f)
     orca = subprocess.Popen(["orca", "--replace", "-u", os.path.join(work, "orca"), "--debug-file",
                              os.path.join(work, "orca-debug.txt")],
                             stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "orca.out"), "w"))
     speech = Speech(os.path.join(work, "spoken.txt"))
     # Orca takes seconds to start on a busy machine; it says so when ready.
-    if not check(speech.wait_for(r"Screen reader on", 60), "Orca did not start speaking within 60 s"):
+    if not check(speech.wait_for(r"Screen reader on", 90), "Orca did not start speaking within 90 s"):
         return orca, None
     return orca, speech
 
@@ -163,6 +176,71 @@ def desktop(work, program, speech):
         app.wait(10)
 
 
+def tab_until(speech, pattern, keys="Tab", most=20):
+    """Presses `keys` until Orca says something matching `pattern`; what it said then, or None."""
+    for _ in range(most):
+        said = speech.after(key(keys), settle=1.0)
+        if re.search(pattern, said):
+            return said
+    return None
+
+
+FIREFOX_PREFERENCES = """
+user_pref("accessibility.force_disabled", -1);
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("intl.accept_languages", "en-US");
+user_pref("intl.locale.requested", "en-US");
+"""
+
+
+def page(work, html, speech):
+    profile = os.path.join(work, "firefox")
+    os.makedirs(profile, exist_ok=True)
+    with open(os.path.join(profile, "user.js"), "w") as f:
+        f.write(FIREFOX_PREFERENCES)
+    browser = subprocess.Popen(["firefox-esr", "--no-remote", "--new-instance", "--profile", profile,
+                                "file://" + os.path.abspath(html)],
+                               stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "firefox.out"), "w"))
+    try:
+        # Firefox and the page take a while; Orca says the document's name.
+        if not check(speech.wait_for(r"Linkage", 90), "the page was not heard opening within 90 s"):
+            return
+        time.sleep(3)
+        said = tab_until(speech, r"Recombination fraction \(theta\)")
+        if not check(said is not None, "page: Tab never reached theta"):
+            return
+        value_heard_once(said, "0.2", "page theta")
+        speech.after(typed("0.35"))
+        said = tab_until(speech, r"Simulate", keys="shift+Tab", most=3)
+        check(said is not None, "page: shift+Tab did not reach Simulate")
+        said = speech.after(key("space", "space", "space", delay=0.15), settle=4)
+        presses_heard(said, "page")
+        said = tab_until(speech, r"Pedigree of five generations of daughter pairs")
+        if not check(said is not None, "page: Tab never reached the diagram"):
+            return
+        individual_heard(said, "The founder.", "page diagram")
+        for name, place in WALK:
+            said = speech.after(key(name))
+            individual_heard(said, place, f"page {name}")
+            print(f"page: {name}: {said}")
+        said = tab_until(speech, r"Instructions", keys="shift+Tab")
+        check(said is not None, "page: shift+Tab never reached Instructions")
+        said = speech.after(key("space"), settle=2)
+        check(INSTRUCTIONS_FIRST_LINE in said, f"page: the instructions' first line not heard: {said!r}")
+        print(f"page: instructions: {said}")
+    finally:
+        browser.terminate()
+        try:
+            browser.wait(15)
+        except subprocess.TimeoutExpired:
+            browser.kill()
+            browser.wait(10)
+
+
 def main():
     work, edition, target = sys.argv[1:4]
     orca, speech = start_orca(work)
@@ -170,6 +248,8 @@ def main():
         if speech is not None:
             if edition == "desktop":
                 desktop(work, target, speech)
+            elif edition == "page":
+                page(work, target, speech)
             else:
                 check(False, f"unknown edition {edition!r}")
     finally:

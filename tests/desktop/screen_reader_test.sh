@@ -17,7 +17,7 @@ source "$here/../../scripts/xvfb-session.sh"
 
 cleanup() {
     xvfb_stop
-    rm -rf "$work"
+    [ -n "${LINKAGE_KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'echo "screen reader test: interrupted" >&2; exit 1' INT TERM HUP PIPE
