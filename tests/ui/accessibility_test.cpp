@@ -10,6 +10,7 @@
 #include "Accessibility.h"
 #include "Forms.h"
 #include "PedigreeDiagram.h"
+#include "pedigree_layout.h"
 #include "demo_error.h"
 
 using linkage::ui::testing::Forms;
@@ -186,6 +187,36 @@ private slots:
         QCOMPARE(std::pair(at().g, at().i), std::pair(5, 2));
         key(Qt::Key_Home);
         QCOMPARE(std::pair(at().g, at().i), std::pair(5, 1));
+    }
+
+    void theFocusMarkShowsOnlyWhileTheDiagramHasTheFocus() {
+        Forms forms;
+        auto& form = forms.form1;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Button1Click();
+        const QImage designed = forms.Grab();
+        form.pedigreeDiagram->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.pedigreeDiagram, Qt::Key_Down);
+        const QImage focused = forms.Grab();
+        // The mark frames generation 1's first block, and nothing else of
+        // the diagram changes (Simulate, which had the focus, loses its
+        // focus frame).
+        const linkage::window::Point block = linkage::window::BlockOrigin(1, 1);
+        const QRect mark = QRect(block.x - 3, block.y - 3, 22, 22).translated(form.Panel1->pos());
+        const QRect diagram = form.pedigreeDiagram->geometry().translated(form.Panel1->pos());
+        int changed = 0;
+        for (int y = diagram.top(); y <= diagram.bottom(); ++y) {
+            for (int x = diagram.left(); x <= diagram.right(); ++x) {
+                if (designed.pixel(x, y) == focused.pixel(x, y)) continue;
+                ++changed;
+                QVERIFY2(mark.contains(x, y), qPrintable(QStringLiteral("pixel %1, %2 changed").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(changed > 20);
+        form.Button1->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(forms.Grab(), designed);
     }
 
     void aPressIsAnnouncedByTheWindowsNotification() {
