@@ -251,9 +251,20 @@ function accessibleDiagram(module, page, description) {
   refresh();
   activate(exposed.indexOf("1"));
 
+  // Presses take turns among a few paragraphs of the live region: a screen
+  // reader that finds newer text put into the same paragraph before it has
+  // spoken the older takes the older for stale and drops it, so quick
+  // presses went unheard. The one paragraph with text is the latest press.
   const announcement = $("announcement");
+  const paragraphs = Array.from({ length: 4 }, () => announcement.appendChild(document.createElement("p")));
+  let turn = 0;
   return (reply) => {
-    announcement.textContent = reply.announcement ?? "";
+    const text = reply.announcement ?? "";
+    if (text !== "") turn = (turn + 1) % paragraphs.length;
+    paragraphs.forEach((paragraph, n) => {
+      const shown = n === turn ? text : "";
+      if (paragraph.textContent !== shown) paragraph.textContent = shown;
+    });
     if (reply.alleles) refresh({ pressed: true });
   };
 }

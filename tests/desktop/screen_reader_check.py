@@ -207,9 +207,11 @@ def page(work, html, speech):
                                stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "firefox.out"), "w"))
     try:
         # Firefox and the page take a while; Orca says the document's name.
-        if not check(speech.wait_for(r"Linkage", 90), "the page was not heard opening within 90 s"):
+        if not check(speech.wait_for(r"Finished loading Linkage", 90), "the page was not heard opening within 90 s"):
             return
-        time.sleep(3)
+        # Orca reads the page's first lines as it opens; the student listens
+        # to the end before moving.
+        speech.after(lambda: None, settle=3, timeout=40)
         said = tab_until(speech, r"Recombination fraction \(theta\)")
         if not check(said is not None, "page: Tab never reached theta"):
             return

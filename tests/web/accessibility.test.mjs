@@ -96,6 +96,16 @@ test("after presses, with and without the cover, the tree reads every individual
   const live = ax.nodes.filter((node) => ax.property(node, "live")?.value === "polite" && node.role?.value !== "status");
   assert.equal(live.length, 1, "one polite live region besides the power run's status");
   assert.equal(await page.$eval("#announcement", (p) => p.textContent), expected);
+  // Each press speaks from a paragraph of its own, so a screen reader never
+  // takes a quick press for a stale copy of the one before; only the latest
+  // holds text.
+  const paragraphs = async () => page.$$eval("#announcement p", (all) => all.map((p) => p.textContent));
+  const first = await paragraphs();
+  await page.click("#Button1");
+  const second = await paragraphs();
+  assert.equal(first.filter((text) => text !== "").length, 1);
+  assert.equal(second.filter((text) => text !== "").length, 1);
+  assert.notEqual(first.findIndex((text) => text !== ""), second.findIndex((text) => text !== ""));
   assert.deepEqual(await page.$$eval("#Form1 [aria-live], #stage [aria-live]", (all) => all.map((e) => e.id)), []);
   const liveText = ax.nodes.filter((node) => node.role?.value === "StaticText" && node.name?.value === expected);
   assert.equal(liveText.length, 1, "the announcement is in the tree once");
