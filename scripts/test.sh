@@ -47,3 +47,7 @@ bash tests/ports/compare_batch.sh build build-wasm build-aarch64
 # The web edition in headless Chromium, compared with the release build's
 # linkage-batch and desktop window.
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && bash ../../scripts/node-test-strict.sh ./*.test.mjs)
+
+# The page heard through Orca in Firefox ESR, as the desktop program is in
+# ctest's screen_reader (about a minute).
+bash tests/desktop/screen_reader_test.sh page build-web/linkage-demo.html

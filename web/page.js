@@ -372,6 +372,9 @@ function connectInstructions() {
     form2.hidden = false;
     form2.dataset.shown = "1";
     if (first) $("Form2_Memo1").scrollTop = 0;
+    // The window opens on Close, as designed; a screen reader says the
+    // window's description with it, the text's first line as it stands.
+    $("Form2_Lead").textContent = $("Form2_Memo1").value.split("\n")[0];
     $("Form2_Button1").focus();
   };
   const hide = () => {

@@ -219,7 +219,10 @@ def page(work, html, speech):
         speech.after(typed("0.35"))
         said = tab_until(speech, r"Simulate", keys="shift+Tab", most=3)
         check(said is not None, "page: shift+Tab did not reach Simulate")
-        said = speech.after(key("space", "space", "space", delay=0.15), settle=4)
+        # Orca holds a page's live news a tenth of a second and drops what it
+        # still holds when a key comes, by design; so each press here waits
+        # for its sentence (or 20 s of silence) before the next.
+        said = " ".join(speech.after(key("space"), settle=1.0) for _ in range(3))
         presses_heard(said, "page")
         said = tab_until(speech, r"Pedigree of five generations of daughter pairs")
         if not check(said is not None, "page: Tab never reached the diagram"):
