@@ -43,7 +43,9 @@ function windowTexts(page) {
 function classroomTexts(page) {
   return page.evaluate(() => {
     const section = document.getElementById("classroom").cloneNode(true);
-    for (const element of section.querySelectorAll('[role="status"], output, tbody, tfoot')) element.remove();
+    // What the presses write (status lines, results, the LOD curve's
+    // summary) is data, not the page's own text.
+    for (const element of section.querySelectorAll('[role="status"], #lodSummary, output, tbody, tfoot')) element.remove();
     return section.textContent.replace(/\s+/g, " ");
   });
 }
