@@ -40,7 +40,9 @@ function localeDecimalPoint() {
 // multiples, which stay crisp, and narrower ones get a layout that reflows
 // (presentation.js).
 function fitStage() {
-  fitLayout();
+  // Captions are fitted to the exact layout's rooms and wrap whole in the
+  // reflowing one.
+  fitLayout(() => window.LinkageLanguage?.refit());
 }
 
 /**

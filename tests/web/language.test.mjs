@@ -275,6 +275,41 @@ test("the error box speaks German, its placeholder filled with the text as typed
   }
 });
 
+test("on a phone's width every caption wraps whole, at 12 px or more, in every language and en-XA", async () => {
+  for (const code of ["de", "fr", "es", "pt_BR", "zh_CN", "en-XA"]) {
+    const { page, problems } = await openAt(browser, `?lang=${code}`);
+    await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 1 });
+    await page.waitForFunction(() => document.documentElement.classList.contains("narrow"));
+    for (const coverClicks of [0, 1]) {
+      if (coverClicks) await page.click("#Button2");
+      const report = await page.evaluate(() => {
+        const faults = [];
+        const texts = window.LinkageLanguageTexts;
+        let walked = 0;
+        for (const control of texts.controls) {
+          if (control.room === undefined) continue;
+          const owner = document.getElementById(control.id);
+          const element = control.kind === "checkBox" ? document.querySelector(`label[for="${control.id}"]`)
+            : control.kind === "groupBox" ? owner.querySelector(":scope > legend") : owner;
+          if (!element || element.getClientRects().length === 0) continue;
+          ++walked;
+          const size = parseFloat(getComputedStyle(element).fontSize);
+          if (size < 12) faults.push(`${control.id}: ${size} px`);
+          if (element.textContent.includes("\u2026") || element.dataset.fitted) faults.push(`${control.id}: shortened`);
+          if (element.scrollWidth > element.clientWidth + 1) faults.push(`${control.id}: overflows its box`);
+        }
+        // Nothing of the window runs off the phone's screen.
+        if (document.documentElement.scrollWidth > window.innerWidth + 1) faults.push("the page scrolls sideways");
+        return { faults, walked };
+      });
+      assert.deepEqual(report.faults, [], `${code}, cover clicked ${coverClicks} times`);
+      assert.ok(report.walked >= 8, `${code}: only ${report.walked} captions walked`);
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
 test("in en-XA no caption of the window is clipped or runs into a neighbour", async () => {
   const { page, problems } = await openAt(browser, "?lang=en-XA");
   for (const coverClicks of [0, 1]) {
