@@ -26,7 +26,8 @@ group_packages() {
     tests) echo libgtest-dev libgmock-dev locales dpkg-dev file \
                 xvfb xauth x11-utils xdotool imagemagick libmagickcore-6.q16-6-extra libx11-dev \
                 appstream desktop-file-utils openbox help2man lintian \
-                at-spi2-core dbus python3-pyatspi gettext ;;
+                at-spi2-core dbus python3-pyatspi gettext \
+                orca speech-dispatcher speech-dispatcher-audio-plugins libao4 ;;
     bench) echo libbenchmark-dev xvfb xauth ;;
     fuzz) echo clang libclang-rt-14-dev ;;
     browsers) echo nodejs chromium firefox-esr webkit2gtk-driver xvfb locales ;;

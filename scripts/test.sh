@@ -46,6 +46,7 @@ bash tests/ports/compare_batch.sh build build-wasm build-aarch64
 
 # The web edition in headless Chromium, Firefox and WebKitGTK, compared with
 # the release build's linkage-batch and desktop window: every
-# tests/web/*.test.mjs, registered in the release build's CTest.
+# tests/web/*.test.mjs, registered in the release build's CTest, and the
+# page heard through Orca in Firefox ESR (screen_reader_page).
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 bash scripts/ctest-strict.sh --test-dir build -L browser --output-on-failure

@@ -3,9 +3,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <array>
 
+#include "EditAccessible.h"
+#include "PedigreeDiagram.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "pedigree_text.h"
@@ -16,94 +19,88 @@ namespace linkage::ui {
 namespace {
 
 /// One individual of the diagram: her block's place and her sentence. She
-/// has no widget of her own; the panel's interface owns her.
+/// has no widget of her own; the diagram's interface owns her. She takes
+/// the focus when the keyboard reaches her.
 class IndividualAccessible : public QAccessibleInterface {
 public:
-    IndividualAccessible(QAccessibleInterface* panel, const TForm1& form, int k) : panel_(panel), form_(form), k_(k) {}
+    IndividualAccessible(QAccessibleInterface* diagram, const PedigreeDiagram& widget, int k)
+        : diagram_(diagram), widget_(widget), k_(k) {}
 
     bool isValid() const override { return true; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return panel_->window(); }
-    QAccessibleInterface* parent() const override { return panel_; }
+    QWindow* window() const override { return diagram_->window(); }
+    QAccessibleInterface* parent() const override { return diagram_; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
         QAccessible::State state;
-        state.invisible = !window::IndividualExposed(form_.DiagramNow(), k_);
+        state.invisible = !window::IndividualExposed(widget_.View(), k_);
+        state.focusable = !state.invisible;
+        state.focused = widget_.hasFocus() && widget_.Current() == k_;
         return state;
     }
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name) return {};
-        return QString::fromStdString(window::IndividualText(form_.DiagramNow(), k_));
+        return QString::fromStdString(window::IndividualText(widget_.View(), k_));
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         const GenPos at = GenerationPosition(k_);
         const window::Point corner = window::BlockOrigin(at.g, at.i);
-        const QPoint topLeft = form_.Panel1->mapToGlobal(QPoint(corner.x, corner.y));
+        const QPoint topLeft = widget_.parentWidget()->mapToGlobal(QPoint(corner.x, corner.y));
         return {topLeft, QSize(2 * window::kGlyphSize, 2 * window::kGlyphSize)};
     }
 
 private:
-    QAccessibleInterface* panel_;
-    const TForm1& form_;
+    QAccessibleInterface* diagram_;
+    const PedigreeDiagram& widget_;
     int k_;
 };
 
-/// The diagram's panel: its own controls as Qt finds them, then the
-/// individuals that can be seen, in heap order (generation by generation,
-/// left to right). Its name is the diagram's, its description the summary.
-class PedigreePanelAccessible : public QAccessibleWidget {
+/// The diagram: a list of the individuals that can be seen, in heap order
+/// (generation by generation, left to right). Its name is the diagram's,
+/// its description the summary.
+class DiagramAccessible : public QAccessibleWidget {
 public:
-    PedigreePanelAccessible(QWidget* panel, const TForm1& form)
-        : QAccessibleWidget(panel, QAccessible::Pane), form_(form) {}
+    explicit DiagramAccessible(PedigreeDiagram* diagram)
+        : QAccessibleWidget(diagram, QAccessible::List), diagram_(*diagram) {}
 
-    ~PedigreePanelAccessible() override {
+    ~DiagramAccessible() override {
         for (const QAccessible::Id id : ids_) {
             if (id != 0) QAccessible::deleteAccessibleInterface(id);
         }
     }
 
-    int childCount() const override { return QAccessibleWidget::childCount() + static_cast<int>(Exposed().size()); }
+    int childCount() const override { return static_cast<int>(Exposed().size()); }
 
     QAccessibleInterface* child(int index) const override {
-        const int widgets = QAccessibleWidget::childCount();
-        if (index < widgets) return QAccessibleWidget::child(index);
         const std::vector<int> exposed = Exposed();
-        const auto n = static_cast<std::size_t>(index - widgets);
-        return n < exposed.size() ? Individual(exposed[n]) : nullptr;
+        const auto n = static_cast<std::size_t>(index);
+        return index >= 0 && n < exposed.size() ? Individual(exposed[n]) : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
         const std::vector<int> exposed = Exposed();
         for (std::size_t n = 0; n < exposed.size(); ++n) {
             const QAccessible::Id id = ids_[static_cast<std::size_t>(exposed[n])];
-            if (id != 0 && QAccessible::accessibleInterface(id) == child) {
-                return QAccessibleWidget::childCount() + static_cast<int>(n);
-            }
+            if (id != 0 && QAccessible::accessibleInterface(id) == child) return static_cast<int>(n);
         }
-        return QAccessibleWidget::indexOfChild(child);
+        return -1;
+    }
+
+    QAccessibleInterface* focusChild() const override {
+        return diagram_.hasFocus() ? Individual(diagram_.Current()) : nullptr;
     }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return QString::fromStdString(form_.DiagramNow().language.Translate(window::kDiagramAccessibleName));
+            return QString::fromStdString(diagram_.View().language.Translate(window::kDiagramAccessibleName));
         }
-        if (t == QAccessible::Description) return QString::fromStdString(window::DiagramSummary(form_.DiagramNow()));
+        if (t == QAccessible::Description) return QString::fromStdString(window::DiagramSummary(diagram_.View()));
         return QAccessibleWidget::text(t);
-    }
-
-private:
-    std::vector<int> Exposed() const {
-        std::vector<int> exposed;
-        const window::DiagramView view = form_.DiagramNow();
-        for (int k = 0; k < kIndividuals; ++k) {
-            if (window::IndividualExposed(view, k)) exposed.push_back(k);
-        }
-        return exposed;
     }
 
     // Made when first asked for and kept in Qt's registry, which hands
@@ -112,12 +109,22 @@ private:
         QAccessible::Id& id = ids_[static_cast<std::size_t>(k)];
         if (id == 0) {
             id = QAccessible::registerAccessibleInterface(
-                new IndividualAccessible(const_cast<PedigreePanelAccessible*>(this), form_, k));
+                new IndividualAccessible(const_cast<DiagramAccessible*>(this), diagram_, k));
         }
         return QAccessible::accessibleInterface(id);
     }
 
-    const TForm1& form_;
+private:
+    std::vector<int> Exposed() const {
+        std::vector<int> exposed;
+        const window::DiagramView view = diagram_.View();
+        for (int k = 0; k < kIndividuals; ++k) {
+            if (window::IndividualExposed(view, k)) exposed.push_back(k);
+        }
+        return exposed;
+    }
+
+    const PedigreeDiagram& diagram_;
     mutable std::array<QAccessible::Id, kIndividuals> ids_{};
 };
 
@@ -134,16 +141,18 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
-/// What a press announces, as a notification of the main window: shown
-/// once there is something to say, and shown again for every press.
+/// What one press announced, as a notification in the main window's status
+/// line, where a screen reader says a notification's text without the word
+/// "notification" before it. It keeps its own text, since a screen reader
+/// may read it a moment after the next press.
 class AnnouncementAccessible : public QAccessibleInterface {
 public:
-    AnnouncementAccessible(QAccessibleInterface* window, const TForm1& form) : window_(window), form_(form) {}
+    explicit AnnouncementAccessible(QAccessibleInterface* statusLine) : statusLine_(statusLine) {}
 
     bool isValid() const override { return true; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_->window(); }
-    QAccessibleInterface* parent() const override { return window_; }
+    QWindow* window() const override { return statusLine_->window(); }
+    QAccessibleInterface* parent() const override { return statusLine_; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -151,20 +160,93 @@ public:
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override {
         QAccessible::State state;
-        state.invisible = form_.Announcement().isEmpty();
+        state.invisible = !shown_;
         return state;
     }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? form_.Announcement() : QString(); }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
 
+    void Show(const QString& text) {
+        text_ = text;
+        shown_ = true;
+    }
+    void Hide() { shown_ = false; }
+
 private:
+    QAccessibleInterface* statusLine_;
+    QString text_;
+    bool shown_ = false;
+};
+
+/// The window's status line, which only assistive technology has: the
+/// latest press's announcement is the one notification in it that shows, so
+/// a screen reader's command for reading the status line reads it again.
+/// Presses take turns among a few notifications: a screen reader that finds
+/// the same object shown again before it has spoken the first showing takes
+/// the first for a duplicate and drops it, so quick presses would go
+/// unheard. It has no widget and no name of its own.
+class StatusLineAccessible : public QAccessibleInterface {
+public:
+    explicit StatusLineAccessible(QAccessibleInterface* window) : window_(window) {}
+    ~StatusLineAccessible() override {
+        for (const QAccessible::Id id : ids_) {
+            if (id != 0) QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_->window(); }
+    QAccessibleInterface* parent() const override { return window_; }
+    QAccessibleInterface* child(int index) const override {
+        return index >= 0 && index < childCount() ? Notification(index) : nullptr;
+    }
+    int childCount() const override { return static_cast<int>(ids_.size()); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int n = 0; n < childCount(); ++n) {
+            if (Notification(n) == child) return n;
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override { return {}; }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+
+    /// Hides the notification showing, shows the next one with `text`,
+    /// and tells assistive technology of both.
+    void Say(const QString& text) {
+        AnnouncementAccessible* previous = Notification(current_);
+        previous->Hide();
+        QAccessibleEvent hide(previous, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hide);
+        current_ = (current_ + 1) % childCount();
+        AnnouncementAccessible* next = Notification(current_);
+        next->Show(text);
+        QAccessibleEvent show(next, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&show);
+    }
+
+private:
+    AnnouncementAccessible* Notification(int n) const {
+        QAccessible::Id& id = ids_[static_cast<std::size_t>(n)];
+        if (id == 0) {
+            id = QAccessible::registerAccessibleInterface(
+                new AnnouncementAccessible(const_cast<StatusLineAccessible*>(this)));
+        }
+        return static_cast<AnnouncementAccessible*>(QAccessible::accessibleInterface(id));
+    }
+
     QAccessibleInterface* window_;
-    const TForm1& form_;
+    mutable std::array<QAccessible::Id, 4> ids_{};
+    int current_ = 0;
 };
 
 /// The main window: a frame whose children are its widgets and, last, the
-/// notification that announces a press.
+/// status line that announces a press.
 class MainWindowAccessible : public QAccessibleWidget {
 public:
     explicit MainWindowAccessible(TForm1* form) : QAccessibleWidget(form, QAccessible::Window), form_(*form) {}
@@ -174,18 +256,18 @@ public:
 
     int childCount() const override { return QAccessibleWidget::childCount() + 1; }
     QAccessibleInterface* child(int index) const override {
-        return index == QAccessibleWidget::childCount() ? Announcement() : QAccessibleWidget::child(index);
+        return index == QAccessibleWidget::childCount() ? StatusLine() : QAccessibleWidget::child(index);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child == Announcement() ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(child);
+        return child == StatusLine() ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(child);
     }
 
-    QAccessibleInterface* Announcement() const {
+    StatusLineAccessible* StatusLine() const {
         if (id_ == 0) {
             id_ = QAccessible::registerAccessibleInterface(
-                new AnnouncementAccessible(const_cast<MainWindowAccessible*>(this), form_));
+                new StatusLineAccessible(const_cast<MainWindowAccessible*>(this)));
         }
-        return QAccessible::accessibleInterface(id_);
+        return static_cast<StatusLineAccessible*>(QAccessible::accessibleInterface(id_));
     }
 
 private:
@@ -200,9 +282,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     // areas Qt takes a plain widget for.
     if (auto* form = qobject_cast<TForm1*>(widget)) return new MainWindowAccessible(form);
     if (qobject_cast<TForm2*>(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
-    if (auto* form = qobject_cast<TForm1*>(widget->parentWidget())) {
-        if (widget == form->Panel1) return new PedigreePanelAccessible(widget, *form);
-    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return new EditAccessible(edit);
+    if (auto* diagram = qobject_cast<PedigreeDiagram*>(widget)) return new DiagramAccessible(diagram);
     // Asked for while the window is still being built, before the
     // window's member points to it: known by its name and place.
     auto* group = widget->parentWidget();
@@ -248,23 +329,24 @@ QString ChiSquareAccessibleName(const QString& shown, const window::Language& la
 }
 
 void DiagramChanged(TForm1& form) {
-    QAccessibleEvent reorder(form.Panel1, QAccessible::ObjectReorder);
+    QAccessibleEvent reorder(form.pedigreeDiagram, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&reorder);
-    QAccessibleEvent description(form.Panel1, QAccessible::DescriptionChanged);
+    QAccessibleEvent description(form.pedigreeDiagram, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
+}
+
+void DiagramFocusMoved(PedigreeDiagram& diagram) {
+    auto* iface = dynamic_cast<DiagramAccessible*>(QAccessible::queryAccessibleInterface(&diagram));
+    if (iface == nullptr) return;
+    QAccessibleEvent focus(iface->Individual(diagram.Current()), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void Announce(TForm1& form, const QString& text) {
     form.SetAnnouncement(text);
-    if (text.isEmpty() || !QAccessible::isActive()) return;
+    if (text.isEmpty()) return;
     auto* window = dynamic_cast<MainWindowAccessible*>(QAccessible::queryAccessibleInterface(&form));
-    if (window == nullptr) return;
-    // Hidden and shown again, so that the same results twice are still
-    // heard twice; a screen reader speaks a notification when it shows.
-    QAccessibleEvent hide(window->Announcement(), QAccessible::ObjectHide);
-    QAccessible::updateAccessibility(&hide);
-    QAccessibleEvent show(window->Announcement(), QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&show);
+    if (window != nullptr) window->StatusLine()->Say(text);
 }
 
 }  // namespace linkage::ui

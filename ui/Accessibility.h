@@ -1,6 +1,6 @@
 // What the desktop windows tell assistive technology beyond what Qt's own
 // widgets say: names for the controls whose caption does not say what they
-// are, the pedigree's 63 individuals as children of the diagram's panel, and
+// are, the pedigree's 63 individuals as children of the diagram, and
 // one announcement of every press's results.
 #pragma once
 
@@ -12,11 +12,12 @@ class QWidget;
 
 namespace linkage::ui {
 
+class PedigreeDiagram;
 class TForm1;
 class TForm2;
 
 /// Installs the factory that gives the two windows their roles, the
-/// diagram's panel its individuals and the chi-square's superscript no
+/// diagram its individuals, the edits their text and the chi-square's superscript no
 /// voice of its own. Call once, before any window is created; later calls
 /// do nothing. Cannot fail.
 void InstallAccessibleFactory();
@@ -30,8 +31,12 @@ void NameInstructionsWindowControls(TForm2& form);
 QString ChiSquareAccessibleName(const QString& shown, const window::Language& language = {});
 
 /// Tells assistive technology that the diagram shows another pedigree or
-/// another part of it: the panel's individuals and summary are read anew.
+/// another part of it: the diagram's individuals and summary are read anew.
 void DiagramChanged(TForm1& form);
+
+/// Tells assistive technology that the individual the keyboard reached in
+/// `diagram` has the focus, which a screen reader speaks.
+void DiagramFocusMoved(PedigreeDiagram& diagram);
 
 /// Says `text` once: Qt 6.4 has no announcement of its own, so the main
 /// window carries a notification object (it has no widget and draws

@@ -8,9 +8,11 @@
 #include <algorithm>
 
 #include "Accessibility.h"
+#include "EditAccessible.h"
 #include "ErrorReport.h"
 #include "decimal_separator.h"
 #include "Look.h"
+#include "PedigreeDiagram.h"
 #include "PedigreePicture.h"
 #include "PushButton.h"
 #include "Translation.h"
@@ -60,6 +62,7 @@ QLineEdit* MakeEdit(QWidget* parent, const window::Control& control) {
     // The page's boxes hold as much, from the same description.
     edit->setMaxLength(window::kEditBoxCapacity);
     if (!control.caption.empty()) edit->setText(ToQString(control.caption));
+    QuietSelectionOnFocus(*edit);
     return edit;
 }
 
@@ -106,6 +109,7 @@ TForm1::TForm1(ErrorReport& errors, QWidget* parent) : QWidget(parent, kFixedFra
     BuildDiagram();
     BuildLinkageGroup();
     BuildLdGroup();
+    pedigreeDiagram = new PedigreeDiagram(Panel1, [this] { return DiagramNow(); });
     SetTabOrder();
     NameMainWindowControls(*this);
     ConnectHandlers();
@@ -230,6 +234,8 @@ void TForm1::SetTabOrder() {
         if (previous) QWidget::setTabOrder(previous, next);
         previous = next;
     }
+    // The diagram comes after the designed order, which stays as it was.
+    QWidget::setTabOrder(previous, pedigreeDiagram);
 }
 
 void TForm1::ConnectHandlers() {
@@ -254,7 +260,7 @@ void TForm1::Button1Click() {
     announcement_.clear();
     // A failed LD test still changed seven boxes, which are read out before
     // its error is reported.
-    const auto announce = [this] { Announce(*this, QString::fromStdString(window::PressAnnouncement(delivered_, language_))); };
+    const auto announce = [this] { Announce(*this, QString::fromStdString(window::PressAnnouncement(delivered_, state_.ld.chiSquare, state_.decimalSeparator, language_))); };
     try {
         linkage::SimulateCommand(state_, thetabox->text().toStdString(), clval->isChecked(), *this);
     } catch (...) {
@@ -267,6 +273,7 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
     hideped->setVisible(!hideped->isVisible());
     ShowCoverCaption();
+    pedigreeDiagram->CoverChanged();
     DiagramChanged(*this);
 }
 

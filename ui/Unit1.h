@@ -26,6 +26,7 @@ using window::GlyphCode;
 using window::kGlyphsPerBlock;
 
 class ErrorReport;
+class PedigreeDiagram;
 
 /// The diagram's panel and the LD group, which paint shapes as well.
 using ShapePanel = ShapeHost<QFrame>;
@@ -56,6 +57,8 @@ public:
     QPushButton* Button3;  // "Instructions"
     ShapePanel* Panel1;
     Shape* hideped;
+    // Not of the designed window: the diagram as the keyboard's Tab stop.
+    PedigreeDiagram* pedigreeDiagram;
 
     // "Linkage" group.
     EtchedGroupBox* linkagebox;

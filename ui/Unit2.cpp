@@ -1,5 +1,7 @@
 #include "Unit2.h"
 
+#include <QAccessible>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -92,6 +94,10 @@ void TForm2::ShowInFront() {
     // A minimised window would otherwise stay an icon however often
     // "Instructions" is pressed.
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    // With a screen reader listening, the window opens on its text, which
+    // the reader then reads from where the caret stands (the first line
+    // at first); the designed window opens on "Close".
+    if (!isVisible() && QAccessible::isActive()) Memo1->setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();

@@ -194,7 +194,8 @@ std::string DemoPage::Reply(const std::vector<std::string>& texts, const std::op
         out += "null";
     }
     if (!diagram) return out + ",\"alleles\":null,\"rings\":null,\"history\":null}";
-    out += ",\"announcement\":" + JsonString(window::PressAnnouncement(std::span<const std::string>(texts), language_));
+    out += ",\"announcement\":" + JsonString(window::PressAnnouncement(std::span<const std::string>(texts), state_.ld.chiSquare,
+                                                                  state_.decimalSeparator, language_));
 
     std::string alleles;
     alleles.reserve(kIndividuals * window::kGlyphsPerBlock);

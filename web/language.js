@@ -31,9 +31,16 @@ function captionElement(control) {
 /**
  * Puts `text` into `element` within `room` pixels: smaller down to `floor`
  * pixels, then shortened with an ellipsis, the whole text kept as its
- * accessible name and tooltip.
+ * accessible name and tooltip. In the narrow layout the whole text, as is.
  */
 function fitCaption(element, text, { room, px, floor }) {
+  // The reflowing layout wraps a caption onto more lines instead: never
+  // smaller than its size there, never cut. The fitting is the exact
+  // layout's, whose controls keep their designed boxes.
+  if (document.documentElement.classList.contains("narrow")) {
+    plainCaption(element, text);
+    return;
+  }
   let pixels = px;
   while (pixels > floor && textWidth(element, text, pixels) > room) --pixels;
   let shown = text;
@@ -118,11 +125,23 @@ export function attachLanguage({ module, page, coverCaption, english }) {
     else fitCaption(element, text, control);
   };
 
+  // Each caption in its room, or whole where the layout reflows.
+  const fitCaptions = () => {
+    const english = current.code === "en";
+    for (const control of current.controls) {
+      if (control.label !== undefined || control.id === "Button2") continue;
+      const element = captionElement(control);
+      if (!element) continue;
+      if (english) plainCaption(element, control.text);
+      else fitCaption(element, control.text, control);
+    }
+    coverButton();
+  };
+
   const apply = (texts) => {
     current = texts;
     // For the browser tests: what the module gave, rooms included.
     window.LinkageLanguageTexts = texts;
-    const english = texts.code === "en";
     document.documentElement.lang = texts.tag;
     // Every language offered runs left to right; the attribute is set so
     // that a right-to-left one needs only its catalog.
@@ -133,18 +152,10 @@ export function attachLanguage({ module, page, coverCaption, english }) {
     if ($("Form2_Caption")) $("Form2_Caption").textContent = texts.instructionsTitle;
     $("pedigree")?.setAttribute("aria-label", texts.diagram);
     for (const control of texts.controls) {
-      if (control.label !== undefined) {
-        $(control.id)?.setAttribute("aria-label", control.label);
-        continue;
-      }
-      if (control.id === "Button2") continue;
-      const element = captionElement(control);
-      if (!element) continue;
-      if (english) plainCaption(element, control.text);
-      else fitCaption(element, control.text, control);
+      if (control.label !== undefined) $(control.id)?.setAttribute("aria-label", control.label);
     }
     Object.assign(coverCaption, texts.coverCaption);
-    coverButton();
+    fitCaptions();
     // Text the class typed into the instructions stays.
     if (memo && memo.value === instructions) memo.value = texts.instructions;
     instructions = texts.instructions;
@@ -185,5 +196,7 @@ export function attachLanguage({ module, page, coverCaption, english }) {
   // again after it.
   $("Button2")?.addEventListener("click", () => { if (current.code !== "en") coverButton(); });
   // The classroom's texts by their keys (ElementTexts) in the language shown.
-  return { language: () => current.code, texts: () => current.elements, presentation: () => current.presentation };
+  // `refit` after the layout changed between exact and reflowing.
+  return { language: () => current.code, texts: () => current.elements, presentation: () => current.presentation,
+           refit: fitCaptions };
 }

@@ -40,7 +40,9 @@ function localeDecimalPoint() {
 // multiples, which stay crisp, and narrower ones get a layout that reflows
 // (presentation.js).
 function fitStage() {
-  fitLayout();
+  // Captions are fitted to the exact layout's rooms and wrap whole in the
+  // reflowing one.
+  fitLayout(() => window.LinkageLanguage?.refit());
 }
 
 /**
@@ -154,6 +156,9 @@ function diagramView(description) {
   };
 }
 
+/** How long after the last press the individuals not reached are renamed, in ms. */
+const kRenameDelay = 2000;
+
 /**
  * The diagram for assistive technology: an element per individual over her
  * glyph block, named by the program's sentence for her, in the one Tab stop
@@ -185,25 +190,49 @@ function accessibleDiagram(module, page, description) {
   let exposed = "";
   let active = 0;
 
+  // The sentences the individuals are to read. A press changes most of
+  // them; renaming all 63 at once raises some 90 accessibility events, and
+  // a screen reader's flood guard then drops the live region's news of the
+  // press. So a press renames the one the keyboard reached at once and the
+  // rest once the page has been quiet a moment, after the announcement.
+  let sentences = [];
+  let renameLater = 0;
+  const rename = (k) => {
+    if (items[k].getAttribute("aria-label") !== sentences[k]) items[k].setAttribute("aria-label", sentences[k]);
+  };
+  const renameAll = () => {
+    clearTimeout(renameLater);
+    renameLater = 0;
+    sentences.forEach((_, k) => rename(k));
+  };
+
   const activate = (k) => {
     items[active].classList.remove("active");
     active = k;
+    rename(k);
     items[k].classList.add("active");
     tree.setAttribute("aria-activedescendant", items[k].id);
   };
 
-  const refresh = () => {
+  const refresh = ({ pressed = false } = {}) => {
     const coverShown = $("hideped").getAttribute("visibility") !== "hidden";
     const text = takeJson(module, module._page_diagram_text(page, coverShown ? 1 : 0));
+    sentences = text.individuals;
     // Only what changed, as for the glyphs: each attribute set costs the
     // browser a restyle.
-    text.individuals.forEach((sentence, k) => {
-      if (items[k].getAttribute("aria-label") !== sentence) items[k].setAttribute("aria-label", sentence);
-      if (items[k].hidden !== (text.exposed[k] !== "1")) items[k].hidden = text.exposed[k] !== "1";
+    text.exposed.split("").forEach((shown, k) => {
+      if (items[k].hidden !== (shown !== "1")) items[k].hidden = shown !== "1";
     });
     exposed = text.exposed;
     if (summary.textContent !== text.summary) summary.textContent = text.summary;
     if (exposed[active] !== "1") activate(exposed.indexOf("1"));
+    if (!pressed) {
+      renameAll();
+      return;
+    }
+    rename(active);
+    clearTimeout(renameLater);
+    renameLater = setTimeout(renameAll, kRenameDelay);
   };
 
   tree.addEventListener("keydown", (event) => {
@@ -219,15 +248,26 @@ function accessibleDiagram(module, page, description) {
     event.preventDefault();
     if (target >= 0 && exposed[target] === "1") activate(target);
   });
-  $("Button2").addEventListener("click", refresh);
-  document.addEventListener("linkage-language", refresh);
+  $("Button2").addEventListener("click", () => refresh());
+  document.addEventListener("linkage-language", () => refresh());
   refresh();
   activate(exposed.indexOf("1"));
 
+  // Presses take turns among a few paragraphs of the live region: a screen
+  // reader that finds newer text put into the same paragraph before it has
+  // spoken the older takes the older for stale and drops it, so quick
+  // presses went unheard. The one paragraph with text is the latest press.
   const announcement = $("announcement");
+  const paragraphs = Array.from({ length: 4 }, () => announcement.appendChild(document.createElement("p")));
+  let turn = 0;
   return (reply) => {
-    if (reply.alleles) refresh();
-    announcement.textContent = reply.announcement ?? "";
+    const text = reply.announcement ?? "";
+    if (text !== "") turn = (turn + 1) % paragraphs.length;
+    paragraphs.forEach((paragraph, n) => {
+      const shown = n === turn ? text : "";
+      if (paragraph.textContent !== shown) paragraph.textContent = shown;
+    });
+    if (reply.alleles) refresh({ pressed: true });
   };
 }
 
@@ -334,6 +374,9 @@ function connectInstructions() {
     form2.hidden = false;
     form2.dataset.shown = "1";
     if (first) $("Form2_Memo1").scrollTop = 0;
+    // The window opens on Close, as designed; a screen reader says the
+    // window's description with it, the text's first line as it stands.
+    $("Form2_Lead").textContent = $("Form2_Memo1").value.split("\n")[0];
     $("Form2_Button1").focus();
   };
   const hide = () => {

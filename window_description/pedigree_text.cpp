@@ -1,6 +1,7 @@
 #include "pedigree_text.h"
 
 #include "marked_text.h"
+#include "statistics.h"
 
 namespace linkage::window {
 
@@ -74,7 +75,8 @@ std::string ChiSquareName(std::string_view shown, const Language& language) {
     return FillPlaceholders(language.Translate(N_("chi-square = %1")), {NumberOf(shown)});
 }
 
-std::string PressAnnouncement(std::span<const std::string> texts, const Language& language) {
+std::string PressAnnouncement(std::span<const std::string> texts, float chiSquare, char separator,
+                              const Language& language) {
     if (texts.size() < 7) return {};
     const auto number = [](const std::string& text) { return NumberOf(text); };
     if (texts.size() == 7) {
@@ -82,10 +84,23 @@ std::string PressAnnouncement(std::span<const std::string> texts, const Language
             language.Translate(N_("%1 recombinants, %2 nonrecombinants, RF = %3; haplotypes D M %4, D m %5, d M %6, d m %7")),
             {texts[0], texts[1], number(texts[2]), texts[3], texts[4], texts[5], texts[6]});
     }
+    // A sighted student reads the verdict off the chart's 5% line; said
+    // with the two decimals the result boxes use, so "3.84" and not 3.841.
+    const std::string line = std::string("3") + separator + "84";
+    const bool detected = static_cast<double>(chiSquare) > kChiSquareCritical5;
+    // TRANSLATORS: the LD test's verdict, the end of a press's spoken
+    // results; "5%" is the significance level, %1 its critical value 3.84.
+    // xgettext:no-c-format
+    const char* above = N_("above the 5% line %1: association detected");
+    // TRANSLATORS: as above, for a chi-square below the line.
+    // xgettext:no-c-format
+    const char* below = N_("below the 5% line %1: not detected");
+    const std::string verdict = FillPlaceholders(language.Translate(detected ? above : below), {line});
     return FillPlaceholders(
+        // TRANSLATORS: %9 is the verdict, "above the 5% line 3.84: association detected" or "below ...".
         language.Translate(N_("%1 recombinants, %2 nonrecombinants, RF = %3; haplotypes D M %4, D m %5, d M %6, d m %7; "
-                              "chi-square = %8")),
-        {texts[0], texts[1], number(texts[2]), texts[3], texts[4], texts[5], texts[6], number(texts[7])});
+                              "chi-square = %8, %9")),
+        {texts[0], texts[1], number(texts[2]), texts[3], texts[4], texts[5], texts[6], number(texts[7]), verdict});
 }
 
 }  // namespace linkage::window

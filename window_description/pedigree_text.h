@@ -45,14 +45,19 @@ std::string IndividualText(const DiagramView& view, int k);
 std::string DiagramSummary(const DiagramView& view);
 
 /// The press's results in one sentence, each number as its result box shows
-/// it: "10 recombinants, 52 nonrecombinants, RF = 0.16; haplotypes D M 10,
-/// D m 2, d M 11, d m 9; chi-square = 2.67". `texts` are the texts the press
-/// delivered, in the command's order (rbox, nrbox, RF, the four haplotype
-/// boxes, rsq); the numbers of RF and rsq are what follows their last
-/// space. Seven texts (the LD test failed) give the sentence without the
-/// chi-square; fewer (theta was not read) give an empty text, since the
-/// error report speaks for such a press. Cannot fail.
-std::string PressAnnouncement(std::span<const std::string> texts, const Language& language = {});
+/// it, ending with the LD test's verdict: "10 recombinants, 52
+/// nonrecombinants, RF = 0.16; haplotypes D M 10, D m 2, d M 11, d m 9;
+/// chi-square = 2.67, below the 5% line 3.84: not detected". `texts` are
+/// the texts the press delivered, in the command's order (rbox, nrbox, RF,
+/// the four haplotype boxes, rsq); the numbers of RF and rsq are what
+/// follows their last space. `chiSquare` is the statistic rsq shows, judged
+/// against the 5% critical value 3.841 as the charts' line is; `separator`
+/// writes that line's "3.84" as the boxes write their numbers. Seven texts
+/// (the LD test failed) give the sentence without the chi-square and
+/// verdict; fewer (theta was not read) give an empty text, since the error
+/// report speaks for such a press. Cannot fail.
+std::string PressAnnouncement(std::span<const std::string> texts, float chiSquare, char separator,
+                              const Language& language = {});
 
 /// What assistive technology calls the chi-square's label while it shows
 /// `shown` ("Chi = 2.67", whose superscript 2 is drawn apart): "chi-square

@@ -224,7 +224,8 @@ inline constexpr auto kInstructionsWindowControls = std::to_array<Control>({
      1,
      "",
      ShapeKind::Rectangle,
-     N_("Instructions text")},
+     // Named as its window is: a screen reader adds the word "text".
+     N_("Instructions")},
 });
 
 /// The controls that show the Simulate command's eight result texts, in the

@@ -129,7 +129,7 @@ def check_language(program, code, catalog):
         simulate = named(window, tr("Simulate"), Role.PUSH_BUTTON)
         check(simulate is not None, f"{code}: no button named {tr('Simulate')!r}")
         diagram = named(window, tr(DIAGRAM))
-        check(diagram is not None, f"{code}: no diagram panel named {tr(DIAGRAM)!r}")
+        check(diagram is not None, f"{code}: no diagram named {tr(DIAGRAM)!r}")
         if simulate is None or diagram is None:
             return
         check(diagram.get_description() == tr("No pedigree simulated yet"),
@@ -156,15 +156,19 @@ def check_language(program, code, catalog):
                       ["Number of recombinants", "Number of nonrecombinants", "Count of haplotype D M",
                        "Count of haplotype D m", "Count of haplotype d M", "Count of haplotype d m"]]
             pattern = tr("%1 recombinants, %2 nonrecombinants, RF = %3; haplotypes D M %4, D m %5, d M %6, "
-                         "d m %7; chi-square = %8")
-            expected = fill(pattern, counts[:2] + [rf[0][len("RF = "):]] + counts[2:] + [chi[0][len(chi_caption):]])
+                         "d m %7; chi-square = %8, %9")
+            chi_number = chi[0][len(chi_caption):]
+            separator = "," if "," in rf[0] else "."
+            verdict = fill(tr("above the 5% line %1: association detected" if float(chi_number.replace(",", "."))
+                              > 3.841 else "below the 5% line %1: not detected"), ["3" + separator + "84"])
+            expected = fill(pattern, counts[:2] + [rf[0][len("RF = "):]] + counts[2:] + [chi_number, verdict])
             check(notifications[0].get_name() == expected,
                   f"{code}: announcement {notifications[0].get_name()!r}, expected {expected!r}")
             print(f"{code} announcement: {notifications[0].get_name()}")
 
         diagram.clear_cache()
         names = [c.get_name() for c in (diagram.get_child_at_index(n) for n in range(diagram.get_child_count()))
-                 if c is not None and c.get_role() == Role.IMAGE]
+                 if c is not None and c.get_role() == Role.LIST_ITEM]
         expected = tr("The founder.") + " " + fill(tr("Maternal chromosome %1 %2, paternal chromosome %3 %4."),
                                                    ["D", "M", "d", "m"])
         check(len(names) == 63 and names[0] == expected,
@@ -201,14 +205,14 @@ def main():
               "the superscript 2 is read on its own")
 
         diagram = named(window, DIAGRAM)
-        check(diagram is not None, "no diagram panel on the bus")
+        check(diagram is not None, "no diagram on the bus")
         if diagram is None:
             return 1
 
         def individuals():
             diagram.clear_cache()
             return [c for c in (diagram.get_child_at_index(n) for n in range(diagram.get_child_count()))
-                    if c is not None and c.get_role() == Role.IMAGE]
+                    if c is not None and c.get_role() == Role.LIST_ITEM]
 
         before = individuals()
         check(len(before) == 63, f"{len(before)} individuals before a press, not 63")
@@ -239,13 +243,17 @@ def main():
         expected = (f"{recombinants} recombinants, {boxes['Number of nonrecombinants']} nonrecombinants, "
                     f"{rf[0].get_name()}; haplotypes D M {boxes['Count of haplotype D M']}, "
                     f"D m {boxes['Count of haplotype D m']}, d M {boxes['Count of haplotype d M']}, "
-                    f"d m {boxes['Count of haplotype d m']}; {chi[0].get_name()}")
+                    f"d m {boxes['Count of haplotype d m']}; {chi[0].get_name()}, "
+                    + ("above the 5% line 3.84: association detected"
+                       if float(chi[0].get_name().split()[-1]) > 3.841 else "below the 5% line 3.84: not detected"))
         notifications = shown()
         check(len(notifications) == 1, f"{len(notifications)} notifications shown for one press")
         if notifications:
             check(notifications[0].get_name() == expected,
                   f"announcement {notifications[0].get_name()!r}, expected {expected!r}")
-            check(notifications[0].get_parent().get_name() == CAPTION, "the notification is not the main window's")
+            status_line = notifications[0].get_parent()
+            check(status_line.get_role() == Role.STATUS_BAR and status_line.get_parent().get_name() == CAPTION,
+                  "the notification is not in the main window's status line")
             print(f"announcement: object:state-changed:showing (detail1 1) on a "
                   f"{notifications[0].get_role_name()} named: {notifications[0].get_name()}")
 
@@ -308,7 +316,8 @@ def main():
             app = window.get_application()
             app.clear_cache()
             frame = named(app, "Instructions", Role.FRAME)
-            memo = named(frame, "Instructions text") if frame else None
+            memo = (find(frame, lambda n: n.get_name() == "Instructions" and n.get_role() != Role.FRAME) or [None])[0] \
+                if frame else None
         check(memo is not None, "the instructions text is not named")
     finally:
         app_process.terminate()

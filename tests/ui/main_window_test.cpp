@@ -15,6 +15,7 @@
 
 #include "Described.h"
 #include "Forms.h"
+#include "PedigreeDiagram.h"
 #include "Look.h"
 #include "decimal_separator.h"
 #include "simulate_command.h"
@@ -570,8 +571,11 @@ void MainWindowTest::tabOrder() {
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
-    const QWidget* const order[] = {form.rbox,    form.nrbox,    form.DaMab,   form.DaMbb, form.DbMab,   form.DbMbb,
-                                    form.Button1, form.thetabox, form.Button2, form.clval, form.Button3, form.rbox};
+    // The designed order, then the pedigree diagram, the keyboard's way
+    // into the individuals, and round to the start.
+    const QWidget* const order[] = {form.rbox,    form.nrbox,    form.DaMab,   form.DaMbb, form.DbMab,
+                                    form.DbMbb,   form.Button1,  form.thetabox, form.Button2, form.clval,
+                                    form.Button3, form.pedigreeDiagram, form.rbox};
     form.rbox->setFocus();
     QCOMPARE(QApplication::focusWidget(), form.rbox);
     for (std::size_t n = 1; n < std::size(order); ++n) {

@@ -65,8 +65,18 @@ test("after presses, with and without the cover, the tree reads every individual
   assert.equal(tree.description?.value, "No pedigree simulated yet");
   assert.equal(before.byRole("treeitem").length, 63);
 
+  // A press renames at most the individual the keyboard reached at once,
+  // so the screen reader's flood guard keeps the announcement; the others
+  // follow once the page is quiet.
+  await page.evaluate(() => {
+    window.labelsRenamed = 0;
+    new MutationObserver((records) => { window.labelsRenamed += records.length; })
+      .observe(document.getElementById("pedigree"), { subtree: true, attributeFilter: ["aria-label"] });
+  });
   // The first press pools nothing yet, so the rings are rbox's recombinants.
   await press(page, "0.2", false);
+  assert.ok(await page.evaluate(() => window.labelsRenamed) <= 1, "a press renamed more than one individual at once");
+  await page.waitForFunction(() => window.labelsRenamed > 1);
   let ax = await axTree(page);
   let names = ax.byRole("treeitem").map((node) => node.name.value);
   assert.equal(names.length, 63);
@@ -79,18 +89,34 @@ test("after presses, with and without the cover, the tree reads every individual
   // One polite live region reads the press in full, each number as its box shows it.
   const number = (text) => text.slice(text.lastIndexOf(" ") + 1);
   const expected = `${texts[0]} recombinants, ${texts[1]} nonrecombinants, RF = ${number(texts[2])}; ` +
-    `haplotypes D M ${texts[3]}, D m ${texts[4]}, d M ${texts[5]}, d m ${texts[6]}; chi-square = ${number(texts[7])}`;
+    `haplotypes D M ${texts[3]}, D m ${texts[4]}, d M ${texts[5]}, d m ${texts[6]}; chi-square = ${number(texts[7])}, ` +
+    (Number(number(texts[7])) > 3.841 ? "above the 5% line 3.84: association detected"
+                                      : "below the 5% line 3.84: not detected");
   // The power run's status line is the page's other polite region.
   const live = ax.nodes.filter((node) => ax.property(node, "live")?.value === "polite" && node.role?.value !== "status");
   assert.equal(live.length, 1, "one polite live region besides the power run's status");
   assert.equal(await page.$eval("#announcement", (p) => p.textContent), expected);
+  // Each press speaks from a paragraph of its own, so a screen reader never
+  // takes a quick press for a stale copy of the one before; only the latest
+  // holds text.
+  const paragraphs = async () => page.$$eval("#announcement p", (all) => all.map((p) => p.textContent));
+  const first = await paragraphs();
+  await page.click("#Button1");
+  const second = await paragraphs();
+  assert.equal(first.filter((text) => text !== "").length, 1);
+  assert.equal(second.filter((text) => text !== "").length, 1);
+  assert.notEqual(first.findIndex((text) => text !== ""), second.findIndex((text) => text !== ""));
   assert.deepEqual(await page.$$eval("#Form1 [aria-live], #stage [aria-live]", (all) => all.map((e) => e.id)), []);
   const liveText = ax.nodes.filter((node) => node.role?.value === "StaticText" && node.name?.value === expected);
   assert.equal(liveText.length, 1, "the announcement is in the tree once");
 
   // Under the cover only generation 5 is there, and a press keeps it so.
   await page.click("#Button2");
+  const renamedBefore = await page.evaluate(() => window.labelsRenamed);
   await press(page, "0.2", true);
+  assert.ok(await page.evaluate(() => window.labelsRenamed) - renamedBefore <= 1);
+  // All the others at once, in one task.
+  await page.waitForFunction((n) => window.labelsRenamed > n + 1, {}, renamedBefore);
   ax = await axTree(page);
   names = ax.byRole("treeitem").map((node) => node.name.value);
   assert.equal(names.length, 32);

@@ -43,7 +43,9 @@ function windowTexts(page) {
 function classroomTexts(page) {
   return page.evaluate(() => {
     const section = document.getElementById("classroom").cloneNode(true);
-    for (const element of section.querySelectorAll('[role="status"], output, tbody, tfoot')) element.remove();
+    // What the presses write (status lines, results, the LOD curve's
+    // summary) is data, not the page's own text.
+    for (const element of section.querySelectorAll('[role="status"], #lodSummary, output, tbody, tfoot')) element.remove();
     return section.textContent.replace(/\s+/g, " ");
   });
 }
@@ -274,6 +276,41 @@ test("the error box speaks German, its placeholder filled with the text as typed
     assert.equal(await errorShown(page), message, theta);
     assert.equal(await page.$eval("#ErrorOK", (b) => b.textContent), "OK");
     await page.click("#ErrorOK");
+  }
+});
+
+test("on a phone's width every caption wraps whole, at 12 px or more, in every language and en-XA", async () => {
+  for (const code of ["de", "fr", "es", "pt_BR", "zh_CN", "en-XA"]) {
+    const { page, problems } = await openAt(browser, `?lang=${code}`);
+    await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 1 });
+    await page.waitForFunction(() => document.documentElement.classList.contains("narrow"));
+    for (const coverClicks of [0, 1]) {
+      if (coverClicks) await page.click("#Button2");
+      const report = await page.evaluate(() => {
+        const faults = [];
+        const texts = window.LinkageLanguageTexts;
+        let walked = 0;
+        for (const control of texts.controls) {
+          if (control.room === undefined) continue;
+          const owner = document.getElementById(control.id);
+          const element = control.kind === "checkBox" ? document.querySelector(`label[for="${control.id}"]`)
+            : control.kind === "groupBox" ? owner.querySelector(":scope > legend") : owner;
+          if (!element || element.getClientRects().length === 0) continue;
+          ++walked;
+          const size = parseFloat(getComputedStyle(element).fontSize);
+          if (size < 12) faults.push(`${control.id}: ${size} px`);
+          if (element.textContent.includes("\u2026") || element.dataset.fitted) faults.push(`${control.id}: shortened`);
+          if (element.scrollWidth > element.clientWidth + 1) faults.push(`${control.id}: overflows its box`);
+        }
+        // Nothing of the window runs off the phone's screen.
+        if (document.documentElement.scrollWidth > window.innerWidth + 1) faults.push("the page scrolls sideways");
+        return { faults, walked };
+      });
+      assert.deepEqual(report.faults, [], `${code}, cover clicked ${coverClicks} times`);
+      assert.ok(report.walked >= 8, `${code}: only ${report.walked} captions walked`);
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
   }
 });
 

@@ -147,7 +147,9 @@ test("the open LOD table is read as a table: caption, column and row headers, no
       rowHeads: [...table.tBodies[0].rows].every((r) => r.cells[0].tagName === "TH" && r.cells[0].scope === "row"),
       footHead: [table.tFoot.rows[0].cells[0].tagName, table.tFoot.rows[0].cells[0].scope],
       chartName: document.getElementById("lodChart").getAttribute("aria-label"),
-      status: document.getElementById("lodSummary").getAttribute("role"),
+      // Read with the classroom section, not spoken at every press beside
+      // the press's own announcement.
+      live: ["role", "aria-live"].map((name) => document.getElementById("lodSummary").getAttribute(name)),
     };
   });
   assert.ok(shape.caption.length > 0);
@@ -156,7 +158,7 @@ test("the open LOD table is read as a table: caption, column and row headers, no
   assert.ok(shape.rowHeads);
   assert.deepEqual(shape.footHead, ["TH", "row"]);
   assert.ok(shape.chartName.length > 0);
-  assert.equal(shape.status, "status");
+  assert.deepEqual(shape.live, [null, null]);
   await page.evaluate(axeSource);
   const violations = await page.evaluate(async () => {
     const result = await window.axe.run(document.getElementById("classroom"), { resultTypes: ["violations"] });

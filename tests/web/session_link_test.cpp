@@ -202,7 +202,8 @@ TEST(SessionLink, ReplayingAPagesFragmentGivesItsWindowBack) {
         const std::string reply = reopened.Replay(text);
         EXPECT_TRUE(reply.starts_with(R"({"problem":null,"reply":{"texts":)" + linkage::web::JsonStrings(texts) +
                                       R"(,"error":null,"announcement":)" +
-                                      linkage::web::JsonString(linkage::window::PressAnnouncement(texts)) + "," +
+                                      linkage::web::JsonString(linkage::window::PressAnnouncement(
+                                          texts, reopened.state().ld.chiSquare, reopened.state().decimalSeparator)) + "," +
                                       diagram + ","))
             << reply;
         const std::string last = R"("theta":")" + presses[count - 1].first + R"(","clearValues":)" +

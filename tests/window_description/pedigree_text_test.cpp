@@ -88,21 +88,40 @@ TEST(DiagramSummary, CountsTheRingsThatCanBeSeen) {
     EXPECT_EQ(exposed.back(), 62);
 }
 
-TEST(PressAnnouncement, ReadsEveryResultBoxInOneSentence) {
+TEST(PressAnnouncement, ReadsEveryResultBoxInOneSentenceWithItsVerdict) {
     const std::vector<std::string> press = {"10", "52", "RF = 0.16", "10", "2", "11", "9", "Chi = 2.67"};
-    EXPECT_EQ(PressAnnouncement(press),
+    EXPECT_EQ(PressAnnouncement(press, 2.67f, '.'),
               "10 recombinants, 52 nonrecombinants, RF = 0.16; haplotypes D M 10, D m 2, d M 11, d m 9; "
-              "chi-square = 2.67");
-    // A comma locale and the exponent form keep the boxes' own digits.
+              "chi-square = 2.67, below the 5% line 3.84: not detected");
+    // A comma locale and the exponent form keep the boxes' own digits; the
+    // line is written with the boxes' separator.
     const std::vector<std::string> comma = {"7", "55", "RF = 0,11", "0", "0", "0", "32", "Chi = 1.23457E6"};
-    EXPECT_EQ(PressAnnouncement(comma),
+    EXPECT_EQ(PressAnnouncement(comma, 1.23457e6f, ','),
               "7 recombinants, 55 nonrecombinants, RF = 0,11; haplotypes D M 0, D m 0, d M 0, d m 32; "
-              "chi-square = 1.23457E6");
-    // The LD test failed after seven texts: no chi-square to read.
+              "chi-square = 1.23457E6, above the 5% line 3,84: association detected");
+    // The LD test failed after seven texts: no chi-square, no verdict.
     const std::vector<std::string> failed(press.begin(), press.begin() + 7);
-    EXPECT_EQ(PressAnnouncement(failed),
+    EXPECT_EQ(PressAnnouncement(failed, 2.67f, '.'),
               "10 recombinants, 52 nonrecombinants, RF = 0.16; haplotypes D M 10, D m 2, d M 11, d m 9");
-    EXPECT_EQ(PressAnnouncement(std::vector<std::string>{}), "");
+    EXPECT_EQ(PressAnnouncement(std::vector<std::string>{}, 0.0f, '.'), "");
+}
+
+TEST(PressAnnouncement, JudgesTheStatisticNotItsRoundedText) {
+    // Both show "3.84"; only the one past 3.841 is detected, as the charts'
+    // line and the batch tool's power count judge it.
+    const std::vector<std::string> press = {"10", "52", "RF = 0.16", "10", "2", "11", "9", "Chi = 3.84"};
+    const struct {
+        float chiSquare;
+        const char* verdict;
+    } cases[] = {{3.8405f, "below the 5% line 3.84: not detected"},
+                 {3.8415f, "above the 5% line 3.84: association detected"},
+                 {0.0f, "below the 5% line 3.84: not detected"}};
+    for (const auto& c : cases) {
+        const std::string said = PressAnnouncement(press, c.chiSquare, '.');
+        EXPECT_TRUE(said.ends_with(std::string("chi-square = 3.84, ") + c.verdict)) << said;
+    }
+    const linkage::window::Language german = linkage::window::LanguageFor("de");
+    EXPECT_TRUE(PressAnnouncement(press, 8.21f, ',', german).ends_with("Chi-Quadrat = 3.84, über der 5-%-Linie 3,84: Assoziation erkannt"));
 }
 
 TEST(IndividualText, SpeaksTheViewsLanguage) {
