@@ -190,6 +190,12 @@ RunChartTexts FileRunTexts(const QString& theta) {
 
 void FillRunCharts(QChart& top, QChart& bottom, const RunPlotData& data, const RunChartTexts& texts,
                    const ChartStyle& style, const std::vector<double>* thetas) {
+    FillRfChart(top, data, texts, style, thetas);
+    FillChiChart(bottom, data, texts, style);
+}
+
+void FillRfChart(QChart& top, const RunPlotData& data, const RunChartTexts& texts, const ChartStyle& style,
+                 const std::vector<double>* thetas) {
     const auto [x0, x1] = XRange(data.press);
     const qreal scale = style.lineScale;
 
@@ -220,6 +226,11 @@ void FillRunCharts(QChart& top, QChart& bottom, const RunPlotData& data, const R
         Attach(top, Horizontal(texts.theta, data.theta, xTop, kOrange, 3.0 * scale), xTop, yTop);
     }
     Attach(top, DataLine(texts.rf, Thin(data.press, data.rf, data.thinned), kBlue, 3.5 * scale), xTop, yTop);
+}
+
+void FillChiChart(QChart& bottom, const RunPlotData& data, const RunChartTexts& texts, const ChartStyle& style) {
+    const auto [x0, x1] = XRange(data.press);
+    const qreal scale = style.lineScale;
 
     // Bottom: the pooled chi-square against the 5% line.
     const double chiTop = std::max(kChiSquareCritical5, MaxFinite(data.chiSquare, 0.0)) * 1.1;
@@ -242,7 +253,7 @@ void FillPowerChart(QChart& chart, const PowerPlotData& data, const PowerChartTe
     auto* x = Axis(texts.pedigreesAxis, x0, x1, true, style);
     auto* y = Axis(texts.shareAxis, 0.0, 1.0, false, style);
     ResetAxes(chart, x, y);
-    Attach(chart, Horizontal(texts.eighty, 0.8, x, kGrey, 3.0 * scale), x, y);
+    if (!texts.eighty.isEmpty()) Attach(chart, Horizontal(texts.eighty, 0.8, x, kGrey, 3.0 * scale), x, y);
     Attach(chart, DataLine(texts.ld, Thin(data.pedigrees, data.ldDetected), kGreen, 4.0 * scale), x, y);
     Attach(chart, DataLine(texts.linkage, Thin(data.pedigrees, data.linkageDetected), kBlue, 4.0 * scale), x, y);
 }

@@ -48,12 +48,18 @@ RunChartTexts FileRunTexts(const QString& theta);
 /// Fills the RF chart `top` and the chi-square chart `bottom` (both as
 /// NewChart made them, any earlier series and axes removed first) with the
 /// run's series: the 95% band, the pooled RF and the chi-square with the 5%
-/// line. Without `thetas`, a line at data.theta across the chart; with it
+/// line. The 5% line is left out when its text is empty. Without `thetas`, a line at data.theta across the chart; with it
 /// (one value per entry of data.press, NaN where unknown), each press's
 /// theta. Series not yet thinned are thinned as ThinSeries does. Cannot
 /// fail.
 void FillRunCharts(QChart& top, QChart& bottom, const RunPlotData& data, const RunChartTexts& texts,
                    const ChartStyle& style, const std::vector<double>* thetas = nullptr);
+/// Each of the two alone: the RF chart takes data.press, rf, rfLow and
+/// rfHigh, the chi-square chart data.press and chiSquare, so that each may
+/// draw presses of its own.
+void FillRfChart(QChart& chart, const RunPlotData& data, const RunChartTexts& texts, const ChartStyle& style,
+                 const std::vector<double>* thetas = nullptr);
+void FillChiChart(QChart& chart, const RunPlotData& data, const RunChartTexts& texts, const ChartStyle& style);
 
 /// The texts of the power chart.
 struct PowerChartTexts {
