@@ -1,7 +1,6 @@
 #include "Accessibility.h"
 #include "Application.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QGuiApplication>
@@ -257,7 +256,6 @@ int RunDemo(int& argc, char** argv) {
         Form2 = &form2;
         // Made before the first press, so that its history holds every one.
         ClassroomWindow classroom(form1, errors, *powerThreads);
-        QObject::connect(form1.classroomAction, &QAction::triggered, &classroom, [&classroom] { classroom.ShowInFront(); });
         form1.SetLanguage(language);
         form2.SetLanguage(language);
         classroom.SetLanguage(language);

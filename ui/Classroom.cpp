@@ -1,6 +1,7 @@
 #include "Classroom.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QChart>
@@ -135,10 +136,9 @@ ClassroomWindow::ClassroomWindow(TForm1& form, ErrorReport& errors, int powerThr
     setObjectName(QStringLiteral("Classroom"));
     Build();
     Retranslate();
-    // After the window's own handlers, which these connections follow: the
-    // press has happened and the cover has moved when they run.
-    connect(form_.Button1, &QPushButton::clicked, this, [this] { Pressed(); });
-    connect(form_.Button2, &QPushButton::clicked, this, [this] { Covered(); });
+    connect(&form_, &TForm1::simulated, this, [this] { Pressed(); });
+    connect(&form_, &TForm1::covered, this, [this] { Covered(); });
+    connect(form_.classroomAction, &QAction::triggered, this, [this] { ShowInFront(); });
     resize(980, 760);
 }
 

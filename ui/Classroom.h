@@ -39,7 +39,8 @@ class ClassroomWindow : public QWidget {
 
 public:
     /// Follows `form`'s presses from now on (make it before the first
-    /// press, so that the history holds them all). A power run uses
+    /// press, so that the history holds them all) and opens on its
+    /// classroomAction. A power run uses
     /// `powerThreads` threads, 0 for one per core. Failures to save go to
     /// `errors`; both must outlive the window. Hidden until ShowInFront.
     ClassroomWindow(TForm1& form, ErrorReport& errors, int powerThreads = 0, QWidget* parent = nullptr);

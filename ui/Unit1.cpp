@@ -276,15 +276,18 @@ void TForm1::Button1Click() {
         }
     } catch (...) {
         announce();
+        emit simulated();
         throw;
     }
     announce();
+    emit simulated();
 }
 
 void TForm1::Button2Click() {
     hideped->setVisible(!hideped->isVisible());
     ShowCoverCaption();
     DiagramChanged(*this);
+    emit covered();
 }
 
 void TForm1::ShowCoverCaption() {

@@ -140,6 +140,12 @@ public:
     const QString& Announcement() const { return announcement_; }
     void SetAnnouncement(const QString& text) { announcement_ = text; }
 
+signals:
+    /// After each press of Simulate, whether or not it simulated, and after
+    /// each press of the cover button.
+    void simulated();
+    void covered();
+
 protected:
     void changeEvent(QEvent* event) override;
 
