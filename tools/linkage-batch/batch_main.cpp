@@ -11,6 +11,7 @@
 #include "batch_error.h"
 #include "decimal_separator.h"
 #include "escaped_text.h"
+#include "file_error.h"
 #include "output_stream.h"
 #include "power_command.h"
 #include "progress_bar.h"
@@ -40,6 +41,12 @@ void RunScriptArgs(const ScriptArgs& script, std::istream& in, std::ostream& out
     RunScript(file, name, out, separator);
 }
 
+int GiveUp(const std::string& message, int exitCode, std::ostream& out, std::ostream& err) {
+    if (exitCode != kExitWriteFailed) out.flush();
+    err << "linkage-batch: " << EscapedText(message) << '\n' << std::flush;
+    return exitCode;
+}
+
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
@@ -62,9 +69,10 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
         FlushOut(out);
         return kExitOk;
     } catch (const BatchError& error) {
-        if (error.exitCode() != kExitWriteFailed) out.flush();
-        err << "linkage-batch: " << EscapedText(error.message()) << '\n' << std::flush;
-        return error.exitCode();
+        return GiveUp(error.message(), error.exitCode(), out, err);
+    } catch (const files::FileError& error) {
+        // An output file that cannot be written is bad input, like a BatchError's default.
+        return GiveUp(error.message(), kExitUsage, out, err);
     }
 }
 

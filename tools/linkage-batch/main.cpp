@@ -31,7 +31,7 @@ int TerminalColumns() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    linkage::batch::InstallSignalCleanup();
+    linkage::files::InstallSignalCleanup();
     std::ios::sync_with_stdio(false);  // no C stdio here; lets the streams buffer on their own
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool bar = TerminalCanDrawBar();

@@ -18,7 +18,7 @@ namespace linkage::batch {
 /// receives the chart (an OutputFile: whole or not at all).
 class PlotFile {
 public:
-    /// Throws BatchError when this build has no plots, when the name ends in
+    /// Throws BatchError or FileError when this build has no plots, when the name ends in
     /// neither ".svg" nor ".png" (any case), or when the file cannot be
     /// opened for writing.
     explicit PlotFile(const std::string& path);
@@ -26,18 +26,18 @@ public:
     PlotFile& operator=(const PlotFile&) = delete;
     ~PlotFile();
 
-    const FileIdentity& identity() const;
+    const files::FileIdentity& identity() const;
     /// Whether the file is written beside its target and renamed.
     bool replaces() const;
 
     /// Draws the chart in memory and writes it out, finished (see
-    /// OutputFile::Finish). Throws BatchError with the renderer's or the
+    /// OutputFile::Finish). Throws BatchError or FileError with the renderer's or the
     /// file's reason on failure. The series is handed over, not copied: a
     /// long run's series is large.
     void RenderRun(RunPlotData&& data);
     void RenderPower(double theta, std::int64_t replicates, const PowerCurve& curve);
 
-    /// Puts the finished chart under its name. Throws BatchError.
+    /// Puts the finished chart under its name. Throws BatchError or FileError.
     void Commit();
 
 private:

@@ -26,7 +26,7 @@ PlotFormat FormatOf(const std::string& path) {
 PlotFormat StartQt(PlotFormat format, const std::string& path) {
     std::string error;
     const bool started = EnsureOffscreenApplication(&error, [&path](const std::string& reason) {
-        RemoveRegisteredTemporaries();
+        files::RemoveRegisteredTemporaries();
         const std::string line =
             "linkage-batch: cannot draw '" + EscapedText(path) + "': Qt cannot start: " + EscapedText(reason) + "\n";
         [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
@@ -40,7 +40,7 @@ PlotFormat StartQt(PlotFormat format, const std::string& path) {
 
 struct PlotFile::Impl {
     PlotFormat format;
-    OutputFile file;
+    files::OutputFile file;
 
     Impl(PlotFormat f, const std::string& path) : format(f), file(path) {}
 
@@ -57,7 +57,7 @@ PlotFile::PlotFile(const std::string& path) : impl_(std::make_unique<Impl>(Start
 
 PlotFile::~PlotFile() = default;
 
-const FileIdentity& PlotFile::identity() const { return impl_->file.identity(); }
+const files::FileIdentity& PlotFile::identity() const { return impl_->file.identity(); }
 
 bool PlotFile::replaces() const { return impl_->file.replaces(); }
 

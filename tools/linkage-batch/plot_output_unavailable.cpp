@@ -5,7 +5,7 @@
 namespace linkage::batch {
 
 struct PlotFile::Impl {
-    FileIdentity identity;
+    files::FileIdentity identity;
 };
 
 PlotFile::PlotFile(const std::string&) {
@@ -14,7 +14,7 @@ PlotFile::PlotFile(const std::string&) {
 
 PlotFile::~PlotFile() = default;
 
-const FileIdentity& PlotFile::identity() const { return impl_->identity; }
+const files::FileIdentity& PlotFile::identity() const { return impl_->identity; }
 bool PlotFile::replaces() const { return false; }
 void PlotFile::RenderRun(RunPlotData&&) {}
 void PlotFile::RenderPower(double, std::int64_t, const PowerCurve&) {}

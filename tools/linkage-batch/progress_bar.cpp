@@ -48,7 +48,7 @@ void ProgressBar::Update(std::int64_t done, std::int64_t total) {
     }
     line += figures;
     drawn_ = true;
-    NoteProgressLine(true);
+    files::NoteProgressLine(true);
     terminal_ << line << std::flush;
 }
 
@@ -56,7 +56,7 @@ void ProgressBar::Erase() {
     if (!drawn_) return;
     drawn_ = false;
     terminal_ << "\r\033[K" << std::flush;  // back to the line's start, erase to its end
-    NoteProgressLine(false);
+    files::NoteProgressLine(false);
 }
 
 }  // namespace linkage::batch

@@ -13,7 +13,7 @@ namespace {
 
 // The rename would put a new file under the name while standard output
 // goes on writing to the old one, now nameless: the table would be lost.
-void RefuseStandardOutput(const char* option, const std::string& path, const FileIdentity& identity, bool replaces) {
+void RefuseStandardOutput(const char* option, const std::string& path, const files::FileIdentity& identity, bool replaces) {
     struct stat out {};
     if (!replaces || !identity.exists || ::fstat(STDOUT_FILENO, &out) != 0) return;
     if (out.st_dev == identity.device && out.st_ino == identity.inode) {
@@ -32,7 +32,7 @@ ResultFiles::ResultFiles(const std::optional<std::string>& csvPath, const std::o
     struct Named {
         const char* option;
         const std::string* path;
-        const FileIdentity* identity;
+        const files::FileIdentity* identity;
         bool replaces;
     };
     std::vector<Named> named;
@@ -62,7 +62,7 @@ void ResultFiles::Commit(const std::function<void(PlotFile&)>& draw) {
     if (csv_) csv_->Finish();
     if (lodCsv_) lodCsv_->Finish();
     if (plot_) draw(*plot_);
-    const SignalsHeld held;
+    const files::SignalsHeld held;
     if (csv_) csv_->Commit();
     if (lodCsv_) lodCsv_->Commit();
     if (plot_) plot_->Commit();

@@ -13,7 +13,7 @@
 #include <optional>
 #include <random>
 
-#include "batch_error.h"
+#include "file_error.h"
 #include "signal_cleanup.h"
 
 #ifdef __EMSCRIPTEN__
@@ -40,7 +40,7 @@ int fremovexattr(int, const char*) {
 }
 #endif
 
-namespace linkage::batch {
+namespace linkage::files {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
@@ -175,7 +175,7 @@ std::string TemporaryName(const std::string& target, std::mt19937& random) {
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-    if (path_.empty()) throw BatchError("cannot write '': the file name is empty");
+    if (path_.empty()) throw FileError("cannot write '': the file name is empty");
     // Follow symbolic links by hand, to know which directory the file that
     // is finally written lives in.
     std::string current = path_;
@@ -344,7 +344,7 @@ void OutputFile::Fail(int error) {
         *fd = -1;
     }
     finished_ = true;
-    throw BatchError("cannot write '" + path_ + "': " + std::strerror(error));
+    throw FileError("cannot write '" + path_ + "': " + std::strerror(error));
 }
 
-}  // namespace linkage::batch
+}  // namespace linkage::files

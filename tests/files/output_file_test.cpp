@@ -6,17 +6,17 @@
 
 #include <thread>
 
-#include "batch_error.h"
+#include "file_error.h"
 #include "output_file.h"
 #include "program_run.h"
 
-namespace linkage::batch {
+namespace linkage::files {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::ReadFile;
-using test_support::ScratchDir;
-using test_support::WriteFile;
+using batch::test_support::ReadFile;
+using batch::test_support::ScratchDir;
+using batch::test_support::WriteFile;
 
 struct stat Lstat(const fs::path& path) {
     struct stat info {};
@@ -135,7 +135,7 @@ TEST(OutputFile, DevicesAndFifosAreWrittenInPlace) {
         EXPECT_FALSE(file.replaces());
         file.Write("through the pipe\n");
         file.Commit();
-    } catch (const BatchError& error) {
+    } catch (const FileError& error) {
         ADD_FAILURE() << error.message();
         const int release = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // frees the waiting reader
         if (release >= 0) ::close(release);
@@ -167,7 +167,7 @@ TEST(OutputFile, FailedCommitRemovesTheTemporaryFile) {
     try {
         file.Commit();
         FAIL() << "rename over a directory succeeded";
-    } catch (const BatchError& error) {
+    } catch (const FileError& error) {
         EXPECT_EQ(error.message().rfind("cannot write '" + target.string() + "': ", 0), 0u) << error.message();
     }
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.csv"});
@@ -190,7 +190,7 @@ TEST(OutputFile, UncreatableFilesFailAtOnce) {
         try {
             OutputFile file(c.path.string());
             ADD_FAILURE() << c.path << " opened";
-        } catch (const BatchError& error) {
+        } catch (const FileError& error) {
             EXPECT_EQ(error.message(), "cannot write '" + c.path.string() + "': " + c.reason);
         }
     }
@@ -214,4 +214,4 @@ TEST(OutputFile, IdentityTellsNamesOfOneFileApart) {
 }
 
 }  // namespace
-}  // namespace linkage::batch
+}  // namespace linkage::files

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <string_view>
 
-namespace linkage::batch {
+namespace linkage::files {
 
 /// For the program's main, once: every signal whose default action ends the
 /// process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, the
@@ -51,4 +51,4 @@ private:
     sigset_t previous_;
 };
 
-}  // namespace linkage::batch
+}  // namespace linkage::files

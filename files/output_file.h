@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace linkage::batch {
+namespace linkage::files {
 
 /// Which file a name leads to, so that two names of one file can be told
 /// apart from two files: an existing file by its device and inode, a file
@@ -36,7 +36,7 @@ struct FileIdentity {
 /// (see InstallSignalCleanup).
 class OutputFile {
 public:
-    /// Opens `path` for writing. Throws BatchError ("cannot write '<path>':
+    /// Opens `path` for writing. Throws FileError ("cannot write '<path>':
     /// <reason>") when the name is empty, when it is a directory, an existing file the process may
     /// not write (as the shell's ">" would refuse it), in a directory that is
     /// missing or closed to the process, or cannot be opened. A FIFO blocks
@@ -52,18 +52,18 @@ public:
     /// file), rather than in place.
     bool replaces() const { return replaces_; }
 
-    /// Appends `text`, buffered. Throws BatchError when the file refuses it
+    /// Appends `text`, buffered. Throws FileError when the file refuses it
     /// (a full disk, a FIFO whose reader has gone), so that a long run stops
     /// at once; the temporary file is then removed.
     void Write(std::string_view text);
 
     /// Writes out what is buffered, gives a replacing file its final mode
-    /// and owner and syncs it to disk. Throws BatchError on failure; the
+    /// and owner and syncs it to disk. Throws FileError on failure; the
     /// temporary file is then removed. Calling it again does nothing.
     void Finish();
 
     /// Finishes if needed, syncs the directory, renames the temporary file
-    /// over the target and syncs file and directory again. Throws BatchError
+    /// over the target and syncs file and directory again. Throws FileError
     /// on failure; the temporary file is then removed and the target left as
     /// it was. For a file written in place only finishes.
     void Commit();
@@ -71,7 +71,7 @@ public:
 private:
     void Flush();
     void Discard();
-    /// Discards the temporary file, if any, and throws BatchError for `error`.
+    /// Discards the temporary file, if any, and throws FileError for `error`.
     [[noreturn]] void Fail(int error);
 
     std::string path_;
@@ -91,4 +91,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace linkage::batch
+}  // namespace linkage::files

@@ -6,7 +6,7 @@
 #include <array>
 #include <climits>
 
-namespace linkage::batch {
+namespace linkage::files {
 namespace {
 
 // A signal handler can reach only static data, so the registry is the one
@@ -111,4 +111,4 @@ SignalsHeld::SignalsHeld() {
 
 SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
-}  // namespace linkage::batch
+}  // namespace linkage::files
