@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -36,9 +35,11 @@
 #include "charts.h"
 #include "classroom_texts.h"
 #include "demo_error.h"
+#include "file_error.h"
 #include "lod_curve.h"
 #include "marked_text.h"
 #include "number_text.h"
+#include "output_file.h"
 #include "page_element_texts.h"
 #include "plot_data.h"
 #include "presentation_texts.h"
@@ -83,15 +84,22 @@ QJsonObject Json(const std::string& text) {
     return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
 }
 
-/// Writes `bytes` to `path` whole or not at all: a temporary file beside it,
-/// renamed over it when complete.
+/// Writes `bytes` to `path` as linkage-batch writes its files: whole or not
+/// at all (a temporary file beside it, renamed over it when complete, the
+/// old file's mode and ACL kept), devices and FIFOs in place.
 std::optional<QString> SaveWhole(const QString& path, const std::string& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        return file.errorString();
+    const std::string name = path.toStdString();
+    try {
+        files::OutputFile file(name);
+        file.Write(bytes);
+        file.Commit();
+    } catch (const files::FileError& error) {
+        // The message names the file, which the window's sentence names
+        // already: only the reason is kept.
+        const std::string prefix = "cannot write '" + name + "': ";
+        const std::string& message = error.message();
+        return QString::fromStdString(message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message);
     }
-    if (!file.commit()) return file.errorString();
     return std::nullopt;
 }
 
