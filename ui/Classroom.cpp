@@ -483,7 +483,20 @@ void ClassroomWindow::showEvent(QShowEvent* event) {
 }
 
 void ClassroomWindow::Pressed() {
-    page_.Press(form_.thetabox->text().toStdString(), form_.clval->isChecked());
+    // The text as the page would have it: where the window reads another
+    // separator than the session (the desktop's settings changed since),
+    // the two are swapped, so that the text reads the same or fails the same
+    // in both and the history keeps to what the window showed.
+    std::string text = form_.thetabox->text().toStdString();
+    const char shown = form_.state().decimalSeparator;
+    const char session = page_.state().decimalSeparator;
+    if (shown != session) {
+        for (char& c : text) {
+            if (c == shown) c = session;
+            else if (c == session) c = shown;
+        }
+    }
+    page_.Press(text, form_.clval->isChecked());
     if (isVisible()) Refresh();
 }
 
@@ -687,6 +700,10 @@ void ClassroomWindow::OpenLink(const QString& link) {
     }
     const bool painted = reply.isObject() && !reply.toObject().value(QStringLiteral("alleles")).isNull();
     form_.ShowSession(page_.state(), texts, painted);
+    // The session's texts were typed with its separator, and the page goes
+    // on reading and writing with it; so does the window until its settings
+    // are next read.
+    form_.UseDecimalSeparator(page_.state().decimalSeparator);
 
     const bool exercise = session.value(QStringLiteral("exercise")).toBool();
     const QJsonValue theta = session.value(QStringLiteral("theta"));

@@ -21,6 +21,7 @@
 #include <QXYSeries>
 #include <QtTest>
 
+#include "Application.h"
 #include "Classroom.h"
 #include "Forms.h"
 #include "Look.h"
@@ -247,6 +248,29 @@ private slots:
         }
     }
 
+    // --threads takes what linkage-batch power --threads takes.
+    void threadsOptionAsTheBatchReadsIt() {
+        const struct {
+            std::vector<const char*> args;
+            std::optional<int> threads;
+        } cases[] = {
+            {{"linkage-demo"}, 0},
+            {{"linkage-demo", "--threads", "3"}, 3},
+            {{"linkage-demo", "--classroom", "--threads=1024"}, 1024},
+            {{"linkage-demo", "--threads", "0"}, std::nullopt},
+            {{"linkage-demo", "--threads", "1025"}, std::nullopt},
+            {{"linkage-demo", "--threads", "-2"}, std::nullopt},
+            {{"linkage-demo", "--threads", "two"}, std::nullopt},
+            {{"linkage-demo", "--threads"}, std::nullopt},
+        };
+        for (const auto& c : cases) {
+            std::string problem;
+            const auto threads = linkage::ui::PowerThreads(static_cast<int>(c.args.size()), c.args.data(), &problem);
+            QCOMPARE(threads, c.threads);
+            QCOMPARE(problem.empty(), c.threads.has_value());
+        }
+    }
+
     // Cancel stops a long run and says so.
     void powerRunCancels() {
         Lesson lesson;
@@ -287,6 +311,19 @@ private slots:
         first.Press(QStringLiteral("0.4"));
         second.Press(QStringLiteral("0.4"));
         QCOMPARE(Shown(second.forms), Shown(first.forms));
+
+        // A session typed with a comma goes on with it, as the page does.
+        Lesson comma;
+        linkage::web::DemoPage page('.');
+        const std::string commaLink = "v1&d=%2C&t=0%2C2&p=0n3";
+        page.Replay(commaLink);
+        comma.classroom.OpenLink(QString::fromStdString("#" + commaLink));
+        QCOMPARE(comma.forms.form1.thetabox->text(), QStringLiteral("0,2"));
+        comma.Press(QStringLiteral("0,25"));
+        page.Press("0,25", false);
+        QVERIFY(comma.forms.reports.empty());
+        QCOMPARE(comma.classroom.HistoryCsv(), page.HistoryCsv());
+        QVERIFY(comma.forms.form1.RF->text().startsWith(QStringLiteral("RF = 0,")));
 
         Lesson fresh;
         const QStringList atStart = Shown(fresh.forms);
