@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <array>
 
+#include "Classroom.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "pedigree_text.h"
@@ -199,7 +200,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     // The windows are ordinary top-level windows (frames), not the client
     // areas Qt takes a plain widget for.
     if (auto* form = qobject_cast<TForm1*>(widget)) return new MainWindowAccessible(form);
-    if (qobject_cast<TForm2*>(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (qobject_cast<TForm2*>(widget) || qobject_cast<ClassroomWindow*>(widget)) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    }
     if (auto* form = qobject_cast<TForm1*>(widget->parentWidget())) {
         if (widget == form->Panel1) return new PedigreePanelAccessible(widget, *form);
     }
