@@ -390,6 +390,25 @@ private slots:
         QVERIFY(lesson.classroom.historyTableNote->isVisibleTo(&lesson.classroom));
     }
 
+    // High contrast draws the charts' texts and axes in black, which the
+    // ordinary look never uses.
+    void highContrastChartsInBlack() {
+        Lesson lesson;
+        lesson.classroom.show();
+        lesson.Press(QStringLiteral("0.2"));
+        const auto black = [&] {
+            const QImage image = lesson.classroom.rfChart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == qRgb(0, 0, 0);
+            }
+            return count;
+        };
+        QCOMPARE(black(), 0);
+        lesson.classroom.SetHighContrast(true);
+        QVERIFY(black() > 100);
+    }
+
     // In every language, the pseudo-language included, each control has a
     // name for assistive technology and no text is cut: each button, label
     // and box has at least the room its text asks for.
