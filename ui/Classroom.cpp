@@ -142,6 +142,9 @@ ClassroomWindow::ClassroomWindow(TForm1& form, ErrorReport& errors, int powerThr
     : QWidget(parent, Qt::Window), form_(form), errors_(errors), powerThreads_(powerThreads),
       page_(form.state().decimalSeparator) {
     setObjectName(QStringLiteral("Classroom"));
+    // Closing the lesson's window ends the program, as with the
+    // instructions window open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     Build();
     Retranslate();
     connect(&form_, &TForm1::simulated, this, [this] { Pressed(); });
