@@ -12,6 +12,12 @@ namespace linkage {
 /// which the one-byte texts of the core cannot carry. Cannot fail.
 char DecimalSeparatorFrom(std::string_view localePoint);
 
+/// Whether `c` may stand as the decimal separator of texts the program
+/// writes and reads back (linkage-batch's --separator, a session link's):
+/// printable ASCII that no number could contain, so no digit, sign, 'e' or
+/// 'E', blank or control character. Cannot fail.
+bool UsableDecimalSeparator(char c);
+
 /// The decimal separator of the numeric locale that the environment selects
 /// (LC_ALL, else LC_NUMERIC, else LANG, as the C library reads them), by the
 /// rule of DecimalSeparatorFrom; '.' when that locale cannot be loaded. The

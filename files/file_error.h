@@ -8,16 +8,23 @@
 namespace linkage::files {
 
 /// "cannot write '<path>': <reason>". The caller decides how it is shown
-/// (linkage-batch escapes it on standard error, the desktop in its error box).
+/// (linkage-batch escapes it on standard error, the desktop puts the reason
+/// into its own sentence in its error box).
 class FileError : public std::runtime_error {
 public:
-    explicit FileError(const std::string& message) : std::runtime_error(message), message_(message) {}
+    FileError(const std::string& path, const std::string& reason)
+        : std::runtime_error("cannot write '" + path + "': " + reason),
+          message_("cannot write '" + path + "': " + reason),
+          reason_(reason) {}
 
     /// The whole message; unlike what(), it survives a NUL byte in the path.
     const std::string& message() const noexcept { return message_; }
+    /// Why the file could not be written ("No space left on device").
+    const std::string& reason() const noexcept { return reason_; }
 
 private:
     std::string message_;
+    std::string reason_;
 };
 
 }  // namespace linkage::files

@@ -175,7 +175,7 @@ std::string TemporaryName(const std::string& target, std::mt19937& random) {
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-    if (path_.empty()) throw FileError("cannot write '': the file name is empty");
+    if (path_.empty()) throw FileError("", "the file name is empty");
     // Follow symbolic links by hand, to know which directory the file that
     // is finally written lives in.
     std::string current = path_;
@@ -344,7 +344,7 @@ void OutputFile::Fail(int error) {
         *fd = -1;
     }
     finished_ = true;
-    throw FileError("cannot write '" + path_ + "': " + std::strerror(error));
+    throw FileError(path_, std::strerror(error));
 }
 
 }  // namespace linkage::files

@@ -15,13 +15,13 @@ namespace {
 
 constexpr double kZ95 = 1.96;
 
+}  // namespace
+
 double BandLow(const PressStatistics& row) { return std::max(0.0, row.rf - kZ95 * row.rfStandardError); }
 double BandHigh(const PressStatistics& row) { return std::min(1.0, row.rf + kZ95 * row.rfStandardError); }
 double ChiSquareOrGap(const PressStatistics& row) {
     return row.chiSquare.value_or(std::numeric_limits<double>::quiet_NaN());
 }
-
-}  // namespace
 
 void AddRunRow(RunPlotData& data, const PressStatistics& row) {
     data.press.push_back(static_cast<double>(row.press));

@@ -38,6 +38,12 @@ void ReserveRunRows(RunPlotData& data, std::size_t presses);
 /// (NaN where undefined).
 void AddRunRow(RunPlotData& data, const PressStatistics& row);
 
+/// One press's values as AddRunRow appends them: the 95% band's ends and
+/// the chi-square or NaN. Cannot fail.
+double BandLow(const PressStatistics& row);
+double BandHigh(const PressStatistics& row);
+double ChiSquareOrGap(const PressStatistics& row);
+
 /// A run's chart rows gathered press by press without keeping them all: the
 /// four series thinned as the chart thins them (StreamedThinning), so that
 /// memory stays the same for any number of presses and the chart draws the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "decimal_separator.h"
+
 namespace linkage::web {
 
 namespace {
@@ -82,7 +84,87 @@ std::optional<std::int64_t> Count(std::string_view digits, std::int64_t most, bo
 // as long as a digit never shows through as itself.
 unsigned char KeyByte(std::size_t i) { return static_cast<unsigned char>(0xA7 + 37 * i); }
 
+constexpr char kSaltedMark = '~';
+constexpr std::size_t kSaltBytes = 6;
+constexpr std::size_t kSaltedBytes = kSaltBytes + 1 + kMaxHiddenThetaBytes;  // 30: 40 characters
+
+/// The bytes a salt XORs a hidden theta with: splitmix64's outputs from the
+/// salt. Anything that scatters one salt's bytes from the next one's will do.
+std::array<unsigned char, kSaltedBytes - kSaltBytes> SaltKey(std::uint64_t salt) {
+    std::array<unsigned char, kSaltedBytes - kSaltBytes> key{};
+    std::uint64_t state = salt;
+    for (std::size_t i = 0; i < key.size(); i += 8) {
+        state += 0x9E3779B97F4A7C15u;
+        std::uint64_t z = state;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        z ^= z >> 31;
+        for (std::size_t b = 0; b < 8 && i + b < key.size(); ++b) key[i + b] = static_cast<unsigned char>(z >> (8 * b));
+    }
+    return key;
+}
+
+std::string Base64(std::string_view bytes) {
+    std::string out;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (const char c : bytes) {
+        bits = (bits << 8) | static_cast<unsigned char>(c);
+        held += 8;
+        while (held >= 6) {
+            held -= 6;
+            out += kBase64[(bits >> held) & 63];
+        }
+    }
+    if (held > 0) out += kBase64[(bits << (6 - held)) & 63];
+    return out;
+}
+
 }  // namespace
+
+std::optional<std::string> SaltTheta(std::string_view theta, std::uint64_t salt) {
+    if (theta.size() > kMaxHiddenThetaBytes) return std::nullopt;
+    salt %= kExerciseSalts;
+    std::string bytes;
+    for (std::size_t b = 0; b < kSaltBytes; ++b) bytes += static_cast<char>(salt >> (8 * b));
+    std::string payload(1, static_cast<char>(theta.size()));
+    payload += theta;
+    payload.resize(kSaltedBytes - kSaltBytes, '\0');
+    const auto key = SaltKey(salt);
+    for (std::size_t i = 0; i < payload.size(); ++i) bytes += static_cast<char>(static_cast<unsigned char>(payload[i]) ^ key[i]);
+    return kSaltedMark + Base64(bytes);
+}
+
+std::optional<SaltedTheta> UnsaltTheta(std::string_view text) {
+    constexpr std::size_t kCharacters = kSaltedBytes / 3 * 4;
+    if (text.size() != 1 + kCharacters || text.front() != kSaltedMark) return std::nullopt;
+    std::string bytes;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (const char c : text.substr(1)) {
+        const std::size_t value = kBase64.find(c);
+        if (value == std::string_view::npos) return std::nullopt;
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            bytes += static_cast<char>((bits >> held) & 0xFF);
+        }
+    }
+    SaltedTheta read;
+    for (std::size_t b = 0; b < kSaltBytes; ++b) read.salt |= std::uint64_t{static_cast<unsigned char>(bytes[b])} << (8 * b);
+    const auto key = SaltKey(read.salt);
+    std::string payload;
+    for (std::size_t i = kSaltBytes; i < bytes.size(); ++i) {
+        payload += static_cast<char>(static_cast<unsigned char>(bytes[i]) ^ key[i - kSaltBytes]);
+    }
+    const auto length = static_cast<unsigned char>(payload[0]);
+    if (length > kMaxHiddenThetaBytes) return std::nullopt;
+    // The padding is zeros in the one code SaltTheta writes for this salt.
+    if (payload.find_first_not_of('\0', 1 + length) != std::string::npos) return std::nullopt;
+    read.theta = payload.substr(1, length);
+    return read;
+}
 
 void SessionLink::AddPress(std::string_view text, bool clearValues) {
     std::uint32_t index = 0;
@@ -157,7 +239,13 @@ std::optional<std::string> EncodeSessionLink(const SessionLink& session, std::si
     }
     if (session.ancestorsHidden) out += "&h=1";
     if (session.hiddenTheta) {
-        out += "&e=" + ObscureTheta(*session.hiddenTheta);
+        if (session.salt) {
+            const std::optional<std::string> code = SaltTheta(*session.hiddenTheta, *session.salt);
+            if (!code) return std::nullopt;
+            out += "&e=" + *code;
+        } else {
+            out += "&e=" + ObscureTheta(*session.hiddenTheta);
+        }
     } else if (!session.texts.empty()) {
         out += "&t=";
         for (std::size_t i = 0; i < session.texts.size(); ++i) {
@@ -208,7 +296,9 @@ DecodedLink DecodeSessionLink(std::string_view fragment) {
     SessionLink session;
     if (separator) {
         const std::optional<std::string> byte = Decoded(*separator);
-        if (!byte || byte->size() != 1) return malformed;
+        // Only a separator the program could have written: any other would
+        // make every theta typed afterwards unreadable, or read wrongly.
+        if (!byte || byte->size() != 1 || !UsableDecimalSeparator((*byte)[0])) return malformed;
         session.separator = (*byte)[0];
     }
     if (hidden) {
@@ -217,8 +307,15 @@ DecodedLink DecodeSessionLink(std::string_view fragment) {
     }
     if (exercise) {
         if (texts) return malformed;
-        session.hiddenTheta = RevealTheta(*exercise);
-        if (!session.hiddenTheta) return malformed;
+        if (exercise->starts_with(kSaltedMark)) {
+            std::optional<SaltedTheta> salted = UnsaltTheta(*exercise);
+            if (!salted) return malformed;
+            session.hiddenTheta = std::move(salted->theta);
+            session.salt = salted->salt;
+        } else {
+            session.hiddenTheta = RevealTheta(*exercise);
+            if (!session.hiddenTheta) return malformed;
+        }
     }
     if (texts) {
         std::string_view rest = *texts;

@@ -5,11 +5,18 @@
 // every run, so replaying these presses gives back the whole window.
 //
 // The text, "v1" then fields "&key=value" (each at most once, in any order):
-//   d=S    the separator, one byte, percent-encoded like a text;
+//   d=S    the separator, one byte, percent-encoded like a text: one that
+//          UsableDecimalSeparator accepts;
 //   h=1    the ancestors are covered;
-//   e=X    the hidden theta: its text ('.' as separator) XORed with a fixed
-//          byte sequence and written in base64url without padding; it stands
-//          in for t=, as text 0. Obscures theta from a glance, no more;
+//   e=X    the hidden theta, standing in for t= as text 0: '~' and 40
+//          base64url characters holding a random 48-bit salt, then the
+//          text's length and the text ('.' as separator) padded to
+//          kMaxHiddenThetaBytes, XORed with a sequence the salt starts. The
+//          same theta gives a new code each time and every code is as long,
+//          so neither comparing codes nor their length tells theta. Links
+//          written before the salt hold the text XORed with a fixed
+//          sequence, in base64url without padding, and still read.
+//          Obscures theta from a glance, no more;
 //   t=A,B  the distinct theta texts, each percent-encoded (every byte
 //          outside A-Z a-z 0-9 - . _ ~ as %XX);
 //   p=R.R  the presses in order as runs: a text's index, 'n' (not ticked)
@@ -31,6 +38,10 @@ namespace linkage::web {
 inline constexpr std::size_t kMaxLinkCharacters = 100000;
 /// The most presses a link may name.
 inline constexpr std::int64_t kMaxLinkPresses = 10'000'000;
+/// The longest hidden theta text an exercise link holds.
+inline constexpr std::size_t kMaxHiddenThetaBytes = 23;
+/// The salts an exercise link holds: 48 bits.
+inline constexpr std::uint64_t kExerciseSalts = std::uint64_t{1} << 48;
 
 /// `count` presses in a row with one theta text and one tick.
 struct PressRun {
@@ -46,6 +57,9 @@ struct SessionLink {
     /// An exercise's theta, with '.' as separator; then `texts` is empty and
     /// every run names text 0, this one.
     std::optional<std::string> hiddenTheta;
+    /// The hidden theta's salt, below kExerciseSalts; none in an exercise
+    /// from a link written before salts, which is written back as it came.
+    std::optional<std::uint64_t> salt;
     std::vector<std::string> texts;
     std::vector<PressRun> runs;
 
@@ -82,8 +96,19 @@ std::optional<std::string> EncodeSessionLink(const SessionLink& session, std::si
 /// never throws beyond running out of memory.
 DecodedLink DecodeSessionLink(std::string_view fragment);
 
-/// The hidden theta's obscured form for e=, and back (nothing when `text` is
-/// not such a form).
+/// The hidden theta's form for e= with `salt` (below kExerciseSalts), or
+/// nothing when `theta` is longer than kMaxHiddenThetaBytes.
+std::optional<std::string> SaltTheta(std::string_view theta, std::uint64_t salt);
+
+struct SaltedTheta {
+    std::string theta;
+    std::uint64_t salt = 0;
+};
+/// SaltTheta's form read back: nothing when `text` is not one it writes.
+std::optional<SaltedTheta> UnsaltTheta(std::string_view text);
+
+/// The hidden theta's unsalted form of links written before salts, and
+/// back (nothing when `text` is not such a form).
 std::string ObscureTheta(std::string_view theta);
 std::optional<std::string> RevealTheta(std::string_view text);
 

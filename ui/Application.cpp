@@ -229,11 +229,15 @@ int RunDemo(int& argc, char** argv) {
         return 2;
     }
 
-    StartupMessages messages(ProgramName(argc > 0 ? argv[0] : nullptr));
+    const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+    // Qt reads the factor when the application object is made.
+    DropUnusableScaleFactor(program.c_str());
+    StartupMessages messages(program);
     QGuiApplication::setDesktopFileName(QStringLiteral(LINKAGE_APP_ID));
     QApplication app(argc, argv);
     messages.Release();
-    RestartAtFittingScale(QSize(window::kMainWindow.width, window::kMainWindow.height), original.data());
+    RestartAtFittingScale(QSize(window::kMainWindow.width, window::kMainWindow.height), original.data(),
+                          program.c_str());
 
     PrepareToolkit(app);
     InstallAccessibleFactory();

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -737,7 +738,10 @@ void ClassroomWindow::Check() {
 }
 
 void ClassroomWindow::MakeExercise() {
-    const QJsonObject reply = Json(page_.ExerciseLinkReply(exerciseThetaBox->text().toStdString()));
+    // A salt of its own for every link, as the page draws one, so that two
+    // links of one theta differ.
+    const std::uint64_t salt = QRandomGenerator::global()->generate64() % web::kExerciseSalts;
+    const QJsonObject reply = Json(page_.ExerciseLinkReply(exerciseThetaBox->text().toStdString(), salt));
     const QJsonValue error = reply.value(QStringLiteral("error"));
     Say(*exerciseMessage, error.isString() ? error.toString() : QString());
     const QJsonValue fragment = reply.value(QStringLiteral("fragment"));

@@ -3,17 +3,24 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
+#include <QImageWriter>
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
 
 #include "ErrorReport.h"
 #include "Shape.h"
 #include "classroom_texts.h"
+#include "file_error.h"
 #include "marked_text.h"
+#include "output_file.h"
 #include "pedigree_layout.h"
 
 namespace linkage::ui {
@@ -50,14 +57,32 @@ QByteArray PedigreeSvg(QWidget& panel, const window::Language& language) {
 }
 
 std::optional<QString> SavePedigreePicture(QWidget& panel, const QString& path, const window::Language& language) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (IsSvgName(path)) {
-        if (file.write(PedigreeSvg(panel, language)) < 0) return file.errorString();
-    } else if (!PedigreePixmap(panel).save(&file, "PNG")) {
-        return file.errorString();
+    const std::string name = QFile::encodeName(path).toStdString();
+    // A device, a pipe or a socket under the chosen name is not replaced
+    // (as root, /dev/null would become a file) nor written into: a pipe
+    // would hold the window until a reader came.
+    struct stat target {};
+    if (::stat(name.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        return QString::fromStdString(language.Translate(window::kNotARegularFile));
     }
-    if (!file.commit()) return file.errorString();
+    QByteArray picture;
+    if (IsSvgName(path)) {
+        picture = PedigreeSvg(panel, language);
+    } else {
+        QBuffer buffer(&picture);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "PNG");
+        if (!writer.write(PedigreePixmap(panel).toImage())) return writer.errorString();
+    }
+    // Written beside the target and renamed over it only when whole and on
+    // disk, so that a full disk leaves the old file (or none) and says so.
+    try {
+        files::OutputFile file(name);
+        file.Write(std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
+        file.Commit();
+    } catch (const files::FileError& error) {
+        return QString::fromLocal8Bit(error.reason());
+    }
     return std::nullopt;
 }
 

@@ -29,9 +29,13 @@ QPixmap PedigreePixmap(QWidget& panel);
 QByteArray PedigreeSvg(QWidget& panel, const window::Language& language = {});
 
 /// Writes the picture to `path`, whole or not at all: SVG when the name
-/// ends in ".svg" (any case), PNG otherwise. Returns the reason when it
-/// cannot (the file cannot be made or written), nothing on success. An SVG
-/// is titled in `language`.
+/// ends in ".svg" (any case), PNG otherwise, into a temporary file beside
+/// it that is renamed over it once complete and on disk (files::OutputFile;
+/// a replaced file keeps its permissions). Returns the reason in `language`
+/// or the system's words when it cannot (the name is a device, pipe, socket
+/// or folder, which is left alone; the file cannot be made, written or
+/// synced, a full disk included, which leaves the old file or none),
+/// nothing on success. An SVG is titled in `language`.
 std::optional<QString> SavePedigreePicture(QWidget& panel, const QString& path, const window::Language& language = {});
 
 /// Gives `panel` a context menu over its diagram: "Copy pedigree" puts the

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QString>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,34 @@ namespace {
 
 // Set in the environment of the restarted program, so that it never restarts again.
 constexpr char kFittedMark[] = "LINKAGE_DEMO_FITTED_SCALE";
+constexpr char kScaleFactor[] = "QT_SCALE_FACTOR";
+
+void SayScaleFactorReplaced(const char* program) {
+    // The variable's text is not echoed: it may hold anything, and the
+    // line names it well enough.
+    std::fprintf(stderr,
+                 "%s: QT_SCALE_FACTOR is not a finite number above 0 that leaves the window readable; "
+                 "the window takes the scale that fits the screen\n",
+                 program);
+    std::fflush(stderr);
+}
 
 }  // namespace
+
+bool IsUnusableScaleFactor(const char* text) {
+    if (text == nullptr) return false;
+    // Read as Qt reads the variable (qEnvironmentVariable, QString::toDouble),
+    // so that exactly the factors Qt would apply are judged.
+    bool isNumber = false;
+    const double factor = QString::fromLocal8Bit(text).toDouble(&isNumber);
+    return isNumber && !(std::isfinite(factor) && factor > 0.0);
+}
+
+void DropUnusableScaleFactor(const char* program) {
+    if (!IsUnusableScaleFactor(std::getenv(kScaleFactor))) return;
+    unsetenv(kScaleFactor);
+    SayScaleFactorReplaced(program);
+}
 
 double FittingScale(QSize outer, QSize available, double asked) {
     if (asked <= 1.0 || outer.isEmpty()) return std::max(asked, 1.0);
@@ -34,11 +61,22 @@ QPoint PlaceInside(QPoint designed, QSize outer, QRect available) {
     return {x, y};
 }
 
-void RestartAtFittingScale(QSize clientSize, char** argv) {
+void RestartAtFittingScale(QSize clientSize, char** argv, const char* program) {
     if (std::getenv(kFittedMark) != nullptr || argv == nullptr || argv[0] == nullptr) return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const double asked = screen->devicePixelRatio();
+    // A tiny factor (1e-9) also leaves Qt's screen geometry overflowed, so
+    // the fitting scale cannot be worked out here: the program starts again
+    // without the factor and fits then. Without the factor this cannot
+    // recur, whatever the platform's own scale.
+    if (std::getenv(kScaleFactor) != nullptr && !(asked >= kSmallestReadableScale)) {
+        unsetenv(kScaleFactor);
+        SayScaleFactorReplaced(program);
+        std::fflush(nullptr);
+        execv("/proc/self/exe", argv);
+        return;  // not restarted: the window keeps the asked scale
+    }
     const QSize outer = clientSize + kFrameAllowance;
     const QSize available = screen->availableGeometry().size() * asked;
     const double scale = FittingScale(outer, available, asked);

@@ -106,7 +106,25 @@ DemoPage::ReadTheta DemoPage::Read(std::string_view thetaText) const {
 }
 
 const CommandOutcome& DemoPage::Press(std::string_view thetaText, bool clearValues) {
-    session_.AddPress(thetaText, clearValues);
+    // Room first: a press that could not be kept must not have simulated,
+    // or the counters would describe presses the history lacks.
+    bool kept = PressHistory::Fits(state_.counters);
+    if (kept) {
+        try {
+            history_.Reserve();
+            session_.AddPress(thetaText, clearValues);
+        } catch (const std::bad_alloc&) {
+            kept = false;
+        }
+    }
+    if (!kept) {
+        last_ = CommandOutcome{};
+        last_.error = std::string(window::kPressNotKept);
+        errorPattern_ = window::kPressNotKept;
+        errorArgument_.clear();
+        simulated_ = false;
+        return last_;
+    }
     if (exercise()) {
         // Checked when the exercise began, so it reads.
         PressRead({ParseTheta(*session_.hiddenTheta, '.'), std::nullopt}, clearValues);
@@ -142,15 +160,21 @@ void DemoPage::PressRead(const ReadTheta& read, bool clearValues, bool quiet) {
         // A replay's quiet presses skip it: only the last press's curve is shown.
         lod_ = results::ComputeLodCurve(state_.counters.recombinants, state_.counters.nonrecombinants);
     }
-    rows_.push_back(ComputePressStatistics(presses() + 1, state_.counters, state_.ld, ldDefined));
-    results::AddRunRow(series_, rows_.back());
     // An exercise's theta stays off the chart and out of the CSV.
-    thetas_.push_back(exercise() ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(theta));
-    clears_.push_back(clearValues ? 1 : 0);
-    const std::size_t last = thetas_.size() - 1;
-    const double rf[] = {series_.rf[last], thetas_[last], series_.rfLow[last], series_.rfHigh[last]};
+    const double shownTheta = exercise() ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(theta);
+    history_.Add(state_.counters, ldDefined ? std::optional<float>(state_.ld.chiSquare) : std::nullopt, shownTheta,
+                 clearValues);
+    const PressStatistics row = history_.ChartRow(history_.size() - 1);
+    const double rf[] = {row.rf, shownTheta, results::BandLow(row), results::BandHigh(row)};
     rfThinning_.Add(rf);
-    chiThinning_.Add(std::span<const double>(&series_.chiSquare[last], 1));
+    const double chi = results::ChiSquareOrGap(row);
+    chiThinning_.Add(std::span<const double>(&chi, 1));
+}
+
+void DemoPage::Reset(char separator) {
+    const window::Language language = language_;
+    *this = DemoPage(separator);
+    language_ = language;
 }
 
 std::string DemoPage::PressReply() const {
@@ -186,14 +210,15 @@ std::string DemoPage::Reply(const std::vector<std::string>& texts, const std::op
         const GenPos at = GenerationPosition(k);
         rings += state_.flags.flag(at.g, at.i) == 1 ? '1' : '0';
     }
-    const std::size_t last = series_.press.size() - 1;
+    const std::size_t last = history_.size() - 1;
+    const PressStatistics row = history_.ChartRow(last);
     out += ",\"alleles\":\"" + alleles + "\",\"rings\":\"" + rings + "\",\"history\":{";
-    out += "\"press\":" + JsonNumber(series_.press[last]);
-    out += ",\"rf\":" + JsonNumber(series_.rf[last]);
-    out += ",\"rfLow\":" + JsonNumber(series_.rfLow[last]);
-    out += ",\"rfHigh\":" + JsonNumber(series_.rfHigh[last]);
-    out += ",\"chi\":" + JsonNumber(series_.chiSquare[last]);
-    out += ",\"theta\":" + JsonNumber(thetas_[last]);
+    out += "\"press\":" + JsonNumber(static_cast<double>(row.press));
+    out += ",\"rf\":" + JsonNumber(row.rf);
+    out += ",\"rfLow\":" + JsonNumber(results::BandLow(row));
+    out += ",\"rfHigh\":" + JsonNumber(results::BandHigh(row));
+    out += ",\"chi\":" + JsonNumber(results::ChiSquareOrGap(row));
+    out += ",\"theta\":" + JsonNumber(history_.Theta(last));
     return out + "}}";
 }
 
@@ -218,15 +243,17 @@ std::string DemoPage::HistoryTable(std::size_t most) const {
         std::replace(out.begin(), out.end(), '.', state_.decimalSeparator);
         return out;
     };
-    const std::size_t count = series_.press.size();
+    const std::size_t count = history_.size();
     const std::size_t shown = std::min(count, most);
     std::string out = "{\"rows\":[";
     for (std::size_t n = 0; n < shown; ++n) {
         const std::size_t i = count - 1 - n;
+        const PressStatistics row = history_.ChartRow(i);
         if (n > 0) out += ',';
         out += '[';
-        out += JsonString(std::to_string(static_cast<std::int64_t>(series_.press[i])));
-        for (const double value : {series_.rf[i], thetas_[i], series_.rfLow[i], series_.rfHigh[i], series_.chiSquare[i]}) {
+        out += JsonString(std::to_string(row.press));
+        for (const double value : {row.rf, history_.Theta(i), results::BandLow(row), results::BandHigh(row),
+                                   results::ChiSquareOrGap(row)}) {
             out += ',';
             out += JsonString(cell(value));
         }
@@ -240,23 +267,42 @@ std::string DemoPage::HistoryTable(std::size_t most) const {
 }
 
 std::string DemoPage::HistorySeries() const {
-    return "{\"press\":" + JsonArray(series_.press) + ",\"rf\":" + JsonArray(series_.rf) +
-           ",\"rfLow\":" + JsonArray(series_.rfLow) + ",\"rfHigh\":" + JsonArray(series_.rfHigh) +
-           ",\"chi\":" + JsonArray(series_.chiSquare) + ",\"theta\":" + JsonArray(thetas_) + "}";
+    std::vector<double> series[6];  // press, rf, rfLow, rfHigh, chi, theta
+    for (std::size_t i = 0; i < history_.size(); ++i) {
+        const PressStatistics row = history_.ChartRow(i);
+        const double values[] = {static_cast<double>(row.press), row.rf, results::BandLow(row), results::BandHigh(row),
+                                 results::ChiSquareOrGap(row), history_.Theta(i)};
+        for (std::size_t k = 0; k < 6; ++k) series[k].push_back(values[k]);
+    }
+    return "{\"press\":" + JsonArray(series[0]) + ",\"rf\":" + JsonArray(series[1]) +
+           ",\"rfLow\":" + JsonArray(series[2]) + ",\"rfHigh\":" + JsonArray(series[3]) +
+           ",\"chi\":" + JsonArray(series[4]) + ",\"theta\":" + JsonArray(series[5]) + "}";
 }
 
 const std::vector<double>& DemoPage::ChartSeries() {
     charts_.clear();
     charts_.resize(2);
+    // The drawn presses' values, series after series, worked out again from
+    // the history: a few thousand presses at most.
     rfThinning_.Indices(kept_);
-    charts_[0] = static_cast<double>(kept_.size());
-    for (const std::vector<double>* values : {&series_.press, &series_.rf, &thetas_, &series_.rfLow, &series_.rfHigh}) {
-        for (const std::uint32_t i : kept_) charts_.push_back((*values)[i]);
+    const std::size_t rfPoints = kept_.size();
+    charts_[0] = static_cast<double>(rfPoints);
+    charts_.resize(2 + 5 * rfPoints);
+    for (std::size_t n = 0; n < rfPoints; ++n) {
+        const PressStatistics row = history_.ChartRow(kept_[n]);
+        const double values[] = {static_cast<double>(row.press), row.rf, history_.Theta(kept_[n]),
+                                 results::BandLow(row), results::BandHigh(row)};
+        for (std::size_t k = 0; k < 5; ++k) charts_[2 + k * rfPoints + n] = values[k];
     }
     chiThinning_.Indices(kept_);
-    charts_[1] = static_cast<double>(kept_.size());
-    for (const std::vector<double>* values : {&series_.press, &series_.chiSquare}) {
-        for (const std::uint32_t i : kept_) charts_.push_back((*values)[i]);
+    const std::size_t chiPoints = kept_.size();
+    charts_[1] = static_cast<double>(chiPoints);
+    const std::size_t chiAt = charts_.size();
+    charts_.resize(chiAt + 2 * chiPoints);
+    for (std::size_t n = 0; n < chiPoints; ++n) {
+        const PressStatistics row = history_.ChartRow(kept_[n]);
+        charts_[chiAt + n] = static_cast<double>(row.press);
+        charts_[chiAt + chiPoints + n] = results::ChiSquareOrGap(row);
     }
     return charts_;
 }
@@ -301,14 +347,14 @@ std::string DemoPage::LodReply(bool withTable) const {
     const double high = std::max(curve.maxLod, kLodThreshold) + 0.5;
 
     const std::string summary =
-        rows_.empty()
+        history_.empty()
             ? language_.Translate(window::kLodBeforeFirstPress)
             : window::FillPlaceholders(
                   language_.Translate(window::kLodSummary),
                   {DecimalText(curve.maxLod, 2, separator), DecimalText(curve.maxTheta, 3, separator),
                    DecimalText(curve.supportLow, 3, separator), DecimalText(curve.supportHigh, 3, separator)});
     std::string out;
-    Append(out, {"{\"pressed\":", rows_.empty() ? "false" : "true", ",\"range\":[", JsonNumber(low), ",",
+    Append(out, {"{\"pressed\":", history_.empty() ? "false" : "true", ",\"range\":[", JsonNumber(low), ",",
                  JsonNumber(high), "],\"threshold\":", JsonNumber(kLodThreshold), ",\"summary\":", JsonString(summary),
                  ",\"maximum\":{\"theta\":", JsonNumber(curve.maxTheta), ",\"lod\":", JsonNumber(curve.maxLod),
                  "},\"support\":[", JsonNumber(curve.supportLow), ",", JsonNumber(curve.supportHigh), "]"});
@@ -420,6 +466,7 @@ std::string PresentationTexts(const window::Language& language) {
            ",\"historyCaption\":" + text(window::kHistoryTableCaption) +
            ",\"powerCaption\":" + text(window::kPowerTableCaption) +
            ",\"historyCapped\":" + text(window::kHistoryTableCapped) +
+           ",\"powerCapped\":" + text(window::kPowerTableCapped) +
            ",\"historyColumns\":" + texts(window::kHistoryColumns) +
            ",\"powerColumns\":" + texts(window::kPowerColumns) + "}";
 }

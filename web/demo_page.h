@@ -15,6 +15,7 @@
 #include "json_text.h"
 #include "lod_curve.h"
 #include "plot_data.h"
+#include "press_history.h"
 #include "session_link.h"
 #include "simulate_command.h"
 #include "statistics.h"
@@ -33,7 +34,10 @@ public:
     /// history (its chi-square undefined when the LD test failed); a press
     /// whose theta does not parse changes nothing but the session's link,
     /// which records every press. In an exercise `thetaText` is ignored and
-    /// the hidden theta is pressed. Never throws DemoError.
+    /// the hidden theta is pressed. A press the history has no memory left
+    /// for (or whose counts would pass 32 bits) is refused before it
+    /// simulates: its outcome's error says so and nothing else changes.
+    /// Never throws.
     const CommandOutcome& Press(std::string_view thetaText, bool clearValues);
 
     /// Reopens the session a link's fragment holds (see session_link.h) on a
@@ -51,6 +55,21 @@ public:
     /// `problem`. Never throws.
     std::string Replay(std::string_view fragment);
 
+    /// Replay in steps, so that the page stays responsive through a link of
+    /// millions of presses: BeginReplay reads the fragment and answers
+    /// {"problem":message or null,"presses":how many it names}, leaving a
+    /// fresh page with a problem; ContinueReplay then replays up to `most`
+    /// more presses and gives how many are done (all of them once it is
+    /// over, and -1 when memory ran out, which leaves a fresh page), and
+    /// FinishReplay gives what Replay gives. CancelReplay leaves a fresh page
+    /// (in the page's language) whatever was replayed. Never throw.
+    std::string BeginReplay(std::string_view fragment);
+    std::int64_t ContinueReplay(std::int64_t most);
+    std::string FinishReplay();
+    void CancelReplay();
+    /// The line shown while a replay goes on: how many presses of how many.
+    std::string ReplayProgressText() const;
+
     /// The cover over the ancestors, shown or not, as the link records it.
     void SetAncestorsHidden(bool hidden) { session_.ancestorsHidden = hidden; }
 
@@ -61,9 +80,11 @@ public:
 
     /// The teacher's form: a fresh exercise's fragment (no separator, so
     /// each student's page keeps its own) for `thetaText`, read with this
-    /// page's separator. JSON {"fragment":text or null,"error":message or
-    /// null}; an error when theta is no number from 0 to 1. Cannot fail.
-    std::string ExerciseLinkReply(std::string_view thetaText) const;
+    /// page's separator, its hidden theta salted with `salt` (a random
+    /// number below kExerciseSalts, drawn anew for every link). JSON
+    /// {"fragment":text or null,"error":message or null}; an error when
+    /// theta is no number from 0 to 1 or too long for the link. Cannot fail.
+    std::string ExerciseLinkReply(std::string_view thetaText, std::uint64_t salt) const;
 
     /// The student's "Check": `estimateText`, read as theta is, against the
     /// pooled RF's 95% interval as the RF chart draws it, RF +- 1.96 SE with
@@ -100,8 +121,10 @@ public:
     /// more columns: `theta`, the shortest text that reads back as the
     /// press's single-precision theta (empty in an exercise), and
     /// `clear_values`, 0 or 1. Header and one line per simulated press, each
-    /// ending in '\n'.
-    std::string HistoryCsv() const;
+    /// ending in '\n'. With `first` and `count`, those lines alone (the
+    /// header only with `first` 0), so that a long history is written a
+    /// part at a time. Never throws beyond running out of memory.
+    std::string HistoryCsv(std::size_t first = 0, std::size_t count = SIZE_MAX) const;
 
     /// The history's chart series as JSON (press, rf, rfLow, rfHigh, chi,
     /// theta arrays; chi null where undefined).
@@ -141,7 +164,9 @@ public:
     /// Never throws beyond running out of memory.
     const std::vector<double>& LodChartSeries();
 
-    std::int64_t presses() const { return static_cast<std::int64_t>(rows_.size()); }
+    std::int64_t presses() const { return static_cast<std::int64_t>(history_.size()); }
+    /// The bytes the history of presses holds.
+    std::size_t historyBytes() const { return history_.Bytes(); }
 
     /// The language of the failure messages in later replies; English at
     /// start. Changes nothing else of the session.
@@ -166,21 +191,36 @@ private:
     /// A quiet press (of a replay) makes no texts and leaves the last
     /// press's record as it was.
     void PressRead(const ReadTheta& theta, bool clearValues, bool quiet = false);
+    /// BeginReplay's work: nothing, or the problem that refuses the link.
+    std::optional<std::string> StartReplay(std::string_view fragment);
+    /// A fresh page in this page's language, with `separator`.
+    void Reset(char separator);
+
+    /// A replay under way: the link being replayed and where it stands.
+    struct ReplayState {
+        SessionLink link;
+        std::vector<ReadTheta> read;
+        char separator = '.';             // the page's own, for a fresh page
+        std::size_t lastRun = 0;          // the run whose last press is shown
+        std::size_t run = 0;              // the next press's run
+        std::int64_t inRun = 0;           // and its place in that run
+        std::int64_t done = 0, total = 0;
+        bool chiShown = false;            // whether an earlier press's LD test succeeded
+        bool outOfMemory = false;
+    };
+    std::optional<ReplayState> replay_;
 
     DemoState state_;
     /// The presses so far, with this page's separator always set: a
     /// fragment encodes it as it stands, never copying its texts.
     SessionLink session_;
-    std::vector<std::uint8_t> clears_;
     CommandOutcome last_;
     window::Language language_;
     // The English text the last failure is translated by, and its %1.
     std::string errorPattern_, errorArgument_;
     bool simulated_ = false;  // whether the last press got past its theta
     bool painted_ = false;    // whether any press has, so the diagram shows a pedigree
-    std::vector<PressStatistics> rows_;
-    std::vector<double> thetas_;
-    RunPlotData series_;
+    PressHistory history_;
     ChartThinning rfThinning_{4};   // RF, theta, 95% low and high
     ChartThinning chiThinning_{1};  // chi-square
     std::vector<std::uint32_t> kept_;
@@ -219,7 +259,8 @@ std::string ElementTextIn(const window::Language& language, const ElementText& t
 /// The texts of the page's presentations and charts' tables in `language`,
 /// a JSON object: "highContrast", "diagramBox", "showTable",
 /// "historyCaption", "powerCaption", "historyCapped" (its %1 and %2 left
-/// for the history table to fill), "historyColumns" and "powerColumns" (the
+/// for the history table to fill), "powerCapped" (its %1 to %3 left for the
+/// power table to fill), "historyColumns" and "powerColumns" (the
 /// column heads in order). Cannot fail.
 std::string PresentationTexts(const window::Language& language);
 

@@ -43,11 +43,31 @@ std::string ShortestSingle(float value) {
 
 }  // namespace
 
+namespace {
+
+/// Replay's reply for a link it refuses: a fresh page and why.
+std::string Refused(std::string_view message) {
+    return "{\"problem\":" + JsonString(message) +
+           ",\"reply\":null,\"theta\":null,\"clearValues\":false,\"ancestorsHidden\":false,\"exercise\":false}";
+}
+
+}  // namespace
+
 std::string DemoPage::Replay(std::string_view fragment) {
-    const auto refused = [](std::string_view message) {
-        return "{\"problem\":" + JsonString(message) +
-               ",\"reply\":null,\"theta\":null,\"clearValues\":false,\"ancestorsHidden\":false,\"exercise\":false}";
-    };
+    if (const std::optional<std::string> problem = StartReplay(fragment)) return Refused(*problem);
+    ContinueReplay(std::numeric_limits<std::int64_t>::max());
+    return FinishReplay();
+}
+
+std::string DemoPage::BeginReplay(std::string_view fragment) {
+    const std::optional<std::string> problem = StartReplay(fragment);
+    if (problem) return "{\"problem\":" + JsonString(*problem) + ",\"presses\":0}";
+    return "{\"problem\":null,\"presses\":" + std::to_string(replay_->total) + "}";
+}
+
+std::optional<std::string> DemoPage::StartReplay(std::string_view fragment) {
+    replay_.reset();
+    const auto refused = [](std::string message) { return std::optional<std::string>(std::move(message)); };
     DecodedLink decoded = DecodeSessionLink(fragment);
     if (decoded.problem) {
         switch (*decoded.problem) {
@@ -71,64 +91,108 @@ std::string DemoPage::Replay(std::string_view fragment) {
         if (hidden.error || !IsProbability(hidden.theta))
             return refused(language_.Translate(window::kLinkBadHiddenTheta));
     }
-    const char separator = state_.decimalSeparator;
-    std::vector<std::string> windowTexts;
+    const char own = state_.decimalSeparator;
     try {
+        ReplayState replay;
+        replay.separator = own;
         if (link.separator) state_.decimalSeparator = *link.separator;
         session_.hiddenTheta = link.hiddenTheta;
-        // The history's room at once: growing it press by press copied it
-        // over and over, most of a long replay's time. A session too large
-        // for memory fails here, before any press.
-        const auto presses = static_cast<std::size_t>(link.Presses());
-        for (std::vector<double>* series :
-             {&series_.press, &series_.rf, &series_.rfLow, &series_.rfHigh, &series_.chiSquare, &thetas_}) {
-            series->reserve(presses);
-        }
-        rows_.reserve(presses);
-        clears_.reserve(presses);
-        std::vector<ReadTheta> read;
         if (link.hiddenTheta) {
-            read.push_back({ParseTheta(*link.hiddenTheta, '.'), std::nullopt});
+            replay.read.push_back({ParseTheta(*link.hiddenTheta, '.'), std::nullopt});
         } else {
-            for (const std::string& text : link.texts) read.push_back(Read(text));
+            for (const std::string& text : link.texts) replay.read.push_back(Read(text));
         }
         // Only the last press that reads its theta is pressed with its texts:
         // the window shows them, and a failed text after it changes nothing.
         // The rest are pressed quietly, their texts never shown.
-        std::size_t lastRun = link.runs.size();
+        replay.lastRun = link.runs.size();
         for (std::size_t r = link.runs.size(); r-- > 0;) {
-            if (!read[link.runs[r].text].error) {
-                lastRun = r;
+            if (!replay.read[link.runs[r].text].error) {
+                replay.lastRun = r;
                 break;
             }
         }
-        bool chiShown = false;  // whether an earlier press's LD test succeeded
-        for (std::size_t r = 0; r < link.runs.size(); ++r) {
-            const PressRun& run = link.runs[r];
-            const std::int64_t quiet = r == lastRun ? run.count - 1 : run.count;
-            for (std::int64_t n = 0; n < quiet; ++n) {
-                PressRead(read[run.text], run.clearValues, true);
-                chiShown = chiShown || (!read[run.text].error && rows_.back().chiSquare.has_value());
+        replay.total = link.Presses();
+        replay.link = std::move(link);
+        replay_ = std::move(replay);
+    } catch (const std::bad_alloc&) {
+        replay_.reset();
+        Reset(own);
+        return refused(language_.Translate(window::kLinkOutOfMemory));
+    }
+    return std::nullopt;
+}
+
+std::int64_t DemoPage::ContinueReplay(std::int64_t most) {
+    if (!replay_) return -1;
+    ReplayState& replay = *replay_;
+    if (replay.outOfMemory) return -1;
+    const std::vector<PressRun>& runs = replay.link.runs;
+    try {
+        for (std::int64_t pressed = 0; pressed < most && replay.run < runs.size(); ++pressed) {
+            const PressRun& run = runs[replay.run];
+            const ReadTheta& read = replay.read[run.text];
+            const bool shown = replay.run == replay.lastRun && replay.inRun == run.count - 1;
+            if (!read.error) {
+                // A replayed press is kept as a typed one is, or not at all.
+                if (!PressHistory::Fits(state_.counters)) throw std::bad_alloc();
+                history_.Reserve();
             }
-            if (r == lastRun) PressRead(read[run.text], run.clearValues);
+            PressRead(read, run.clearValues, !shown);
+            if (!shown) replay.chiShown = replay.chiShown || (!read.error && history_.ChartRow(history_.size() - 1).chiSquare);
+            ++replay.done;
+            if (++replay.inRun == run.count) {
+                ++replay.run;
+                replay.inRun = 0;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        replay.outOfMemory = true;
+        return -1;
+    }
+    return replay.done;
+}
+
+void DemoPage::CancelReplay() {
+    const char separator = replay_ ? replay_->separator : state_.decimalSeparator;
+    replay_.reset();
+    Reset(separator);
+}
+
+std::string DemoPage::ReplayProgressText() const {
+    if (!replay_) return {};
+    return window::FillPlaceholders(language_.Translate(window::kLinkReplaying),
+                                    {std::to_string(replay_->done), std::to_string(replay_->total)});
+}
+
+std::string DemoPage::FinishReplay() {
+    if (!replay_) return Refused(language_.Translate(window::kLinkMalformed));
+    if (replay_->outOfMemory || replay_->done < replay_->total) {
+        const bool outOfMemory = replay_->outOfMemory;
+        CancelReplay();
+        return Refused(language_.Translate(outOfMemory ? window::kLinkOutOfMemory : window::kLinkReplayCancelled));
+    }
+    ReplayState replay = std::move(*replay_);
+    replay_.reset();
+    std::vector<std::string> windowTexts;
+    try {
         // The window keeps the chi-square of the last press whose LD test
         // succeeded when the last press's failed.
-        if (lastRun < link.runs.size()) {
+        if (replay.lastRun < replay.link.runs.size()) {
             windowTexts.assign(last_.texts.begin(), last_.texts.begin() + last_.delivered);
-            if (windowTexts.size() == kResultTexts - 1 && chiShown) {
+            if (windowTexts.size() == kResultTexts - 1 && replay.chiShown) {
                 windowTexts.push_back(ChiSquareText(state_.ld, state_.decimalSeparator));
             }
         }
-        session_ = std::move(link);
+        session_ = std::move(replay.link);
         session_.separator = state_.decimalSeparator;
     } catch (const std::bad_alloc&) {
-        *this = DemoPage(separator);
-        return refused(language_.Translate(window::kLinkOutOfMemory));
+        Reset(replay.separator);
+        return Refused(language_.Translate(window::kLinkOutOfMemory));
     }
     std::string out = "{\"problem\":null,\"reply\":";
     // No error box: the session opens as its window stood, the box closed.
-    out += session_.runs.empty() ? std::string("null") : Reply(windowTexts, std::nullopt, !rows_.empty());
+    out += session_.runs.empty() ? std::string("null") : Reply(windowTexts, std::nullopt, !history_.empty());
     const bool pressed = !session_.runs.empty() && !exercise();
     out += ",\"theta\":" + (pressed ? JsonString(session_.Text(session_.runs.back())) : std::string("null"));
     out += ",\"clearValues\":" + std::string(!session_.runs.empty() && session_.runs.back().clearValues ? "true" : "false");
@@ -148,7 +212,7 @@ std::string DemoPage::FragmentReply() const {
     return "{\"fragment\":" + JsonString(*fragment) + ",\"problem\":null}";
 }
 
-std::string DemoPage::ExerciseLinkReply(std::string_view thetaText) const {
+std::string DemoPage::ExerciseLinkReply(std::string_view thetaText, std::uint64_t salt) const {
     const auto problem = [](std::string_view message) {
         return "{\"fragment\":null,\"error\":" + JsonString(message) + "}";
     };
@@ -158,6 +222,7 @@ std::string DemoPage::ExerciseLinkReply(std::string_view thetaText) const {
     std::string hidden(thetaText);
     std::replace(hidden.begin(), hidden.end(), state_.decimalSeparator, '.');
     link.hiddenTheta = hidden;
+    link.salt = salt % kExerciseSalts;
     const std::optional<std::string> fragment = EncodeSessionLink(link);
     if (!fragment) return problem(language_.Translate(window::kExerciseThetaTooLong));
     return "{\"fragment\":" + JsonString(*fragment) + ",\"error\":null}";
@@ -171,12 +236,11 @@ std::string DemoPage::CheckReply(std::string_view estimateText) const {
     };
     const ReadTheta estimate = Read(estimateText);
     if (estimate.error) return problem(language_.Translate(window::kEstimateProblem));
-    if (!exercise() || rows_.empty()) return problem(language_.Translate(window::kCheckBeforePress));
-    const PressStatistics& row = rows_.back();
-    const std::size_t last = rows_.size() - 1;
+    if (!exercise() || history_.empty()) return problem(language_.Translate(window::kCheckBeforePress));
+    const PressStatistics row = history_.ChartRow(history_.size() - 1);
     const double value = static_cast<double>(estimate.theta);
-    const double low = series_.rfLow[last];
-    const double high = series_.rfHigh[last];
+    const double low = results::BandLow(row);
+    const double high = results::BandHigh(row);
     const bool inside = low <= value && value <= high;
     const auto shown = [this](std::string text) {
         std::replace(text.begin(), text.end(), '.', state_.decimalSeparator);
@@ -195,14 +259,29 @@ std::string DemoPage::CheckReply(std::string_view estimateText) const {
     return out + "}";
 }
 
-std::string DemoPage::HistoryCsv() const {
-    std::vector<std::string> names = results::RunColumnNames();
-    names.insert(names.end(), {"theta", "clear_values"});
-    std::string out = results::CsvLine(names) + '\n';
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        std::vector<std::string> fields = results::RunCsvFields(rows_[i]);
-        fields.push_back(std::isfinite(thetas_[i]) ? ShortestSingle(static_cast<float>(thetas_[i])) : std::string());
-        fields.push_back(clears_[i] != 0 ? "1" : "0");
+std::string DemoPage::HistoryCsv(std::size_t first, std::size_t count) const {
+    std::string out;
+    if (first == 0) {
+        std::vector<std::string> names = results::RunColumnNames();
+        names.insert(names.end(), {"theta", "clear_values"});
+        out = results::CsvLine(names) + '\n';
+    }
+    // A session has a few thetas, pressed in long runs: each one's text is
+    // found once per run rather than once per press.
+    double lastTheta = std::numeric_limits<double>::quiet_NaN();
+    std::string thetaText;
+    const std::size_t end = first + std::min(count, history_.size() - std::min(first, history_.size()));
+    for (std::size_t i = first; i < end; ++i) {
+        std::vector<std::string> fields = results::RunCsvFields(history_.Row(i));
+        const double theta = history_.Theta(i);
+        if (!std::isfinite(theta)) {
+            thetaText.clear();
+        } else if (theta != lastTheta) {
+            thetaText = ShortestSingle(static_cast<float>(theta));
+        }
+        lastTheta = theta;
+        fields.push_back(thetaText);
+        fields.push_back(history_.ClearValues(i) ? "1" : "0");
         out += results::CsvLine(fields) + '\n';
     }
     return out;

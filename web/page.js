@@ -350,11 +350,24 @@ function connectInstructions() {
 }
 
 /** "Download history as CSV": the pooled history as the program writes it. */
-function connectDownload(module, page) {
+function connectDownload(module, page, refused) {
+  // A part at a time: ten million presses make a gigabyte of CSV, more than
+  // the module's memory could hold beside the history; the blob keeps the
+  // parts outside it.
+  const kCsvRows = 65536;
   $("downloadCsv").addEventListener("click", () => {
-    const csv = takeText(module, module._page_history_csv(page));
+    const parts = [];
+    const presses = module._page_presses(page);
+    for (let first = 0; first === 0 || first < presses; first += kCsvRows) {
+      const pointer = module._page_history_csv(page, first, kCsvRows);
+      if (pointer === 0) {
+        refused();
+        return;
+      }
+      parts.push(takeText(module, pointer));
+    }
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([csv], { type: "text/csv" }));
+    link.href = URL.createObjectURL(new Blob(parts, { type: "text/csv" }));
     link.download = "linkage-history.csv";
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
@@ -415,12 +428,27 @@ function ignoreKeyRepeat() {
 // The history table shows the latest presses only; the CSV holds them all.
 const kHistoryTableRows = 1000;
 
-/** The latest power run's curves as table rows: pedigrees and the two shares. */
-function powerRows(separator) {
+// The power table's rows at most: a row per number of pedigrees up to this,
+// beyond it evenly apart, the last always there.
+const kPowerTableRows = 1000;
+
+/**
+ * The latest power run's curves as table rows: pedigrees and the two shares;
+ * `capped` the note for a table that leaves rows out (%1 rows of %2, %3
+ * pedigrees apart).
+ */
+function powerRows(separator, capped) {
   if (!powerState.chart) return { rows: [], note: "" };
   const [n, ld, linkage] = powerState.chart.data;
   const share = (value) => value.toFixed(3).replace(".", separator);
-  return { rows: Array.from(n, (count, i) => [String(count), share(ld[i]), share(linkage[i])]), note: "" };
+  const row = (i) => [String(n[i]), share(ld[i]), share(linkage[i])];
+  if (n.length <= kPowerTableRows) return { rows: Array.from(n, (count, i) => row(i)), note: "" };
+  const apart = Math.ceil(n.length / (kPowerTableRows - 1));
+  const rows = [];
+  for (let i = apart - 1; i < n.length - 1; i += apart) rows.push(row(i));
+  rows.push(row(n.length - 1));
+  const note = capped.replace(/%(\d)/g, (all, k) => [String(rows.length), String(n.length), String(apart)][k - 1] ?? all);
+  return { rows, note };
 }
 
 function start(module) {
@@ -459,7 +487,9 @@ function start(module) {
       historyTable.refresh();
     },
   });
-  const powerTable = chartTable($("powerChart"), texts, texts.powerCaption, texts.powerColumns, () => powerRows(separator));
+  let presentationTexts = texts;
+  const powerTable = chartTable($("powerChart"), texts, texts.powerCaption, texts.powerColumns,
+                                () => powerRows(separator, presentationTexts.powerCapped));
   nameDiagramBox(texts);
   keepFocusInView();
   // The charts are drawn again, with the data they show, in the other
@@ -492,6 +522,7 @@ function start(module) {
                                             english: description.english });
   // The presentations' texts and the tables' heads follow the language too.
   const relabelPresentation = (shown) => {
+    presentationTexts = shown;
     Object.assign(sessionMessages, { copied: elementTexts.linkCopied, notCopied: elementTexts.linkNotCopied });
     nameDiagramBox(shown);
     nameContrastSwitch(shown);
@@ -508,7 +539,7 @@ function start(module) {
   });
   connectInstructions();
   connectErrorBox();
-  connectDownload(module, page);
+  connectDownload(module, page, () => showError(takeText(module, module._page_csv_refused(page))));
   connectPicture(description, () => elementTexts);
   ignoreKeyRepeat();
   attachPower({ module, page, separator, texts: () => elementTexts });
@@ -523,12 +554,13 @@ function start(module) {
       $("downloadCsv").disabled = false;
     },
     cover: () => $("Button2").click(),
+    // Simulate waits for the session the link holds.
+    done: () => { $("Button1").disabled = false; },
   });
   // The charts and the pedigree picture, for the browser tests.
   window.LinkageCharts = { history: chartsNow, lod: lodNow };
   window.LinkagePicture = () => pedigreeSvg(description.pictureRect, description.faceColour, elementTexts.diagramName);
 
-  $("Button1").disabled = false;
   document.body.dataset.ready = String(performance.now());
   document.dispatchEvent(new Event("linkage-ready"));
 }

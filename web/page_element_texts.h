@@ -39,6 +39,7 @@ inline constexpr auto kClassroomTexts = std::to_array<PageText>({
         "passes 3 (linkage detected), after each number of pedigrees up to N.")},
     {"powerRun", "", N_("Run")},
     {"powerCancel", "", N_("Cancel")},
+    {"replayCancel", "", N_("Cancel")},
     {"powerProgress", "aria-label", N_("Progress of the power run")},
     {"powerChart", "aria-label", N_("Power curves")},
     {"uplot_note", "", N_("Charts drawn with uPlot (MIT licence).")},

@@ -5,11 +5,14 @@
 
 #include "c_reply.h"
 #include "decimal_separator.h"
+#include "demo_error.h"
+#include "session_texts.h"
 #include "demo_page.h"
 #include "page_texts.h"
 #include "translation.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -45,14 +48,38 @@ EMSCRIPTEN_KEEPALIVE char* page_replay(linkage::web::DemoPage* page, const char*
     return CReply(page->Replay(std::string_view(fragment, static_cast<std::size_t>(length))));
 }
 
+/// DemoPage::BeginReplay of the `length` bytes at `fragment`, on a page
+/// without presses; page_replay_continue replays up to `most` presses of it
+/// and gives how many are done (-1 when memory ran out), page_replay_finish
+/// gives Replay's reply, page_replay_cancel leaves a fresh page, and
+/// page_replay_progress says how far it is.
+EMSCRIPTEN_KEEPALIVE char* page_replay_begin(linkage::web::DemoPage* page, const char* fragment, int length) {
+    return CReply(page->BeginReplay(std::string_view(fragment, static_cast<std::size_t>(length))));
+}
+
+EMSCRIPTEN_KEEPALIVE double page_replay_continue(linkage::web::DemoPage* page, double most) {
+    return static_cast<double>(page->ContinueReplay(static_cast<std::int64_t>(most)));
+}
+
+EMSCRIPTEN_KEEPALIVE char* page_replay_finish(linkage::web::DemoPage* page) { return CReply(page->FinishReplay()); }
+
+EMSCRIPTEN_KEEPALIVE void page_replay_cancel(linkage::web::DemoPage* page) { page->CancelReplay(); }
+
+EMSCRIPTEN_KEEPALIVE char* page_replay_progress(linkage::web::DemoPage* page) {
+    return CReply(page->ReplayProgressText());
+}
+
 EMSCRIPTEN_KEEPALIVE char* page_fragment(linkage::web::DemoPage* page) { return CReply(page->FragmentReply()); }
 
 EMSCRIPTEN_KEEPALIVE void page_set_ancestors_hidden(linkage::web::DemoPage* page, int hidden) {
     page->SetAncestorsHidden(hidden != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE char* page_exercise_link(linkage::web::DemoPage* page, const char* theta, int length) {
-    return CReply(page->ExerciseLinkReply(std::string_view(theta, static_cast<std::size_t>(length))));
+/// `salt` a random whole number below 2^48, drawn for this link alone.
+EMSCRIPTEN_KEEPALIVE char* page_exercise_link(linkage::web::DemoPage* page, const char* theta, int length,
+                                              double salt) {
+    return CReply(page->ExerciseLinkReply(std::string_view(theta, static_cast<std::size_t>(length)),
+                                          static_cast<std::uint64_t>(salt)));
 }
 
 EMSCRIPTEN_KEEPALIVE char* page_check(linkage::web::DemoPage* page, const char* estimate, int length) {
@@ -69,7 +96,23 @@ EMSCRIPTEN_KEEPALIVE const double* page_lod_series(linkage::web::DemoPage* page)
     return page->LodChartSeries().data();
 }
 
-EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page) { return CReply(page->HistoryCsv()); }
+/// The history's CSV lines `first` to `first + count - 1` (the header with
+/// `first` 0), so that a long history leaves the module a part at a time;
+/// null when memory does not allow the part.
+EMSCRIPTEN_KEEPALIVE char* page_history_csv(linkage::web::DemoPage* page, double first, double count) {
+    try {
+        return CReply(page->HistoryCsv(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+/// What the page says when a part of the CSV could not be made.
+EMSCRIPTEN_KEEPALIVE char* page_csv_refused(linkage::web::DemoPage* page) {
+    return CReply(linkage::ReportedMessage(page->language().Translate(linkage::window::kHistoryCsvTooLarge)));
+}
+
+EMSCRIPTEN_KEEPALIVE double page_presses(linkage::web::DemoPage* page) { return static_cast<double>(page->presses()); }
 
 /// DemoPage::HistoryTable with at most `most` rows.
 EMSCRIPTEN_KEEPALIVE char* page_history_table(linkage::web::DemoPage* page, int most) {

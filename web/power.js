@@ -116,7 +116,10 @@ function takeWorkers(count) {
 }
 
 function stop() {
-  for (const { worker } of running) worker.terminate();
+  for (const { worker } of running) {
+    worker.postMessage({ cancel: true });
+    worker.terminate();
+  }
   running = null;
   prepare();
 }

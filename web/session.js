@@ -3,9 +3,17 @@
 // script only moves the address, the forms' texts and the replies between
 // the page and the program. Whatever a link holds reaches the page as text
 // (values and textContent), never as markup or code.
-import { takeJson, withText } from "wasm-text";
+import { takeJson, takeText, withText } from "wasm-text";
 
 const $ = (id) => document.getElementById(id);
+
+// A link's presses replayed before the page is first drawn (about a fifth of
+// a second); beyond, a slice of presses per task (a few tens of
+// milliseconds each), so a link of ten million presses never blocks the page.
+const kReplayedAtOnce = 100000;
+const kReplaySlice = 20000;
+// Where a page leaving writes the address it left (see pagehide below).
+const kLeftAddress = "linkage-left-address";
 
 /**
  * The address split at its '#', the fragment as written: location.hash is
@@ -86,7 +94,19 @@ export function attachSession({ module, page, messages }) {
     if (pending !== null) writeNow();
     writeDeferred();  // the latest press's, even within its frame
   };
-  window.addEventListener("pagehide", flush);
+  // A reload opens the address as it stood when the reload was asked for,
+  // before the page hears of it, so a burst's last presses, written as the
+  // page goes, would be lost to it. The page going writes what it wrote to
+  // the tab's session storage too, with the address it replaced, and the
+  // page that opens next in the tab at that same address takes it.
+  window.addEventListener("pagehide", () => {
+    const before = location.href;
+    flush();
+    if (location.href === before) return;
+    try {
+      sessionStorage.setItem(kLeftAddress, JSON.stringify({ from: before, to: location.href }));
+    } catch {}  // storage refused: a reload keeps the address written last
+  });
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") flush();
   });
@@ -117,7 +137,11 @@ export function attachSession({ module, page, messages }) {
 
   $("exerciseForm").addEventListener("submit", (event) => {
     event.preventDefault();
-    const { fragment, error } = reply(module._page_exercise_link, $("exerciseTheta").value);
+    // A fresh salt for every link: the same theta never gives the same code.
+    const [low, high] = crypto.getRandomValues(new Uint32Array(2));
+    const salt = (high & 0xffff) * 2 ** 32 + low;
+    const { fragment, error } = takeJson(module, withText(module, $("exerciseTheta").value, (pointer, bytes) =>
+      module._page_exercise_link(page, pointer, bytes, salt)));
     $("exerciseMessage").textContent = error ?? "";
     if (fragment !== null) $("exerciseLink").value = address().base + "#" + fragment;
   });
@@ -140,32 +164,106 @@ export function attachSession({ module, page, messages }) {
     },
     /**
      * Replays the address's session: `show` draws a press's reply,
-     * `drawHistory` the charts, `cover` presses the cover button.
+     * `drawHistory` the charts, `cover` presses the cover button, and
+     * `done` hears when the session is open (at once for a link of up to
+     * kReplayedAtOnce presses, before the page is first drawn; for a longer
+     * one after the slices that replay it, while the page stays responsive
+     * and says how far it is, with a Cancel that opens a fresh session).
      */
-    reopen({ show, drawHistory, cover }) {
+    reopen({ show, drawHistory, cover, done }) {
+      try {
+        const left = JSON.parse(sessionStorage.getItem(kLeftAddress) ?? "null");
+        sessionStorage.removeItem(kLeftAddress);
+        // Only this page's own address, with another fragment.
+        if (left && left.from === location.href && typeof left.to === "string" &&
+            left.to.startsWith(address().base + "#")) {
+          history.replaceState(history.state, "", left.to);
+        }
+      } catch {}
       const { base, fragment } = address();
-      if (fragment === "") return;
-      const started = performance.now();
-      const session = reply(module._page_replay, fragment);
-      document.body.dataset.replayMs = String(performance.now() - started);
-      if (session.problem) {
-        say(session.problem);
-        history.replaceState(history.state, "", base);
+      if (fragment === "") {
+        done();
         return;
       }
-      if (session.reply) {
-        show(session.reply);
-        if (session.reply.history) drawHistory();
+      const started = performance.now();
+      const refuse = (problem) => {
+        say(problem);
+        history.replaceState(history.state, "", base);
+        done();
+      };
+      const complete = () => {
+        const session = takeJson(module, module._page_replay_finish(page));
+        document.body.dataset.replayMs = String(performance.now() - started);
+        if (session.problem) {
+          refuse(session.problem);
+          return;
+        }
+        if (session.reply) {
+          show(session.reply);
+          if (session.reply.history) drawHistory();
+        }
+        if (session.theta !== null) $("thetabox").value = session.theta;
+        $("clval").checked = session.clearValues;
+        if (session.exercise) {
+          $("thetabox").value = "?";
+          $("thetabox").readOnly = true;
+          $("checkForm").hidden = false;
+        }
+        if (session.ancestorsHidden) cover();
+        writeNow();
+        done();
+      };
+      const begun = reply(module._page_replay_begin, fragment);
+      if (begun.problem) {
+        document.body.dataset.replayMs = String(performance.now() - started);
+        refuse(begun.problem);
+        return;
       }
-      if (session.theta !== null) $("thetabox").value = session.theta;
-      $("clval").checked = session.clearValues;
-      if (session.exercise) {
-        $("thetabox").value = "?";
-        $("thetabox").readOnly = true;
-        $("checkForm").hidden = false;
+      const total = begun.presses;
+      let replayed = module._page_replay_continue(page, kReplayedAtOnce);
+      if (replayed < 0 || replayed === total) {
+        complete();
+        return;
       }
-      if (session.ancestorsHidden) cover();
-      writeNow();
+      // A longer link is replayed a slice at a time, each a task of its own,
+      // so that the page draws, scrolls and answers between them. Whatever
+      // would read or change the session waits for it.
+      const locked = ["copyLink", "Button2"].filter((id) => !$(id).disabled);
+      for (const id of locked) $(id).disabled = true;
+      const cancel = $("replayCancel");
+      let cancelled = false;
+      let slices = 0;
+      const progress = () => {
+        say(takeText(module, module._page_replay_progress(page)));
+        document.body.dataset.replayed = String(replayed);
+        document.body.dataset.replaySlices = String(slices);
+      };
+      const end = () => {
+        cancel.hidden = true;
+        cancel.onclick = null;
+        for (const id of locked) $(id).disabled = false;
+        delete document.body.dataset.replaying;
+        say("");  // the progress; a refusal says its own
+        complete();
+      };
+      cancel.onclick = () => { cancelled = true; };
+      cancel.hidden = false;
+      document.body.dataset.replaying = String(total);
+      progress();
+      const step = () => {
+        if (!cancelled) {
+          replayed = module._page_replay_continue(page, kReplaySlice);
+          ++slices;
+        }
+        if (cancelled || replayed < 0 || replayed === total) {
+          progress();
+          end();
+          return;
+        }
+        progress();
+        setTimeout(step, 0);
+      };
+      setTimeout(step, 0);
     },
   };
 }

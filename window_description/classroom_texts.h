@@ -46,6 +46,9 @@ inline constexpr const char* kPngPictures = N_("PNG image (*.png)");
 inline constexpr const char* kSvgPictures = N_("SVG image (*.svg)");
 /// %1 the file's name, %2 the reason.
 inline constexpr const char* kPedigreeNotSaved = N_("The pedigree could not be saved as %1: %2");
+/// The reason (%2 above) when the name chosen is a device, a pipe, a socket
+/// or a folder, which a picture must not replace.
+inline constexpr const char* kNotARegularFile = N_("Not a regular file");
 
 // The desktop's classroom window: its entry in the main window's context
 // menu and what it has that the page does in its own way (a download, the

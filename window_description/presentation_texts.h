@@ -25,6 +25,12 @@ inline constexpr const char* kPowerTableCaption = N_("Power after N pooled pedig
 inline constexpr const char* kHistoryTableCapped =
     N_("The table shows the latest %1 of %2 presses; the CSV download holds them all.");
 
+/// Said under the power table when N is too large for a row per number of
+/// pedigrees: %1 rows shown of %2, %3 pedigrees apart.
+inline constexpr const char* kPowerTableCapped =
+    N_("The table shows %1 of %2 rows, one every %3 pedigrees and the last; linkage-batch power --csv writes them "
+       "all.");
+
 /// Column heads of the history table, in its order.
 inline constexpr const char* kHistoryColumns[] = {
     N_("press"), N_("RF"), N_("theta"),

@@ -37,6 +37,15 @@ inline constexpr std::string_view kLinkBadHiddenTheta =
     N_("The link's hidden theta is not a number from 0 to 1, so a fresh session was opened.");
 inline constexpr std::string_view kLinkOutOfMemory =
     N_("The link's session is too large for this browser's memory, so a fresh session was opened.");
+// %1 presses replayed so far of %2.
+inline constexpr std::string_view kLinkReplaying = N_("Reopening the link: %1 of %2 presses replayed.");
+inline constexpr std::string_view kLinkReplayCancelled =
+    N_("Reopening the link was cancelled, so a fresh session was opened.");
+// Shown in the error box, which adds the full stop.
+inline constexpr std::string_view kPressNotKept =
+    N_("This press was not kept: the history already holds as many presses as this browser's memory allows");
+inline constexpr std::string_view kHistoryCsvTooLarge =
+    N_("The history could not be written as CSV: this browser's memory is full");
 inline constexpr std::string_view kSessionTooLongForLink =
     N_("This session no longer fits in a link of %1 characters; the address keeps the last one that did.");
 inline constexpr std::string_view kLinkCopied = N_("Link copied to the clipboard.");

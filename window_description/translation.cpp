@@ -28,26 +28,21 @@ std::string Normalised(std::string_view preference) {
     return tag;
 }
 
-std::string_view Subtag(std::string_view tag, std::size_t index) {
-    for (; index > 0; --index) {
-        const std::size_t dash = tag.find('-');
-        if (dash == std::string_view::npos) return {};
-        tag.remove_prefix(dash + 1);
-    }
-    return tag.substr(0, tag.find('-'));
-}
-
-/// The catalog code a normalised tag asks for, or "" for none.
+/// The catalog code a normalised tag asks for, or "" for none. Each subtag
+/// is visited once, so the cost grows with the tag's length alone.
 std::string_view CodeFor(std::string_view tag) {
     if (tag == "en-xa") return kPseudoCode;
-    const std::string_view language = Subtag(tag, 0);
+    const std::string_view language = tag.substr(0, tag.find('-'));
     if (language == "en") return "en";
     // Chinese in the simplified script; Taiwan's and Hong Kong's traditional
     // script is another written language, so it falls to English.
     if (language == "zh") {
-        for (std::size_t i = 1; !Subtag(tag, i).empty(); ++i) {
-            const std::string_view part = Subtag(tag, i);
+        for (std::string_view rest = tag.substr(language.size()); !rest.empty();) {
+            rest.remove_prefix(1);  // the dash
+            const std::string_view part = rest.substr(0, rest.find('-'));
+            if (part.empty()) break;  // "zh--x": nothing after an empty subtag counts, as before
             if (part == "hant" || part == "tw" || part == "hk" || part == "mo") return {};
+            rest.remove_prefix(part.size());
         }
         return "zh_CN";
     }
@@ -55,6 +50,14 @@ std::string_view CodeFor(std::string_view tag) {
         if (Lower(code.substr(0, code.find('_'))) == language) return code;
     }
     return {};
+}
+
+/// The code `preference` asks for, or "" for none. A preference longer than
+/// any real tag or locale name is nobody's language but a crafted one, and
+/// is ignored before any of it is read.
+std::string_view CodeForPreference(std::string_view preference) {
+    if (preference.size() > kLongestPreference) return {};
+    return CodeFor(Normalised(preference));
 }
 
 // Accented stand-ins for the ASCII letters, each a single code point.
@@ -120,7 +123,7 @@ std::vector<Language> AvailableLanguages() {
 
 Language LanguageFor(std::string_view preference) {
     Language language;
-    const std::string_view code = CodeFor(Normalised(preference));
+    const std::string_view code = CodeForPreference(preference);
     if (code == kPseudoCode) {
         language.code_ = kPseudoCode;
         language.pseudo_ = true;
@@ -131,7 +134,7 @@ Language LanguageFor(std::string_view preference) {
     return language;
 }
 
-bool NamesLanguage(std::string_view preference) { return !CodeFor(Normalised(preference)).empty(); }
+bool NamesLanguage(std::string_view preference) { return !CodeForPreference(preference).empty(); }
 
 Language ChooseLanguage(std::span<const std::string> preferences) {
     for (const std::string& preference : preferences) {

@@ -6,6 +6,7 @@
 // accented, 40% longer and in brackets, made from the English on the fly.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
@@ -50,10 +51,16 @@ private:
 /// Every language the program shows, English first, en-XA last.
 std::vector<Language> AvailableLanguages();
 
+/// How long a preference may be: longer than any real tag or locale name
+/// ("zh-Hans-CN", "sr-Latn-RS-u-nu-latn", "pt_BR.UTF-8@euro").
+inline constexpr std::size_t kLongestPreference = 100;
+
 /// The language `preference` names, a BCP 47 tag ("de-AT", "zh-Hans-CN") or
 /// a POSIX locale name ("pt_BR.UTF-8"), matched as gettext would with a
 /// fallback from a regional variant to its language ("de-CH" is German,
-/// "pt-PT" Portuguese (Brazil)); English when none fits ("C", "ja", "").
+/// "pt-PT" Portuguese (Brazil)); English when none fits ("C", "ja", "") and
+/// for a preference longer than kLongestPreference, which is not read.
+/// Takes time in proportion to the preference's length.
 Language LanguageFor(std::string_view preference);
 
 /// Whether LanguageFor(preference) is a translation the user asked for by

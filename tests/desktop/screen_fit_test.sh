@@ -4,7 +4,8 @@
 # Xft.dpi 192, and with QT_SCALE_FACTOR=1.5 (which fits). Each time the main
 # window and its frame must lie inside the screen at the largest quarter-step
 # scale that fits, and the instructions window, opened from the keyboard,
-# too. The 96-dpi window at scale 1 is checked by real_window_test.sh.
+# too. A factor that is no scale (0, nan, -inf, -1) or too small to read
+# (1e-9, 0.5) is replaced by the fitting scale, at 96 and at 192 dpi. The 96-dpi window at scale 1 is checked by real_window_test.sh.
 #
 # usage: screen_fit_test.sh LINKAGE-DEMO
 set -uo pipefail
@@ -99,12 +100,26 @@ check() {
     stop_app
 }
 
+# replaced FACTOR EXPECTED-CLIENT-WIDTH: a factor that is no scale, or one
+# too small to read, is replaced by the scale that fits, and the program
+# says so in exactly one line.
+replaced() {
+    check "QT_SCALE_FACTOR=$1" "$2" "QT_SCALE_FACTOR=$1"
+    local said
+    said=$(grep -c '^linkage-demo: QT_SCALE_FACTOR is not a finite number above 0' "$work/app.log")
+    [ "$said" = 1 ] || fail "QT_SCALE_FACTOR=$1: said $said times that the factor was replaced"
+}
+
 # 801 x 397 at 2 needs 1602 x 794 and more for the frame: 1.5 is the largest
 # quarter step that fits 1280 x 800.
 check "QT_SCALE_FACTOR=2" 1202 QT_SCALE_FACTOR=2
 check "QT_SCALE_FACTOR=1.5" 1202 QT_SCALE_FACTOR=1.5
+grep -q 'QT_SCALE_FACTOR' "$work/app.log" && fail "QT_SCALE_FACTOR=1.5: a usable factor was reported"
+for factor in 0 nan -inf -1 1e-9 0.5; do replaced "$factor" 801; done
 echo 'Xft.dpi: 192' | xrdb -merge || fail "xrdb could not set Xft.dpi"
 check "Xft.dpi 192" 1202
+# At 192 dpi the fitting scale is the screen's 1.5, not the design's 1.
+for factor in nan 1e-9; do replaced "$factor" 1202; done
 # The display does ask for twice the size: marked as already fitted, the
 # program keeps the asked scale and its window is twice the design.
 LINKAGE_DEMO_FITTED_SCALE=1 "$program" >"$work/app.log" 2>&1 &

@@ -254,10 +254,10 @@ TEST(SessionLink, ExercisePressesTheHiddenThetaAndChecksAnEstimate) {
         bool accepted;
     } forms[] = {{"0,3", true}, {"0", true}, {"1", true}, {"1,5", false}, {"-0,1", false}, {"x", false}, {"0.3", false}};
     for (const auto& [theta, accepted] : forms) {
-        const std::string reply = teacher.ExerciseLinkReply(theta);
+        const std::string reply = teacher.ExerciseLinkReply(theta, 7);
         EXPECT_EQ(reply.find(R"("error":null)") != std::string::npos, accepted) << theta << ' ' << reply;
     }
-    const std::string link = teacher.ExerciseLinkReply("0,3");
+    const std::string link = teacher.ExerciseLinkReply("0,3", 7);
     const std::string fragment = link.substr(13, link.find('"', 13) - 13);
     EXPECT_EQ(fragment.find("0.3"), std::string::npos);
     EXPECT_EQ(fragment.find("d="), std::string::npos);
@@ -318,6 +318,131 @@ TEST(SessionLink, ReplayOfManyPressesIsQuick) {
     // The page's own bound is a second in the browser; natively far less.
     EXPECT_LT(seconds, 1.0);
     RecordProperty("replay_100000_seconds", std::to_string(seconds));
+}
+
+TEST(SessionLink, OnlySeparatorsTheProgramWritesAreRead) {
+    // linkage-batch --separator's rule: printable ASCII that no number holds.
+    const struct {
+        std::string encoded;
+        bool read;
+    } cases[] = {
+        {".", true},     {"%2C", true},   {"%3B", true},  {"%27", true},  {"_", true},    {"~", true},
+        {"5", false},    {"0", false},    {"e", false},   {"E", false},   {"%2B", false}, {"-", false},
+        {"%20", false},  {"%00", false},  {"%0A", false}, {"%09", false}, {"%7F", false}, {"%FF", false},
+        {"%C3", false},
+    };
+    for (const auto& [encoded, read] : cases) {
+        const auto decoded = DecodeSessionLink("v1&d=" + encoded + "&t=0.2&p=0n");
+        EXPECT_EQ(decoded.session.has_value(), read) << encoded;
+        if (!read) {
+            EXPECT_EQ(decoded.problem, LinkProblem::Malformed) << encoded;
+            // The page opens fresh and its theta box reads as before.
+            DemoPage page('.');
+            EXPECT_TRUE(page.Replay("v1&d=" + encoded + "&t=052&p=0n")
+                            .starts_with(R"({"problem":"The link could not be read, so a fresh session was opened.")"))
+                << encoded;
+            EXPECT_FALSE(page.Press("0.2", false).error) << encoded;
+        }
+    }
+}
+
+TEST(SessionLink, ExerciseCodesAreSaltedAndOfOneLength) {
+    // Every theta the teacher's form accepts gives a code of one length, and
+    // the same theta a different code with each salt.
+    DemoPage teacher('.');
+    const auto code = [&](const std::string& theta, std::uint64_t salt) {
+        const std::string reply = teacher.ExerciseLinkReply(theta, salt);
+        const std::size_t at = reply.find("e=");
+        EXPECT_NE(at, std::string::npos) << theta << ' ' << reply;
+        return at == std::string::npos ? std::string() : reply.substr(at + 2, reply.find('"', at) - at - 2);
+    };
+    const std::string thetas[] = {"0", "1", "0.3", "0.05", "0.123456789", "2.5e-1", "0.30000000000000000000"};
+    std::vector<std::string> codes;
+    for (const std::string& theta : thetas) {
+        for (const std::uint64_t salt : {0ull, 1ull, 0xFFFFFFFFFFFFull, 0x123456789ABull}) {
+            codes.push_back(code(theta, salt));
+            EXPECT_EQ(codes.back().size(), codes.front().size()) << theta;
+            if (theta.size() > 2) {
+                EXPECT_EQ(codes.back().find(theta), std::string::npos) << codes.back();
+            }
+            // The student's page reads theta back, and writes the same code.
+            DemoPage student('.');
+            EXPECT_NE(student.Replay("v1&e=" + codes.back()).find(R"("exercise":true)"), std::string::npos);
+            student.Press("", false);
+            EXPECT_NE(student.CheckReply("0.5").find("Hidden theta " + theta + "."), std::string::npos) << theta;
+            EXPECT_NE(student.FragmentReply().find("e=" + codes.back() + "&p=0n"), std::string::npos);
+        }
+    }
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(std::unique(codes.begin(), codes.end()), codes.end());
+    // A theta longer than the code holds is refused; a code changed anywhere
+    // is no code of any theta, or another one.
+    EXPECT_NE(teacher.ExerciseLinkReply("0." + std::string(30, '1'), 5).find("too long for a link"), std::string::npos);
+    const std::string one = code("0.3", 42);
+    for (std::size_t at = 1; at < one.size(); ++at) {
+        std::string changed = one;
+        changed[at] = changed[at] == 'A' ? 'B' : 'A';
+        const auto decoded = DecodeSessionLink("v1&e=" + changed);
+        EXPECT_TRUE(!decoded.session || decoded.session->hiddenTheta != "0.3" || decoded.session->salt != 42u) << at;
+    }
+    for (const std::string& bad : {std::string("~"), "~" + one.substr(1, 39), one + "A", "~" + std::string(40, '_')}) {
+        EXPECT_EQ(DecodeSessionLink("v1&e=" + bad).problem, LinkProblem::Malformed) << bad;
+    }
+    // Links written before the salt still open, and keep their code.
+    DemoPage old('.');
+    EXPECT_NE(old.Replay("v1&e=" + ObscureTheta("0.3") + "&p=0n").find(R"("exercise":true)"), std::string::npos);
+    EXPECT_NE(old.FragmentReply().find("e=" + ObscureTheta("0.3") + "&p=0n"), std::string::npos);
+}
+
+TEST(SessionLink, ReplayInSlicesGivesWhatOneReplayGivesAndCancelLeavesAFreshPage) {
+    // Slices of every size, across runs, the last press's run and failed texts.
+    const std::string fragment = "v1&d=%2C&h=1&t=0%2C2,abc,0%2C05&p=0n7.1n.2c5.1c2.0n3";
+    DemoPage whole(',');
+    const std::string expected = whole.Replay(fragment);
+    ASSERT_TRUE(expected.starts_with(R"({"problem":null)")) << expected;
+    for (const std::int64_t slice : {1, 2, 3, 5, 17, 18, 1000}) {
+        DemoPage page('.');
+        EXPECT_EQ(page.BeginReplay(fragment), R"({"problem":null,"presses":18})");
+        std::int64_t done = 0;
+        int slices = 0;
+        while (done < 18) {
+            const std::int64_t now = page.ContinueReplay(slice);
+            EXPECT_EQ(now, std::min<std::int64_t>(done + slice, 18)) << slice;
+            if (now <= done) break;
+            done = now;
+            ++slices;
+            if (done < 18) {
+                EXPECT_EQ(page.ReplayProgressText(),
+                          "Reopening the link: " + std::to_string(done) + " of 18 presses replayed.");
+            }
+        }
+        EXPECT_EQ(slices, (18 + slice - 1) / slice);
+        EXPECT_EQ(page.FinishReplay(), expected) << slice;
+        EXPECT_EQ(History(page), History(whole)) << slice;
+        EXPECT_EQ(page.FragmentReply(), whole.FragmentReply());
+    }
+    // Cancelled after any slice, or before the first: a fresh page with the
+    // page's own separator, which says so.
+    for (const std::int64_t before : {0, 1, 10}) {
+        DemoPage page('.');
+        page.BeginReplay(fragment);
+        page.ContinueReplay(before);
+        page.CancelReplay();
+        EXPECT_EQ(page.presses(), 0);
+        EXPECT_EQ(page.FragmentReply(), DemoPage('.').FragmentReply());
+        EXPECT_FALSE(page.Press("0.2", false).error);
+        DemoPage unfinished('.');
+        unfinished.BeginReplay(fragment);
+        unfinished.ContinueReplay(before);
+        EXPECT_TRUE(unfinished.FinishReplay().starts_with(
+            R"({"problem":"Reopening the link was cancelled, so a fresh session was opened.","reply":null)"));
+        EXPECT_EQ(unfinished.presses(), 0);
+    }
+    // A refused link starts no replay.
+    DemoPage refused('.');
+    EXPECT_EQ(refused.BeginReplay("v1&d=5&t=0.2&p=0n"),
+              R"({"problem":"The link could not be read, so a fresh session was opened.","presses":0})");
+    EXPECT_EQ(refused.ContinueReplay(10), -1);
 }
 
 }  // namespace

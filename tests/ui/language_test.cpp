@@ -143,6 +143,10 @@ private slots:
 
     void commandLineChoosesOverTheEnvironment() {
         using Env = std::map<std::string, std::string>;
+        // A crafted 60 KB tag, longer than any real one: ignored at once.
+        std::string longTag = "zh";
+        for (int i = 0; i < 30000; ++i) longTag += "-a";
+        const std::string longOption = "--language=" + longTag;
         const struct {
             std::vector<const char*> args;
             Env env;
@@ -156,6 +160,9 @@ private slots:
             {{"linkage-demo", "--language", "en"}, {{"LANG", "de_DE.UTF-8"}}, "en"},
             {{"linkage-demo", "--language", "tlh"}, {{"LANG", "de_DE.UTF-8"}}, "en"},
             {{"linkage-demo", "--language"}, {{"LANG", "es_ES.UTF-8"}}, "es"},
+            {{"linkage-demo", "--language", longTag.c_str()}, {{"LANG", "de_DE.UTF-8"}}, "en"},
+            {{"linkage-demo", longOption.c_str()}, {}, "en"},
+            {{"linkage-demo"}, {{"LANGUAGE", longTag + ":fr"}, {"LANG", "de_DE.UTF-8"}}, "fr"},
         };
         for (const auto& c : cases) {
             const auto read = [&](const char* name) -> const char* {

@@ -38,6 +38,7 @@ class PresentationTest : public QObject {
 
 private slots:
     void fittingScale();
+    void unusableScaleFactors();
     void placeInside();
     void highContrastIsAskedFor();
     void highContrastRatios();
@@ -58,6 +59,23 @@ void PresentationTest::fittingScale() {
     };
     for (const auto& c : cases) {
         QCOMPARE(linkage::ui::FittingScale(outer, c.available, c.asked), c.expected);
+    }
+}
+
+// Judged as Qt reads the variable: what Qt would apply and cannot use is
+// refused; what Qt ignores, and what is a scale (even one too small to read,
+// which only the started toolkit can tell), is left to the fitting.
+void PresentationTest::unusableScaleFactors() {
+    const struct {
+        const char* text;
+        bool unusable;
+    } cases[] = {
+        {"0", true},       {"nan", true},    {"-inf", true}, {"inf", true},  {"-1", true},    {"-0", true},
+        {" -2 ", true},    {nullptr, false}, {"", false},    {"abc", false}, {"1.5x", false}, {"1e-9", false},
+        {"0.5", false},    {"2", false},     {" 1.5", false},
+    };
+    for (const auto& c : cases) {
+        QVERIFY2(linkage::ui::IsUnusableScaleFactor(c.text) == c.unusable, c.text ? c.text : "(unset)");
     }
 }
 

@@ -101,17 +101,21 @@ after(async () => { await browser.close(); });
 // The texts a page opens with are those the chooser brings back: in English
 // they come from the page's description, written when the page was built,
 // and the chooser asks the module.
+// A tag longer than any real one (100 characters) is nobody's language: the
+// page opens in English, and a crafted 60 KB one opens as quickly as any.
 test("?lang= chooses over the browser's languages, and an unknown one leaves English", async () => {
-  const cases = [["?lang=fr", "Simuler", "fr"], ["?lang=zh_CN", "模拟", "zh-CN"], ["?lang=xx", "Simulate", "en"], ["", "Simulate", "en"]];
+  const cases = [["?lang=fr", "Simuler", "fr"], ["?lang=zh_CN", "模拟", "zh-CN"], ["?lang=xx", "Simulate", "en"], ["", "Simulate", "en"],
+                 [`?lang=de-${"x".repeat(97)}`, "Simulieren", "de"], [`?lang=de-${"x".repeat(98)}`, "Simulate", "en"],
+                 [`?lang=zh${"-a".repeat(30000)}`, "Simulate", "en"]];
   for (const [query, simulate, lang] of cases) {
     const { page } = await openAt(browser, query);
     const shown = await shownTexts(page);
-    assert.equal(shown.simulate, simulate, query);
-    assert.equal(shown.lang, lang, query);
+    assert.equal(shown.simulate, simulate, query.slice(0, 40));
+    assert.equal(shown.lang, lang, query.slice(0, 40));
     const opened = await page.evaluate(() => window.LinkageLanguageTexts);
     await page.select("#language", "de");
     await page.select("#language", shown.chooser);
-    assert.deepEqual(await page.evaluate(() => window.LinkageLanguageTexts), opened, query);
+    assert.deepEqual(await page.evaluate(() => window.LinkageLanguageTexts), opened, query.slice(0, 40));
     await page.close();
   }
 });

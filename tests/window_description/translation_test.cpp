@@ -37,6 +37,45 @@ TEST(Translation, TheFirstPreferenceTheProgramKnowsWins) {
     for (const auto& c : cases) EXPECT_EQ(w::ChooseLanguage(c.preferences).code(), c.code);
 }
 
+// A tag as long as the longest real one is read to its last subtag; a longer
+// one is nobody's language and is ignored whatever it starts with, so a
+// crafted 60 KB tag costs nothing and lets the next preference choose.
+TEST(Translation, OverlongTagsAreIgnored) {
+    // "zh-a-a-...-<last>", exactly `length` characters.
+    const auto padded = [](std::string tag, std::string_view last, std::size_t length) {
+        const std::size_t tail = 1 + last.size();
+        while (length - tag.size() - tail >= 2) tag += "-a";
+        if (length - tag.size() - tail == 1) tag += "a";
+        return tag + "-" + std::string(last);
+    };
+    std::string sixtyKilobytes = "zh";
+    for (int i = 0; i < 30000; ++i) sixtyKilobytes += "-a";
+    const struct {
+        std::string preference;
+        std::string_view code;
+    } cases[] = {
+        {padded("zh", "tw", w::kLongestPreference), "en"},
+        {padded("zh", "cn", w::kLongestPreference), "zh_CN"},
+        {padded("de", "ch", w::kLongestPreference), "de"},
+        {padded("de", "ch", w::kLongestPreference + 1), "en"},
+        {padded("zh", "cn", w::kLongestPreference + 1), "en"},
+        {sixtyKilobytes, "en"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(w::LanguageFor(c.preference).code(), c.code) << c.preference.size() << " characters";
+        EXPECT_EQ(w::NamesLanguage(c.preference), c.code != "en") << c.preference.size();
+    }
+    EXPECT_EQ(padded("zh", "cn", w::kLongestPreference).size(), w::kLongestPreference);
+    EXPECT_EQ(padded("zh", "cn", w::kLongestPreference + 1).size(), w::kLongestPreference + 1);
+    EXPECT_EQ(w::ChooseLanguage(std::vector<std::string>{sixtyKilobytes, "fr"}).code(), "fr");
+    // LANGUAGE's list, as the desktop reads it at start-up.
+    const std::string list = sixtyKilobytes + ":es";
+    const auto read = [&](const char* name) -> const char* {
+        return std::string_view(name) == "LANGUAGE" ? list.c_str() : std::string_view(name) == "LANG" ? "de_DE.UTF-8" : nullptr;
+    };
+    EXPECT_EQ(w::ChooseLanguage(w::EnvironmentPreferences(read)).code(), "es");
+}
+
 TEST(Translation, TheEnvironmentIsReadInGettextsOrder) {
     using Env = std::map<std::string, std::string>;
     const struct {

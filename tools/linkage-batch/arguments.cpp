@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "batch_error.h"
+#include "decimal_separator.h"
 
 namespace linkage::batch {
 namespace {
@@ -73,19 +74,10 @@ std::optional<std::string> Optional(const Options& options, std::string_view nam
     return value == nullptr ? std::nullopt : std::optional<std::string>(*value);
 }
 
-// A separator that could be part of a number, or a blank or control
-// character, would make theta texts and output lines ambiguous; a byte
-// beyond ASCII is not a character on its own.
-bool UsableSeparator(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte >= 0x7f) return false;
-    return std::string_view("0123456789+-eE").find(c) == std::string_view::npos;
-}
-
 std::optional<char> Separator(const Options& options) {
     const std::string* value = Find(options, "--separator");
     if (value == nullptr) return std::nullopt;
-    if (value->size() != 1 || !UsableSeparator((*value)[0])) {
+    if (value->size() != 1 || !UsableDecimalSeparator((*value)[0])) {
         throw BatchError(
             "--separator needs one character that is not a digit, sign, e, E, space or control "
             "character, not '" +
