@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "Classroom.h"
 #include "ErrorReport.h"
 #include "Look.h"
 #include "Unit1.h"
@@ -52,6 +53,27 @@ void BM_InvalidThetaAtCapacity(benchmark::State& bench) {
     if (elided != static_cast<int>(bench.iterations())) bench.SkipWithError("a message was not elided");
 }
 BENCHMARK(BM_InvalidThetaAtCapacity)->Unit(benchmark::kMillisecond);
+
+// A press with the classroom window open after a class's 100,000 presses:
+// the lesson's press, the page's program pressed alongside, the charts,
+// the LOD curve and its summary drawn anew, and both windows repainted.
+void BM_PressWithClassroomAt100000(benchmark::State& bench) {
+    int reports = 0;
+    ErrorReport errors(QStringLiteral("linkage-demo"), [&reports](const QString&, const QString&) { ++reports; });
+    TForm1 form(errors);
+    ClassroomWindow classroom(form, errors);
+    form.show();
+    classroom.show();
+    classroom.OpenLink(QStringLiteral("#v1&d=.&t=0.2&p=0n100000"));
+    QApplication::processEvents();
+    for (auto _ : bench) {
+        form.Button1->click();
+        form.repaint();
+        classroom.repaint();
+    }
+    if (reports != 0) bench.SkipWithError("a press reported an error");
+}
+BENCHMARK(BM_PressWithClassroomAt100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

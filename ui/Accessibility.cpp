@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <array>
 
+#include "Classroom.h"
 #include "EditAccessible.h"
 #include "PedigreeDiagram.h"
 #include "Unit1.h"
@@ -281,7 +282,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     // The windows are ordinary top-level windows (frames), not the client
     // areas Qt takes a plain widget for.
     if (auto* form = qobject_cast<TForm1*>(widget)) return new MainWindowAccessible(form);
-    if (qobject_cast<TForm2*>(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (qobject_cast<TForm2*>(widget) || qobject_cast<ClassroomWindow*>(widget)) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return new EditAccessible(edit);
     if (auto* diagram = qobject_cast<PedigreeDiagram*>(widget)) return new DiagramAccessible(diagram);
     // Asked for while the window is still being built, before the

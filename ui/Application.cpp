@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Classroom.h"
 #include "ErrorReport.h"
 #include "ScreenFit.h"
 #include "Look.h"
@@ -113,7 +114,7 @@ std::string ProgramName(const char* argv0) {
 
 // For a terminal and for the manual page made from it; Qt is not started,
 // so it works with no display.
-constexpr char kHelp[] = R"(Usage: linkage-demo [--high-contrast] [--language CODE] [QT-OPTION]...
+constexpr char kHelp[] = R"(Usage: linkage-demo [--classroom] [--threads T] [--high-contrast] [--language CODE] [QT-OPTION]...
 
 The linkage demonstration's window: set the recombination fraction theta,
 press "Simulate" and watch a founder's alleles pass down five generations
@@ -124,6 +125,12 @@ without a window.
 
 Options:
   -h, --help      this text, without opening a window
+  --classroom     open the classroom window beside the lesson's window too
+                  (the pooled history, the LOD score curve, the session's
+                  link, the hidden-theta exercise and "How many pedigrees?");
+                  Ctrl+L or the diagram's right-click menu opens it later
+  --threads T     threads for "How many pedigrees?", 1 to 1024 (default: one
+                  per core), as linkage-batch power --threads
   --language CODE show the windows in language CODE: de, es, fr, pt_BR,
                   zh_CN, en, or en-XA (every text accented and longer, to
                   check that texts fit); without it the windows follow
@@ -142,6 +149,13 @@ License: GPL-3.0-or-later, the GNU General Public License version 3 or any
 later version. This is free software; there is NO WARRANTY.
 )";
 
+bool HasOption(int argc, char** argv, const char* option) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == option) return true;
+    }
+    return false;
+}
+
 bool AsksForHelp(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -151,6 +165,35 @@ bool AsksForHelp(int argc, char** argv) {
 }
 
 }  // namespace
+
+std::optional<int> PowerThreads(int argc, const char* const* argv, std::string* problem) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string value;
+        if (arg == "--threads") {
+            if (i + 1 >= argc) {
+                *problem = "--threads needs a number of threads";
+                return std::nullopt;
+            }
+            value = argv[i + 1];
+        } else if (arg.rfind("--threads=", 0) == 0) {
+            value = arg.substr(10);
+        } else {
+            continue;
+        }
+        // As linkage-batch power reads it: a whole number from 1 to 1024.
+        int threads = 0;
+        bool digits = !value.empty() && value.size() <= 4;
+        for (const char c : value) digits = digits && c >= '0' && c <= '9';
+        if (digits) threads = std::stoi(value);
+        if (!digits || threads < 1 || threads > 1024) {
+            *problem = "--threads " + value + " is not a number of threads from 1 to 1024";
+            return std::nullopt;
+        }
+        return threads;
+    }
+    return 0;
+}
 
 window::Language ChosenLanguage(int argc, const char* const* argv,
                                 const std::function<const char*(const char*)>& variable) {
@@ -178,6 +221,13 @@ int RunDemo(int& argc, char** argv) {
     for (std::string& argument : originalArguments) original.push_back(argument.data());
     original.push_back(nullptr);
     const bool highContrast = WantsHighContrast(argc, argv);
+    const bool openClassroom = HasOption(argc, argv, "--classroom");
+    std::string threadsProblem;
+    const std::optional<int> powerThreads = PowerThreads(argc, argv, &threadsProblem);
+    if (!powerThreads) {
+        std::fprintf(stderr, "%s: %s\n", ProgramName(argc > 0 ? argv[0] : nullptr).c_str(), threadsProblem.c_str());
+        return 2;
+    }
 
     const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
     // Qt reads the factor when the application object is made.
@@ -208,15 +258,27 @@ int RunDemo(int& argc, char** argv) {
         Form1 = &form1;
         TForm2 form2(errors);
         Form2 = &form2;
+        // Made before the first press, so that its history holds every one.
+        ClassroomWindow classroom(form1, errors, *powerThreads);
         form1.SetLanguage(language);
         form2.SetLanguage(language);
+        classroom.SetLanguage(language);
         if (highContrast) {
             DarkenResultText(form1);
             DarkenResultText(form2);
+            DarkenResultText(classroom);
+            classroom.SetHighContrast(true);
         }
         KeepOnScreen(form1);
         KeepOnScreen(form2);
         form1.show();
+        if (openClassroom) {
+            // Beside the lesson's window where the screen has room.
+            classroom.move(form1.frameGeometry().right() + 8, form1.y());
+            KeepOnScreen(classroom);
+            classroom.show();
+            form1.activateWindow();
+        }
         const int code = QApplication::exec();
         Form2 = nullptr;
         Form1 = nullptr;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "translation.h"
 
@@ -19,5 +21,11 @@ int RunDemo(int& argc, char** argv);
 /// else the environment's as gettext reads it, through `variable`.
 window::Language ChosenLanguage(int argc, const char* const* argv,
                                 const std::function<const char*(const char*)>& variable);
+
+/// The threads "How many pedigrees?" runs on: `--threads T` or
+/// `--threads=T` where given (1 to 1024, as linkage-batch power takes it),
+/// else 0 for one per core. Nothing, with the reason in `problem`, for
+/// another value.
+std::optional<int> PowerThreads(int argc, const char* const* argv, std::string* problem);
 
 }  // namespace linkage::ui

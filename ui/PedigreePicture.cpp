@@ -86,9 +86,11 @@ std::optional<QString> SavePedigreePicture(QWidget& panel, const QString& path, 
     return std::nullopt;
 }
 
-void AttachPedigreeMenu(QWidget& panel, ErrorReport& errors, std::function<window::Language()> language) {
+void AttachPedigreeMenu(QWidget& panel, ErrorReport& errors, std::function<window::Language()> language,
+                        std::function<void(QMenu&)> extend) {
     panel.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&panel, &QWidget::customContextMenuRequested, &panel, [&panel, &errors, language](const QPoint& at) {
+    QObject::connect(&panel, &QWidget::customContextMenuRequested, &panel,
+                     [&panel, &errors, language, extend](const QPoint& at) {
         if (!PictureRect().contains(at)) return;
         const window::Language shown = language ? language() : window::Language();
         const auto tr = [shown](const char* english) { return QString::fromStdString(shown.Translate(english)); };
@@ -123,6 +125,7 @@ void AttachPedigreeMenu(QWidget& panel, ErrorReport& errors, std::function<windo
             });
             dialog->open();
         });
+        if (extend) extend(*menu);
         menu->popup(panel.mapToGlobal(at));
     });
 }

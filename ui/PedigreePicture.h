@@ -44,6 +44,8 @@ std::optional<QString> SavePedigreePicture(QWidget& panel, const QString& path, 
 /// reported by `errors`, which must outlive the panel. Elsewhere on the
 /// panel no menu opens. The menu, its dialog and its message speak the
 /// language `language()` gives as the menu opens (English without one).
-void AttachPedigreeMenu(QWidget& panel, ErrorReport& errors, std::function<window::Language()> language = {});
+/// `extend`, where given, adds the window's own entries after these.
+void AttachPedigreeMenu(QWidget& panel, ErrorReport& errors, std::function<window::Language()> language = {},
+                        std::function<void(QMenu&)> extend = {});
 
 }  // namespace linkage::ui

@@ -1,9 +1,11 @@
 #include "Unit1.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <algorithm>
 
@@ -15,6 +17,7 @@
 #include "PedigreeDiagram.h"
 #include "PedigreePicture.h"
 #include "PushButton.h"
+#include "classroom_texts.h"
 #include "Translation.h"
 #include "Unit2.h"
 #include "window_controls.h"
@@ -242,7 +245,17 @@ void TForm1::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this, [this] { errors_.Run([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { errors_.Run([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { errors_.Run([this] { Button3Click(); }); });
-    AttachPedigreeMenu(*Panel1, errors_, [this] { return language_; });
+    // The classroom's entry sits below the picture's, and its shortcut
+    // works wherever the focus is in the window.
+    classroomAction = new QAction(ToQString(window::kClassroomMenu), this);
+    classroomAction->setObjectName(QStringLiteral("classroomAction"));
+    classroomAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    classroomAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(classroomAction);
+    AttachPedigreeMenu(*Panel1, errors_, [this] { return language_; }, [this](QMenu& menu) {
+        menu.addSeparator();
+        menu.addAction(classroomAction);
+    });
 }
 
 Shape* TForm1::Glyph(int g, int i, GlyphCode code) const {
@@ -262,12 +275,18 @@ void TForm1::Button1Click() {
     // its error is reported.
     const auto announce = [this] { Announce(*this, QString::fromStdString(window::PressAnnouncement(delivered_, state_.ld.chiSquare, state_.decimalSeparator, language_))); };
     try {
-        linkage::SimulateCommand(state_, thetabox->text().toStdString(), clval->isChecked(), *this);
+        if (hiddenTheta_) {
+            linkage::SimulateCommand(state_, *hiddenTheta_, clval->isChecked(), *this);
+        } else {
+            linkage::SimulateCommand(state_, thetabox->text().toStdString(), clval->isChecked(), *this);
+        }
     } catch (...) {
         announce();
+        emit simulated();
         throw;
     }
     announce();
+    emit simulated();
 }
 
 void TForm1::Button2Click() {
@@ -275,6 +294,7 @@ void TForm1::Button2Click() {
     ShowCoverCaption();
     pedigreeDiagram->CoverChanged();
     DiagramChanged(*this);
+    emit covered();
 }
 
 void TForm1::ShowCoverCaption() {
@@ -293,6 +313,7 @@ void TForm1::SetLanguage(const window::Language& language) {
     if (language == language_) return;
     language_ = language;
     setWindowTitle(Translated(language, window::kMainWindow.caption));
+    classroomAction->setText(Translated(language, window::kClassroomMenu));
     TranslateControls(*this, window::kMainWindowControls, language);
     rsq->setAccessibleName(ChiSquareAccessibleName(rsq->text(), language_));
     ShowCoverCaption();
@@ -349,6 +370,37 @@ void TForm1::Deliver(linkage::ResultText which, const std::string& text) {
             rsq->setAccessibleName(ChiSquareAccessibleName(value, language_));
             break;
     }
+}
+
+void TForm1::ShowSession(const linkage::DemoState& state, const std::vector<std::string>& texts, bool painted) {
+    const char separator = state_.decimalSeparator;
+    state_ = state;
+    state_.decimalSeparator = separator;
+    HideAllRings();
+    if (painted) {
+        PaintPedigree(state_.pedigree);
+        ShowRings(state_.flags);
+    } else {
+        for (auto& block : glyphs_) {
+            for (Shape* glyph : block) glyph->setBrushColor(AlleleColour(0));
+        }
+    }
+    pedigreePainted_ = painted;
+    delivered_.clear();
+    announcement_.clear();
+    // The boxes a session's texts do not reach show what they showed at
+    // start-up.
+    static constexpr const char* kResultControls[] = {"rbox", "nrbox", "RF", "DaMab", "DaMbb", "DbMab", "DbMbb", "rsq"};
+    for (int i = 0; i < linkage::kResultTexts; ++i) {
+        const auto which = static_cast<linkage::ResultText>(i);
+        if (static_cast<std::size_t>(i) < texts.size()) {
+            Deliver(which, texts[static_cast<std::size_t>(i)]);
+        } else {
+            Deliver(which, std::string(MainControl(kResultControls[i]).caption));
+            delivered_.pop_back();
+        }
+    }
+    DiagramChanged(*this);
 }
 
 window::DiagramView TForm1::DiagramNow() const {

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "simulate_command.h"
 #include "translation.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -85,6 +87,11 @@ public:
     QLineEdit* DbMbb;
     QLabel* rsq;
 
+    /// Opens the classroom window: in the diagram's context menu and on its
+    /// shortcut anywhere in the window. Whoever owns the classroom window
+    /// connects it.
+    QAction* classroomAction;
+
     /// Glyph `code` of individual (g, i); ring of daughter (g, i), g >= 1.
     Shape* Glyph(int g, int i, GlyphCode code) const;
     Shape* Ring(int g, int i) const;
@@ -116,6 +123,17 @@ public:
 
     const linkage::DemoState& state() const { return state_; }
 
+    /// An exercise's hidden theta: while set, Simulate presses it and not
+    /// the theta box's text. Cannot fail.
+    void SetHiddenTheta(std::optional<float> theta) { hiddenTheta_ = theta; }
+
+    /// Shows a session reopened elsewhere (a link replayed): takes `state`
+    /// as the window's own, the result boxes showing `texts` in the
+    /// command's order (those it lacks as at start-up) and, when `painted`,
+    /// the state's pedigree and rings. The theta box, the tick and the cover
+    /// are left to the caller. Cannot fail.
+    void ShowSession(const linkage::DemoState& state, const std::vector<std::string>& texts, bool painted);
+
     /// What the diagram shows now, for assistive technology.
     window::DiagramView DiagramNow() const;
 
@@ -124,6 +142,12 @@ public:
     /// theta could not be read.
     const QString& Announcement() const { return announcement_; }
     void SetAnnouncement(const QString& text) { announcement_ = text; }
+
+signals:
+    /// After each press of Simulate, whether or not it simulated, and after
+    /// each press of the cover button.
+    void simulated();
+    void covered();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -145,6 +169,7 @@ private:
     window::Language language_;
     linkage::DemoState state_;
     bool pedigreePainted_ = false;          // no pedigree shows before the first press
+    std::optional<float> hiddenTheta_;     // an exercise's, pressed instead of the box's text
     std::vector<std::string> delivered_;  // the texts of the press under way
     QString announcement_;
     std::array<std::array<Shape*, kGlyphsPerBlock>, linkage::kIndividuals> glyphs_{};  // by heap index

@@ -97,6 +97,8 @@ public:
     std::string CheckReply(std::string_view estimateText) const;
 
     bool exercise() const { return session_.hiddenTheta.has_value(); }
+    /// An exercise's hidden theta, '.' as separator; nothing outside one.
+    const std::optional<std::string>& hiddenTheta() const { return session_.hiddenTheta; }
 
     /// The reply to the last press as JSON: {"texts":[...],"error":string or
     /// null,"announcement":text,"alleles":"0101...","rings":"0110...",

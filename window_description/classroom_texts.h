@@ -50,4 +50,16 @@ inline constexpr const char* kPedigreeNotSaved = N_("The pedigree could not be s
 /// or a folder, which a picture must not replace.
 inline constexpr const char* kNotARegularFile = N_("Not a regular file");
 
+// The desktop's classroom window: its entry in the main window's context
+// menu and what it has that the page does in its own way (a download, the
+// address bar).
+inline constexpr const char* kClassroomMenu = N_("Classroom...");
+inline constexpr const char* kSaveHistoryCsv = N_("Save history as CSV...");
+inline constexpr const char* kSaveLodCsv = N_("Save LOD scores as CSV...");
+inline constexpr const char* kCsvFiles = N_("CSV file (*.csv)");
+inline constexpr const char* kOpenLink = N_("Open link...");
+inline constexpr const char* kOpenLinkPrompt = N_("A link to the page, or the part of it from # on:");
+/// %1 the file's name, %2 the reason.
+inline constexpr const char* kFileNotSaved = N_("The file could not be saved as %1: %2");
+
 }  // namespace linkage::window

@@ -2,7 +2,9 @@
 the names of the edits and boxes, the pedigree's individuals after a press
 (and only the last generation under the cover), and the event that carries
 a press's announcement; then, started with --language, the same names in
-German and Chinese as the translators' catalogs in CATALOG-DIR give them.
+German and Chinese as the translators' catalogs in CATALOG-DIR give them;
+then, started with --classroom, the classroom window's named controls,
+charts and a table behind a chart.
 Run by accessibility_test.sh inside its own D-Bus session and X display.
 
 usage: accessibility_check.py LINKAGE-DEMO CATALOG-DIR
@@ -183,6 +185,69 @@ def check_language(program, code, catalog):
         app_process.wait(10)
 
 
+def check_classroom(program):
+    """The classroom window beside the lesson's: every control named, each chart and its table on the bus."""
+    Role = Atspi.Role
+    app_process, window = start(program, ["--classroom"], CAPTION)
+    try:
+        if window is None:
+            failures.append("classroom: no main window")
+            return
+        classroom = None
+        deadline = time.monotonic() + 20
+        while classroom is None and time.monotonic() < deadline:
+            app = window.get_application()
+            app.clear_cache()
+            classroom = named(app, "For the classroom", Role.FRAME)
+            if classroom is None:
+                run_loop(0.2, lambda: False)
+        check(classroom is not None, "classroom: no frame named 'For the classroom'")
+        if classroom is None:
+            return
+        # The buttons that open a chart's table stay down while it shows:
+        # Qt gives such a button the check box's role, checked while open.
+        buttons = {n.get_name() for n in find(classroom, lambda n: n.get_role() in
+                   (Role.PUSH_BUTTON, Role.CHECK_BOX))}
+        for name in ["Save history as CSV...", "Save LOD scores as CSV...", "LOD scores as a table", "Copy link",
+                     "Open link...", "Make exercise link", "Run", "Cancel",
+                     "Show the numbers as a table: Pooled history, latest press first",
+                     "Show the numbers as a table: Power after N pooled pedigrees"]:
+            check(name in buttons, f"classroom: no button named {name!r}; buttons: {sorted(buttons)}")
+        edits = {n.get_name() for n in find(classroom, lambda n: n.get_role() in (Role.ENTRY, Role.TEXT))}
+        for name in ["Hidden theta", "Exercise link", "theta", "N", "R"]:
+            check(name in edits, f"classroom: no edit named {name!r}; edits: {sorted(edits)}")
+        for name in ["Pooled RF press by press", "Pooled chi-square press by press", "Pooled LOD score against theta",
+                     "Power curves", "Progress of the power run"]:
+            check(named(classroom, name) is not None, f"classroom: nothing named {name!r}")
+        unnamed = [n.get_role_name() for n in find(classroom, lambda n: n.get_role() in
+                   (Role.PUSH_BUTTON, Role.CHECK_BOX, Role.ENTRY, Role.TEXT, Role.TABLE, Role.PROGRESS_BAR)
+                   and not n.get_name())]
+        check(not unnamed, f"classroom: unnamed controls {unnamed}")
+
+        # A press in the lesson's window reaches the classroom's LOD curve and its table.
+        press(named(window, "Simulate", Role.PUSH_BUTTON))
+        press(named(classroom, "LOD scores as a table", Role.CHECK_BOX))
+        table = None
+        deadline = time.monotonic() + 10
+        while table is None and time.monotonic() < deadline:
+            run_loop(0.2, lambda: False)
+            classroom.clear_cache()
+            table = named(classroom, "Pooled LOD score at each theta from 0 to 0.5", Role.TABLE)
+        check(table is not None, "classroom: the LOD table is not on the bus")
+        if table is not None:
+            rows = Atspi.Table.get_n_rows(table)
+            check(rows == 52, f"classroom: the LOD table has {rows} rows, not 52")
+            head = Atspi.Table.get_column_header(table, 1)
+            check(head is not None and head.get_name() == "LOD", "classroom: the LOD table's column is not 'LOD'")
+        summary = find(classroom, lambda n: n.get_name().startswith("Maximum LOD "))
+        check(len(summary) == 1, "classroom: no LOD sentence after a press")
+        if summary:
+            print(f"classroom LOD sentence: {summary[0].get_name()}")
+    finally:
+        app_process.terminate()
+        app_process.wait(10)
+
+
 def main():
     program = sys.argv[1]
     catalogs = sys.argv[2]
@@ -324,6 +389,7 @@ def main():
         app_process.wait(10)
     for code in ["de", "zh_CN"]:
         check_language(program, code, read_catalog(os.path.join(catalogs, code + ".po")))
+    check_classroom(program)
     return 1 if failures else 0
 
 

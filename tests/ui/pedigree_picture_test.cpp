@@ -109,7 +109,9 @@ private slots:
         QVERIFY(menu);
         QStringList texts;
         for (QAction* action : menu->actions()) texts << action->text();
-        QCOMPARE(texts, (QStringList{QStringLiteral("Copy pedigree"), QStringLiteral("Save pedigree as...")}));
+        // The window's own entry follows the picture's, after a separator.
+        QCOMPARE(texts, (QStringList{QStringLiteral("Copy pedigree"), QStringLiteral("Save pedigree as..."), QString(),
+                                     QStringLiteral("Classroom...")}));
         menu->close();
     }
 

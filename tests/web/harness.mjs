@@ -198,7 +198,11 @@ export function batchLines(presses, separator = ".") {
   });
 }
 
-/** The desktop window after the same actions: its pixels and its glyph and ring states. */
+/**
+ * The desktop window after the same actions: its pixels, its glyph and ring
+ * states, its result texts and theta box by control name, and the session's
+ * link ("fragment").
+ */
 export function desktopWindow(actions) {
   return inScratchDir((dir) => {
     const file = join(dir, "grab.png");
@@ -207,8 +211,8 @@ export function desktopWindow(actions) {
     });
     const state = {};
     for (const line of out.trim().split("\n")) {
-      const [name, value] = line.split(" ");
-      state[name] = value;
+      const at = line.indexOf(" ");
+      state[line.slice(0, at)] = line.slice(at + 1);
     }
     return { image: PNG.sync.read(readFileSync(file)), state };
   });
