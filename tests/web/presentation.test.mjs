@@ -307,29 +307,43 @@ async function coverEdge(page) {
   return { pixels: pairs.length, faint: pairs.filter(([a, b]) => contrast(a, b) < 3).length };
 }
 
-test("forced colours, dark and light: every pixel of the diagram's outlines, boxes, rings and cover edge stands out", async () => {
-  // The rings and outlines open, then the cover's edge with the cover shown.
-  const measure = async () => {
-    const open = await partPixels(page, {
-      "generation boxes": "#diagram g[id^='Shape']",
-      "glyph outlines": "#diagram > path[fill='#000']",
-      rings: "#diagram g[fill='#000']:has(> use)",
-    });
-    await page.click("#Button2");
-    const edge = await coverEdge(page);
-    await page.click("#Button2");
-    return { ...open, "cover edge": edge };
-  };
-  const { page, problems } = await openPage(browser, { width: 1100, height: 800 });
-  const cdp = await page.createCDPSession();
-  // Enough recombinants to ring many daughters.
+/**
+ * The diagram's parts after a press that rings many daughters: the rings
+ * and outlines with the cover off, then the cover's edge with it shown.
+ */
+async function diagramParts(page) {
+  const open = await partPixels(page, {
+    "generation boxes": "#diagram g[id^='Shape']",
+    "glyph outlines": "#diagram > path[fill='#000']",
+    rings: "#diagram g[fill='#000']:has(> use)",
+  });
+  await page.click("#Button2");
+  const edge = await coverEdge(page);
+  await page.click("#Button2");
+  return { ...open, "cover edge": edge };
+}
+
+/** A press with enough recombinants to ring many daughters. */
+async function pressWithRings(page) {
   await press(page, "0.5", false);
   const rings = await page.$$eval("#diagram use[visibility='visible']", (uses) => uses.length);
   assert.ok(rings >= 10, `${rings} rings`);
-  const standard = await measure();
+}
+
+/** Every part drawn, each pixel of it at 3:1 against what it covers. */
+function assertStandard(standard, where) {
   for (const [what, { pixels, faint }] of Object.entries(standard)) {
-    assert.ok(pixels > 0 && faint === 0, `standard look: ${what} ${JSON.stringify(standard[what])}`);
+    assert.ok(pixels > 0 && faint === 0, `${where}: ${what} ${JSON.stringify(standard[what])}`);
   }
+}
+
+test("forced colours, dark and light: every pixel of the diagram's outlines, boxes, rings and cover edge stands out", async () => {
+  const { page, problems } = await openPage(browser, { width: 1100, height: 800 });
+  const cdp = await page.createCDPSession();
+  const measure = () => diagramParts(page);
+  await pressWithRings(page);
+  const standard = await measure();
+  assertStandard(standard, "standard look");
   for (const scheme of ["dark", "light"]) {
     await cdp.send("Emulation.setEmulatedMedia", {
       features: [{ name: "forced-colors", value: "active" }, { name: "prefers-color-scheme", value: scheme }],
@@ -409,6 +423,40 @@ test("the charts' numbers as tables: one row per press, latest first and capped;
   assert.equal(power.length, 12);
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+test("Firefox, forced colours dark and light: every pixel of the diagram's outlines, boxes, rings and cover edge stands out", async () => {
+  // Firefox forces its colours where the user overrides the page's always;
+  // these two are a dark and a light theme's text on background.
+  const looks = {
+    standard: {},
+    dark: { "browser.display.foreground_color": "#ffffff", "browser.display.background_color": "#000000" },
+    light: { "browser.display.foreground_color": "#000000", "browser.display.background_color": "#ffffff" },
+  };
+  const measured = {};
+  for (const [look, colours] of Object.entries(looks)) {
+    const forced = look === "standard" ? {} : { "browser.display.document_color_use": 2 };
+    const prefs = { ...forced, ...colours };
+    for (const [name, value] of Object.entries(colours)) prefs[`${name}.dark`] = value;
+    const firefox = await launchFirefox({ prefs });
+    try {
+      const { page, problems } = await openPage(firefox, { width: 1100, height: 800 });
+      const state = await page.evaluate(() => ({
+        forced: matchMedia("(forced-colors: active)").matches, background: getComputedStyle(document.body).backgroundColor,
+      }));
+      assert.equal(state.forced, look !== "standard", look);
+      if (look !== "standard") assert.equal(state.background, look === "dark" ? "rgb(0, 0, 0)" : "rgb(255, 255, 255)");
+      await pressWithRings(page);
+      measured[look] = await diagramParts(page);
+      console.log(`# Firefox, ${look}: ${JSON.stringify(measured[look])}`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await firefox.close();
+    }
+  }
+  assertStandard(measured.standard, "Firefox standard look");
+  assert.deepEqual(measured.dark, measured.standard, "dark");
+  assert.deepEqual(measured.light, measured.standard, "light");
 });
 
 test("Firefox: the narrow layout at 360 px", async () => {
