@@ -56,9 +56,12 @@ void AddOutline(std::string& svg, const std::string& id, const OutlineRuns& p, b
     svg += "><path d=\"" + PathData(p.pen) + "\"/></g>";
 }
 
-/// An outline drawn once at the origin, in black, for <use> to place.
+/// An outline drawn once at the origin for <use> to place. It has no colour
+/// of its own: each copy takes the colour of the group around the <use>s,
+/// which a style sheet can reach (the copies inside a <use> lie beyond the
+/// page's selectors).
 void AddPenDefinition(std::string& svg, const char* id, const OutlineRuns& p) {
-    svg += std::string("<path id=\"") + id + "\" fill=\"#000\" d=\"" + PathData(p.pen) + "\"/>";
+    svg += std::string("<path id=\"") + id + "\" d=\"" + PathData(p.pen) + "\"/>";
 }
 
 /// One placed copy of an outline definition, named.
@@ -117,10 +120,12 @@ std::string DiagramSvg() {
         }
     }
     svg += "<path fill=\"#000\" d=\"" + PathData(outlines) + "\"/>";
+    svg += "<g fill=\"#000\">";
     for (int k = 1; k < kIndividuals; ++k) {
         const GenPos at = GenerationPosition(k);
         AddUse(svg, window::RingName(at.g, at.i), "pen-ring25", window::RingRect(at.g, at.i), false);
     }
+    svg += "</g>";
     // Last, so that it covers every box, glyph and ring.
     AddFilled(svg, "hideped", window::Outline(ShapeKind::Rectangle, window::kCoverRect),
               window::HexColour(window::kStandardLook.face), false, "face");

@@ -189,14 +189,19 @@ test("keyboard alone: one Tab stop into the diagram between the command row and 
   await page.close();
 });
 
-test("the error dialog is read in full where the box shows a long message cut short", async () => {
+test("the error dialog is named by its caption and read in full where the box shows a long message cut short", async () => {
   const { page, problems } = await openPage(browser);
   const theta = "0.2".padEnd(400, "x");
   await press(page, theta, false);
   const message = `'${theta}' is not a valid floating point value.`;
   assert.match(await page.$eval("#ErrorText", (p) => p.textContent), /\.\.\./, "the box elides the middle");
   const ax = await axTree(page);
-  const [dialog] = ax.byRole("dialog");
+  const dialogs = ax.byRole("dialog");
+  assert.equal(dialogs.length, 1, "only the error dialog is open");
+  const [dialog] = dialogs;
+  // Heard as its caption, not as a bare "dialog".
+  assert.equal(dialog.name?.value, await page.$eval("#ErrorCaption", (h) => h.textContent));
+  assert.equal(dialog.name.value, "linkage-demo");
   assert.equal(dialog.description?.value, message);
   assert.equal(await page.evaluate(() => document.activeElement.id), "ErrorOK");
   assert.deepEqual(problems, []);

@@ -31,12 +31,14 @@ TEST(DiagramSvg, EveryShapeIsOneElementNamedAfterItInPaintingOrder) {
 TEST(DiagramSvg, GlyphsStartWhiteRingsAndCoverHiddenAndPixelsAreWhole) {
     const std::string svg = linkage::web::DiagramSvg();
     // Runs after the first are relative to the run before.
-    EXPECT_NE(svg.find(R"(<path id="pen-ring25" fill="#000" d="M9 0h7v1h-7zm-2 1h2v1h-2zm9 0h2v1h-2z)"),
-              std::string::npos);
+    EXPECT_NE(svg.find(R"(<path id="pen-ring25" d="M9 0h7v1h-7zm-2 1h2v1h-2zm9 0h2v1h-2z)"), std::string::npos);
     EXPECT_NE(svg.find(R"(<path id="g0_d1" fill="#ffffff" d="M394 57h4v1h-4zm-1 1h6v1h-6z)"), std::string::npos);
     // g0_d1's outline opens the glyphs' outlines.
     EXPECT_NE(svg.find(R"(<path fill="#000" d="M394 56h4v1h-4zm-1 1h1v1h-1zm5 0h1v1h-1z)"), std::string::npos);
-    EXPECT_NE(svg.find(R"(<use id="r1_1" href="#pen-ring25" x="187" y="83" visibility="hidden"/>)"), std::string::npos);
+    // The rings take their colour from the group around them, where a style
+    // sheet can change it; a copy inside a <use> is out of its reach.
+    EXPECT_NE(svg.find(R"(<g fill="#000"><use id="r1_1" href="#pen-ring25" x="187" y="83" visibility="hidden"/>)"),
+              std::string::npos);
     EXPECT_NE(svg.find(R"(<g id="hideped" class="face" fill="#efefef" visibility="hidden">)"), std::string::npos);
     EXPECT_EQ(svg.find('.'), std::string::npos) << "every coordinate is a whole pixel";
 }

@@ -39,14 +39,14 @@ export async function launch(extraArgs = []) {
 /**
  * Firefox ESR through WebDriver BiDi, with its own fresh profile; the
  * browser's language list from `languages` ("de-DE" reads and writes the
- * comma).
+ * comma) and any further preferences in `prefs`.
  */
-export async function launchFirefox({ languages = "en-US" } = {}) {
+export async function launchFirefox({ languages = "en-US", prefs = {} } = {}) {
   return puppeteer.launch({
     browser: "firefox",
     executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
     headless: true,
-    extraPrefsFirefox: { "intl.accept_languages": languages, "intl.locale.requested": languages },
+    extraPrefsFirefox: { "intl.accept_languages": languages, "intl.locale.requested": languages, ...prefs },
   });
 }
 

@@ -257,35 +257,110 @@ test("high contrast turns the cover, the panel's bevel and a saved picture with 
   await page.close();
 });
 
-test("forced colours, dark and light: the diagram's outlines, boxes, rings and cover stay visible", async () => {
+/**
+ * What each part of the diagram adds to its pixels: the diagram is shot as
+ * shown and again with the part's elements taken out, and for every pixel
+ * the part changes, the contrast between the part and what lies beneath.
+ */
+async function partPixels(page, parts) {
+  const clip = await page.$eval("#diagram", (svg) => {
+    const r = svg.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  const shot = async () => PNG.sync.read(Buffer.from(await page.screenshot({ clip })));
+  const shown = await shot();
+  const result = {};
+  for (const [what, selector] of Object.entries(parts)) {
+    const taken = await page.$$eval(selector, (elements) => elements.map((e) => { e.style.display = "none"; }).length);
+    assert.ok(taken > 0, `${what}: ${selector}`);
+    const beneath = await shot();
+    await page.$$eval(selector, (elements) => elements.forEach((e) => { e.style.display = ""; }));
+    const ratios = [];
+    for (let i = 0; i < shown.data.length; i += 4) {
+      const a = shown.data.subarray(i, i + 3), b = beneath.data.subarray(i, i + 3);
+      if (a[0] !== b[0] || a[1] !== b[1] || a[2] !== b[2]) ratios.push(contrast(`rgb(${a.join(",")})`, `rgb(${b.join(",")})`));
+    }
+    result[what] = { pixels: ratios.length, faint: ratios.filter((r) => r < 3).length };
+  }
+  return result;
+}
+
+/**
+ * The shown cover's edge, pixel by pixel around it, against the cover's own
+ * face just inside: how many edge pixels there are and how many stand out at
+ * 3:1. (A frame beneath runs along the same pixels, so taking the edge out
+ * would change nothing.)
+ */
+async function coverEdge(page) {
+  const { clip, box } = await page.evaluate(() => {
+    const svg = document.getElementById("diagram");
+    const r = svg.getBoundingClientRect();
+    const b = document.querySelector("#hideped path[fill='#000']").getBBox();
+    return { clip: { x: r.x, y: r.y, width: r.width, height: r.height }, box: { x: b.x, y: b.y, width: b.width, height: b.height } };
+  });
+  const shot = PNG.sync.read(Buffer.from(await page.screenshot({ clip })));
+  const at = (x, y) => `rgb(${[...shot.data.subarray((shot.width * y + x) * 4, (shot.width * y + x) * 4 + 3)].join(",")})`;
+  const [left, top, right, bottom] = [box.x, box.y, box.x + box.width - 1, box.y + box.height - 1];
+  const pairs = [];
+  for (let x = left + 1; x < right; ++x) pairs.push([at(x, top), at(x, top + 1)], [at(x, bottom), at(x, bottom - 1)]);
+  for (let y = top + 1; y < bottom; ++y) pairs.push([at(left, y), at(left + 1, y)], [at(right, y), at(right - 1, y)]);
+  return { pixels: pairs.length, faint: pairs.filter(([a, b]) => contrast(a, b) < 3).length };
+}
+
+/**
+ * The diagram's parts after a press that rings many daughters: the rings
+ * and outlines with the cover off, then the cover's edge with it shown.
+ */
+async function diagramParts(page) {
+  const open = await partPixels(page, {
+    "generation boxes": "#diagram g[id^='Shape']",
+    "glyph outlines": "#diagram > path[fill='#000']",
+    rings: "#diagram g[fill='#000']:has(> use)",
+  });
+  await page.click("#Button2");
+  const edge = await coverEdge(page);
+  await page.click("#Button2");
+  return { ...open, "cover edge": edge };
+}
+
+/** A press with enough recombinants to ring many daughters. */
+async function pressWithRings(page) {
+  await press(page, "0.5", false);
+  const rings = await page.$$eval("#diagram use[visibility='visible']", (uses) => uses.length);
+  assert.ok(rings >= 10, `${rings} rings`);
+}
+
+/** Every part drawn, each pixel of it at 3:1 against what it covers. */
+function assertStandard(standard, where) {
+  for (const [what, { pixels, faint }] of Object.entries(standard)) {
+    assert.ok(pixels > 0 && faint === 0, `${where}: ${what} ${JSON.stringify(standard[what])}`);
+  }
+}
+
+test("forced colours, dark and light: every pixel of the diagram's outlines, boxes, rings and cover edge stands out", async () => {
+  const { page, problems } = await openPage(browser, { width: 1100, height: 800 });
+  const cdp = await page.createCDPSession();
+  const measure = () => diagramParts(page);
+  await pressWithRings(page);
+  const standard = await measure();
+  assertStandard(standard, "standard look");
   for (const scheme of ["dark", "light"]) {
-    const { page } = await openPage(browser, { width: 1100, height: 800 });
-    const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setEmulatedMedia", {
       features: [{ name: "forced-colors", value: "active" }, { name: "prefers-color-scheme", value: scheme }],
     });
-    await press(page, "0.2", false);
-    const colours = await page.evaluate(() => {
-      const fill = (selector) => getComputedStyle(document.querySelector(selector)).fill;
-      return {
-        background: getComputedStyle(document.body).backgroundColor,
-        outlines: {
-          "generation box": fill("#Shape15 path"),
-          "glyph outline": fill("#diagram path[fill='#000']"),
-          ring: fill("#pen-ring25"),
-          "cover edge": fill("#hideped path[fill='#000']"),
-          "legend outline": fill("#legend path[fill='#000']"),
-        },
-      };
-    });
-    for (const [what, colour] of Object.entries(colours.outlines)) {
-      assert.ok(contrast(colour, colours.background) >= 3, `${scheme}: ${what} ${colour} on ${colours.background}`);
-    }
-    // A ring drawn in the press shows in the system's text colour.
-    const ring = await page.evaluate(() => [...document.querySelectorAll("#diagram use")].find((u) => u.getAttribute("visibility") === "visible").id);
-    assert.ok(ring);
-    await page.close();
+    const forced = await measure();
+    console.log(`# forced colours, ${scheme}: ${JSON.stringify(forced)}`);
+    // The same pixels as in the standard look, each at 3:1 or more against
+    // what it covers.
+    assert.deepEqual(forced, standard, scheme);
+    const legend = await page.evaluate(() => ({
+      outline: getComputedStyle(document.querySelector("#legend path[fill='#000']")).fill,
+      background: getComputedStyle(document.body).backgroundColor,
+    }));
+    assert.ok(contrast(legend.outline, legend.background) >= 3, `${scheme}: legend ${JSON.stringify(legend)}`);
   }
+  assert.deepEqual(problems, []);
+  await page.close();
 });
 
 test("the instructions scroll by wheel and keys, stay off the focused control, and Escape closes them", async () => {
@@ -348,6 +423,40 @@ test("the charts' numbers as tables: one row per press, latest first and capped;
   assert.equal(power.length, 12);
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+test("Firefox, forced colours dark and light: every pixel of the diagram's outlines, boxes, rings and cover edge stands out", async () => {
+  // Firefox forces its colours where the user overrides the page's always;
+  // these two are a dark and a light theme's text on background.
+  const looks = {
+    standard: {},
+    dark: { "browser.display.foreground_color": "#ffffff", "browser.display.background_color": "#000000" },
+    light: { "browser.display.foreground_color": "#000000", "browser.display.background_color": "#ffffff" },
+  };
+  const measured = {};
+  for (const [look, colours] of Object.entries(looks)) {
+    const forced = look === "standard" ? {} : { "browser.display.document_color_use": 2 };
+    const prefs = { ...forced, ...colours };
+    for (const [name, value] of Object.entries(colours)) prefs[`${name}.dark`] = value;
+    const firefox = await launchFirefox({ prefs });
+    try {
+      const { page, problems } = await openPage(firefox, { width: 1100, height: 800 });
+      const state = await page.evaluate(() => ({
+        forced: matchMedia("(forced-colors: active)").matches, background: getComputedStyle(document.body).backgroundColor,
+      }));
+      assert.equal(state.forced, look !== "standard", look);
+      if (look !== "standard") assert.equal(state.background, look === "dark" ? "rgb(0, 0, 0)" : "rgb(255, 255, 255)");
+      await pressWithRings(page);
+      measured[look] = await diagramParts(page);
+      console.log(`# Firefox, ${look}: ${JSON.stringify(measured[look])}`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await firefox.close();
+    }
+  }
+  assertStandard(measured.standard, "Firefox standard look");
+  assert.deepEqual(measured.dark, measured.standard, "dark");
+  assert.deepEqual(measured.light, measured.standard, "light");
 });
 
 test("Firefox: the narrow layout at 360 px", async () => {
