@@ -75,17 +75,22 @@ std::optional<double> DPrime(std::int64_t a, std::int64_t b, std::int64_t c, std
     return static_cast<double>(numerator) / static_cast<double>(dmax);
 }
 
-PressStatistics ComputePressStatistics(std::int64_t press, const DemoCounters& counters, const LdStatistics& ld,
-                                       bool ldDefined) {
+PressStatistics PressRfRow(std::int64_t press, std::int64_t recombinants, std::int64_t nonrecombinants) {
     PressStatistics s;
     s.press = press;
-    s.recombinants = counters.recombinants;
-    s.nonrecombinants = counters.nonrecombinants;
-    const std::int64_t n = counters.recombinants + counters.nonrecombinants;
+    s.recombinants = recombinants;
+    s.nonrecombinants = nonrecombinants;
+    const std::int64_t n = recombinants + nonrecombinants;
     if (n > 0) {
-        s.rf = static_cast<double>(counters.recombinants) / static_cast<double>(n);
+        s.rf = static_cast<double>(recombinants) / static_cast<double>(n);
         s.rfStandardError = std::sqrt(s.rf * (1.0 - s.rf) / static_cast<double>(n));
     }
+    return s;
+}
+
+PressStatistics ComputePressStatistics(std::int64_t press, const DemoCounters& counters, const LdStatistics& ld,
+                                       bool ldDefined) {
+    PressStatistics s = PressRfRow(press, counters.recombinants, counters.nonrecombinants);
     s.lod = LodScore(counters.recombinants, counters.nonrecombinants);
 
     s.countDM = counters.countDM;

@@ -26,6 +26,11 @@ struct PressStatistics {
     std::optional<double> dPrime;     // D' of the haplotype table
 };
 
+/// The press, counts, RF and its standard error of a press's row: what every
+/// row has, the charts' cheap rows included. With no transmissions RF and its
+/// standard error are 0. Cannot fail.
+PressStatistics PressRfRow(std::int64_t press, std::int64_t recombinants, std::int64_t nonrecombinants);
+
 /// Pooled statistics after a press, from the state's counters and LD statistics.
 /// `ldDefined` says whether ComputeLdStatistics succeeded for this press; when
 /// it is false the chi-square, p-value and r2 are empty (D' is computed from

@@ -194,19 +194,9 @@ std::int64_t SessionLink::Presses() const {
 }
 
 std::string ObscureTheta(std::string_view theta) {
-    std::string out;
-    std::uint32_t bits = 0;
-    int held = 0;
-    for (std::size_t i = 0; i < theta.size(); ++i) {
-        bits = (bits << 8) | (static_cast<unsigned char>(theta[i]) ^ KeyByte(i));
-        held += 8;
-        while (held >= 6) {
-            held -= 6;
-            out += kBase64[(bits >> held) & 63];
-        }
-    }
-    if (held > 0) out += kBase64[(bits << (6 - held)) & 63];
-    return out;
+    std::string keyed(theta);
+    for (std::size_t i = 0; i < keyed.size(); ++i) keyed[i] = static_cast<char>(keyed[i] ^ KeyByte(i));
+    return Base64(keyed);
 }
 
 std::optional<std::string> RevealTheta(std::string_view text) {

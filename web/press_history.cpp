@@ -1,6 +1,5 @@
 #include "press_history.h"
 
-#include <cmath>
 #include <limits>
 
 #include "haplotype_table.h"
@@ -50,16 +49,8 @@ PressStatistics PressHistory::Row(std::size_t i) const {
 
 PressStatistics PressHistory::ChartRow(std::size_t i) const {
     const Entry& entry = At(i);
-    PressStatistics row;
-    row.press = static_cast<std::int64_t>(i) + 1;
-    row.recombinants = entry.recombinants;
-    row.nonrecombinants = entry.nonrecombinants;
-    // As ComputePressStatistics works them out, to the bit.
-    const std::int64_t n = row.recombinants + row.nonrecombinants;
-    if (n > 0) {
-        row.rf = static_cast<double>(row.recombinants) / static_cast<double>(n);
-        row.rfStandardError = std::sqrt(row.rf * (1.0 - row.rf) / static_cast<double>(n));
-    }
+    // The same RF, to the bit, as the full row's.
+    PressStatistics row = PressRfRow(static_cast<std::int64_t>(i) + 1, entry.recombinants, entry.nonrecombinants);
     if ((entry.flags & kLdDefined) != 0) row.chiSquare = static_cast<double>(entry.chiSquare);
     return row;
 }
