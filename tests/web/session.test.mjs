@@ -43,7 +43,7 @@ async function settledFragment(page, expected) {
  * `names` counted before the page's script gets the module
  * (window.moduleCalls). Records what openPage records.
  */
-async function openCounting(fragment, names = ["_page_replay", "_page_press"]) {
+async function openCounting(fragment, names = ["_page_replay_begin", "_page_replay_continue", "_page_press"]) {
   const page = await browser.newPage();
   const problems = [];
   page.on("console", (message) => { if (message.type() === "error") problems.push(`console ${message.text()}`); });
@@ -170,11 +170,12 @@ test("a session of mixed presses reopens from its link with the same window, CSV
 
 test("long runs of one press: a short link, replayed in one call before the page is ready, as linkage-batch pressed them", async () => {
   // 99,999 presses at 0.2, then one more typed in the page. The replay's
-  // time is a benchmark's (web-bench); here its bounded work: one call into
-  // the module, no press from the page, the window showing the last press
-  // once the page says it is ready.
+  // time is a benchmark's (web-bench); here its bounded work: the link read
+  // once and replayed in one slice before the first frame, no press from
+  // the page, the window showing the last press once the page says it is
+  // ready.
   const { page, problems, calls } = await openCounting("#v1&d=.&t=0.2&p=0n99999");
-  assert.deepEqual(await calls(), { _page_replay: 1, _page_press: 0 });
+  assert.deepEqual(await calls(), { _page_replay_begin: 1, _page_replay_continue: 1, _page_press: 0 });
   assert.equal((await resultTexts(page)).join("\t"), lastBatchLine("0\t0.2\n".repeat(99999)));
   await press(page, "0.2", false);
   assert.equal(await settledFragment(page, "#v1&d=.&t=0.2&p=0n100000"), "#v1&d=.&t=0.2&p=0n100000");
@@ -207,10 +208,11 @@ test("hostile links open a fresh session at once, saying why", async () => {
     ["#v1&e=AAAA", "The link's hidden theta is not a number from 0 to 1, so a fresh session was opened."],
   ];
   for (const [fragment, message] of kCases) {
-    // The program refuses in the one call that reads the link, pressing
-    // nothing (the native tests count its work: no draw for a refused link).
+    // The program refuses in the one call that reads the link, replaying
+    // and pressing nothing (the native tests count its work: no draw for a refused link).
     const { page, problems, calls } = await openCounting(fragment);
-    assert.deepEqual(await calls(), { _page_replay: 1, _page_press: 0 }, fragment.slice(0, 40));
+    assert.deepEqual(await calls(), { _page_replay_begin: 1, _page_replay_continue: 0, _page_press: 0 },
+                     fragment.slice(0, 40));
     assert.equal(await page.$eval("#sessionMessage", (e) => e.textContent), message);
     assert.equal(await page.$eval("#sessionMessage", (e) => e.children.length), 0);
     assert.equal(fragmentOf(page.url()), "");
