@@ -273,10 +273,7 @@ int RunDemo(int& argc, char** argv) {
         KeepOnScreen(form2);
         form1.show();
         if (openClassroom) {
-            // Beside the lesson's window where the screen has room.
-            classroom.move(form1.frameGeometry().right() + 8, form1.y());
-            KeepOnScreen(classroom);
-            classroom.show();
+            classroom.ShowInFront();
             form1.activateWindow();
         }
         const int code = QApplication::exec();

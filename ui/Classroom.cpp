@@ -29,6 +29,7 @@
 #include <limits>
 
 #include "ErrorReport.h"
+#include "ScreenFit.h"
 #include "Shape.h"
 #include "Translation.h"
 #include "Unit1.h"
@@ -474,6 +475,13 @@ void ClassroomWindow::SetHighContrast(bool on) {
 }
 
 void ClassroomWindow::ShowInFront() {
+    if (!placed_) {
+        // From the menu as from --classroom: the lesson's window stays in
+        // view where the screen is wide enough for both.
+        move(form_.frameGeometry().right() + 8, form_.y());
+        KeepOnScreen(*this);
+        placed_ = true;
+    }
     show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();

@@ -46,7 +46,9 @@ public:
     ClassroomWindow(TForm1& form, ErrorReport& errors, int powerThreads = 0, QWidget* parent = nullptr);
     ~ClassroomWindow() override;
 
-    /// Shows the window (drawn as the session stands) and brings it to the front.
+    /// Shows the window (drawn as the session stands) and brings it to the
+    /// front; the first time beside the lesson's window, where the screen
+    /// has room, and on the screen in any case.
     void ShowInFront();
 
     /// Every text in `language`, from the catalogs the page uses; the
@@ -150,6 +152,7 @@ private:
     int powerThreads_;
     window::Language language_;
     bool highContrast_ = false;
+    bool placed_ = false;  // once shown beside the lesson's window
     web::DemoPage page_;
     // The power run: its worker, the cancel request it polls, and what it
     // was asked for.
