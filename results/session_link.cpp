@@ -120,6 +120,28 @@ std::string Base64(std::string_view bytes) {
     return out;
 }
 
+/// The bytes Base64 wrote `text` from, or nothing when a character is outside
+/// its alphabet or the text cannot come from it: a lone final character, or
+/// bits left over that are not the zero padding Base64 writes.
+std::optional<std::string> Unbase64(std::string_view text) {
+    if (text.size() % 4 == 1) return std::nullopt;
+    std::string out;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (const char c : text) {
+        const std::size_t value = kBase64.find(c);
+        if (value == std::string_view::npos) return std::nullopt;
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            out += static_cast<char>((bits >> held) & 0xFF);
+        }
+    }
+    if ((bits & ((1u << held) - 1)) != 0) return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> SaltTheta(std::string_view theta, std::uint64_t salt) {
@@ -138,19 +160,9 @@ std::optional<std::string> SaltTheta(std::string_view theta, std::uint64_t salt)
 std::optional<SaltedTheta> UnsaltTheta(std::string_view text) {
     constexpr std::size_t kCharacters = kSaltedBytes / 3 * 4;
     if (text.size() != 1 + kCharacters || text.front() != kSaltedMark) return std::nullopt;
-    std::string bytes;
-    std::uint32_t bits = 0;
-    int held = 0;
-    for (const char c : text.substr(1)) {
-        const std::size_t value = kBase64.find(c);
-        if (value == std::string_view::npos) return std::nullopt;
-        bits = (bits << 6) | static_cast<std::uint32_t>(value);
-        held += 6;
-        if (held >= 8) {
-            held -= 8;
-            bytes += static_cast<char>((bits >> held) & 0xFF);
-        }
-    }
+    const std::optional<std::string> decoded = Unbase64(text.substr(1));
+    if (!decoded) return std::nullopt;
+    const std::string& bytes = *decoded;
     SaltedTheta read;
     for (std::size_t b = 0; b < kSaltBytes; ++b) read.salt |= std::uint64_t{static_cast<unsigned char>(bytes[b])} << (8 * b);
     const auto key = SaltKey(read.salt);
@@ -200,24 +212,9 @@ std::string ObscureTheta(std::string_view theta) {
 }
 
 std::optional<std::string> RevealTheta(std::string_view text) {
-    // A final character holds 2 or 4 bits; a lone one after whole groups
-    // cannot come from any text.
-    if (text.size() % 4 == 1) return std::nullopt;
-    std::string out;
-    std::uint32_t bits = 0;
-    int held = 0;
-    for (const char c : text) {
-        const std::size_t value = kBase64.find(c);
-        if (value == std::string_view::npos) return std::nullopt;
-        bits = (bits << 6) | static_cast<std::uint32_t>(value);
-        held += 6;
-        if (held >= 8) {
-            held -= 8;
-            out += static_cast<char>(((bits >> held) & 0xFF) ^ KeyByte(out.size()));
-        }
-    }
-    // The bits left over are padding, zero in the one text that writes them.
-    if ((bits & ((1u << held) - 1)) != 0) return std::nullopt;
+    std::optional<std::string> out = Unbase64(text);
+    if (!out) return std::nullopt;
+    for (std::size_t i = 0; i < out->size(); ++i) (*out)[i] = static_cast<char>((*out)[i] ^ KeyByte(i));
     return out;
 }
 
