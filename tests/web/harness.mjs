@@ -73,6 +73,9 @@ export async function openPage(browser, { width = 1100, height = 900, fragment =
 }
 
 /** The eight result texts as the window shows them. */
+/** The address's fragment with its '#', or "" without one. */
+export const fragmentOf = (url) => (url.includes("#") ? url.slice(url.indexOf("#")) : "");
+
 export function resultTexts(page) {
   return page.evaluate(() => ["rbox", "nrbox", "RF", "DaMab", "DaMbb", "DbMab", "DbMbb", "rsq"].map((id) => {
     const element = document.getElementById(id);

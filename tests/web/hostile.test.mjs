@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import {
-  launch, launchFirefox, openPage, press, resultTexts, errorShown, batchPath, pagePath, waitFor,
+  launch, fragmentOf, launchFirefox, openPage, press, resultTexts, errorShown, batchPath, pagePath, waitFor,
 } from "./harness.mjs";
 
 let browser;
@@ -24,7 +24,6 @@ after(async () => {
   rmSync(dir, { recursive: true, force: true });
 });
 
-const fragmentOf = (url) => (url.includes("#") ? url.slice(url.indexOf("#")) : "");
 const sessionMessage = (page) => page.$eval("#sessionMessage", (e) => e.textContent);
 
 /** linkage-batch's line after `count` presses of 0.2, unticked. */

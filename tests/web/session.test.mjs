@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import {
-  launch, openPage, pagePath, press, resultTexts, diagramState, errorShown, batchLines, batchPath, waitFor,
+  launch, fragmentOf, openPage, pagePath, press, resultTexts, diagramState, errorShown, batchLines, batchPath, waitFor,
 } from "./harness.mjs";
 
 let browser;
@@ -24,8 +24,6 @@ after(async () => {
   rmSync(dir, { recursive: true, force: true });
 });
 
-/** The address's fragment with its '#', or "" without one. */
-const fragmentOf = (url) => (url.includes("#") ? url.slice(url.indexOf("#")) : "");
 
 /**
  * The address's fragment once it is `expected`, or as it is after five
