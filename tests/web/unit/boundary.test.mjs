@@ -45,7 +45,11 @@ function fakeModule(exports) {
     },
     _free(pointer) { assert.ok(live.delete(pointer), `freed ${pointer} twice or never allocated`); },
     lengthBytesUTF8: (text) => Buffer.byteLength(text),
-    stringToUTF8(text, pointer, room) { bytes.set(Buffer.from(text).subarray(0, room - 1), pointer); bytes[pointer + Math.min(Buffer.byteLength(text), room - 1)] = 0; },
+    stringToUTF8(text, pointer, room) {
+      const encoded = Buffer.from(text).subarray(0, room - 1);
+      bytes.set(encoded, pointer);
+      bytes[pointer + encoded.length] = 0;
+    },
     UTF8ToString(pointer) { return Buffer.from(bytes.subarray(pointer, bytes.indexOf(0, pointer))).toString(); },
     readText: (pointer, length) => Buffer.from(bytes.subarray(pointer, pointer + length)).toString(),
     reply(text) {
