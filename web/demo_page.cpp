@@ -412,8 +412,18 @@ std::string PageDescription() {
         const GenPos at = GenerationPosition(k);
         const window::Point corner = window::BlockOrigin(at.g, at.i);
         if (k > 0) individuals += ',';
-        individuals += "{\"g\":" + std::to_string(at.g) + ",\"i\":" + std::to_string(at.i) +
-                       ",\"left\":" + std::to_string(corner.x) + ",\"top\":" + std::to_string(corner.y) + "}";
+        // Her relations as the pedigree's heap order has them, so that the
+        // page moves among them without knowing that order.
+        const int last = 1 << at.g;
+        const int mother = k > 0 ? MotherOf(k) : -1;
+        const int daughter = k < kIndividuals / 2 ? DaughtersOf(k).first : -1;
+        const int sister = k > 0 ? (DaughtersOf(mother).first == k ? 1 : 2) : 1;
+        Append(individuals, {"{\"g\":", std::to_string(at.g), ",\"i\":", std::to_string(at.i),
+                             ",\"left\":", std::to_string(corner.x), ",\"top\":", std::to_string(corner.y),
+                             ",\"mother\":", std::to_string(mother), ",\"daughter\":", std::to_string(daughter),
+                             ",\"before\":", std::to_string(at.i > 1 ? HeapIndex(at.g, at.i - 1) : -1),
+                             ",\"after\":", std::to_string(at.i < last ? HeapIndex(at.g, at.i + 1) : -1),
+                             ",\"sister\":", std::to_string(sister), ",\"sisters\":", k > 0 ? "2" : "1", "}"});
         for (int c = 0; c < window::kGlyphsPerBlock; ++c) {
             glyphs.push_back(window::GlyphName(at.g, at.i, static_cast<window::GlyphCode>(c)));
         }

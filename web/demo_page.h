@@ -233,7 +233,10 @@ private:
 /// order of PressReply's texts, the cover button's two captions, the allele
 /// colours, the chi-square's 5% point, and each individual's generation,
 /// position and block corner in heap order ("individuals": [{"g","i","left",
-/// "top"}]) with the block's size ("blockSize"), the session link's clipboard
+/// "top"}]) with her relations by their place in that list ("mother", her
+/// first "daughter", her neighbours "before" and "after" in her generation,
+/// -1 where she has none) and her place among her "sisters" ("sister", 1 or
+/// 2; the founder is 1 of 1), the block's size ("blockSize"), the session link's clipboard
 /// messages ("sessionMessages": {"copied", "notCopied"}), and the page's
 /// texts in English as PageTexts gives them ("english").
 std::string PageDescription();

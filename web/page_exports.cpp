@@ -8,15 +8,26 @@
 #include "demo_error.h"
 #include "session_texts.h"
 #include "demo_page.h"
+#include "message_elision.h"
 #include "page_texts.h"
 #include "translation.h"
 
 #include <algorithm>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using linkage::web::CReply;
+
+// The width in the error box's font of `count` UTF-16 units at `units`, as
+// the page's handler measures it (the page sets the handler for each cut).
+EM_JS(double, MeasureShownText, (const char16_t* units, int count), {
+    const codes = new Uint16Array(Module["HEAPF64"].buffer, units, count);
+    let text = "";
+    for (let at = 0; at < count; at += 8192) text += String.fromCharCode.apply(null, codes.subarray(at, at + 8192));
+    return Module["onMeasureText"](text);
+});
 
 extern "C" {
 
@@ -175,6 +186,26 @@ EMSCRIPTEN_KEEPALIVE char* page_power_status(linkage::web::DemoPage* page, int s
                                                 std::string_view(detail, static_cast<std::size_t>(length)),
                                                 static_cast<std::int64_t>(classes),
                                                 static_cast<std::int64_t>(pedigrees)));
+}
+
+/// How the error box shows the message of `count` UTF-16 units at `units` on
+/// lines `width` pixels wide (window::CutMiddle), measuring each candidate
+/// with the page's handler: {"whole":true}, or {"head":H,"tail":T,
+/// "elision":"..."} for its first H and last T units with the elision
+/// between them.
+EMSCRIPTEN_KEEPALIVE char* page_cut_message(const char16_t* units, int count, double width) {
+    const std::u16string_view text(units, static_cast<std::size_t>(count));
+    const auto measure = [](std::u16string_view part) {
+        return MeasureShownText(part.data(), static_cast<int>(part.size()));
+    };
+    // The average character's width, as the desktop's font metrics give it.
+    constexpr std::u16string_view kSample = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const double average = measure(kSample) / static_cast<double>(kSample.size());
+    const linkage::window::MessageCut cut = linkage::window::CutMiddle(text, measure, average, width);
+    if (cut.whole) return CReply("{\"whole\":true}");
+    return CReply("{\"head\":" + std::to_string(cut.head) + ",\"tail\":" + std::to_string(cut.tail) +
+                  ",\"elision\":\"" +
+                  std::string(linkage::window::kElision.begin(), linkage::window::kElision.end()) + "\"}");
 }
 
 /// The decimal separator that a locale whose decimal point is the `length`

@@ -311,6 +311,44 @@ TEST(DemoPage, PowerSlicesAddUpToTheWholeRun) {
               R"({"error":"'0.05x' is not a valid floating point value."})");
 }
 
+TEST(DemoPage, DescriptionGivesEachIndividualHerRelationsByPlace) {
+    const std::string description = linkage::web::PageDescription();
+    // The k-th individual's entry, from its "{" to its "}".
+    const auto entry = [&](int k) {
+        std::size_t at = description.find(R"("individuals":[)");
+        for (int n = 0; n <= k; ++n) at = description.find(R"({"g":)", at + 1);
+        return description.substr(at, description.find('}', at) - at + 1);
+    };
+    const auto field = [](const std::string& text, const std::string& name) {
+        return std::stoi(text.substr(text.find("\"" + name + "\":") + name.size() + 3));
+    };
+    struct Case {
+        int g, i;                       // generation and position in the diagram
+        int mother, daughter, before, after;  // as (generation, position) turned to list places
+        int sister, sisters;
+    };
+    const Case cases[] = {
+        {0, 1, -1, Heap(1, 1), -1, -1, 1, 1},
+        {1, 1, Heap(0, 1), Heap(2, 1), -1, Heap(1, 2), 1, 2},
+        {1, 2, Heap(0, 1), Heap(2, 3), Heap(1, 1), -1, 2, 2},
+        {3, 6, Heap(2, 3), Heap(4, 11), Heap(3, 5), Heap(3, 7), 2, 2},
+        {4, 16, Heap(3, 8), Heap(5, 31), Heap(4, 15), -1, 2, 2},
+        {5, 1, Heap(4, 1), -1, -1, Heap(5, 2), 1, 2},
+        {5, 32, Heap(4, 16), -1, Heap(5, 31), -1, 2, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string text = entry(Heap(c.g, c.i));
+        EXPECT_EQ(field(text, "g"), c.g) << text;
+        EXPECT_EQ(field(text, "i"), c.i) << text;
+        EXPECT_EQ(field(text, "mother"), c.mother) << text;
+        EXPECT_EQ(field(text, "daughter"), c.daughter) << text;
+        EXPECT_EQ(field(text, "before"), c.before) << text;
+        EXPECT_EQ(field(text, "after"), c.after) << text;
+        EXPECT_EQ(field(text, "sister"), c.sister) << text;
+        EXPECT_EQ(field(text, "sisters"), c.sisters) << text;
+    }
+}
+
 TEST(DemoPage, JsonStringEscapesWhatJsonMust) {
     EXPECT_EQ(JsonString("a\"b\\c\n\x01\xc3\xa4"), "\"a\\\"b\\\\c\\n\\u0001\xc3\xa4\"");
 }
