@@ -24,5 +24,5 @@ cmake --preset web >/dev/null
 cmake --build build-web/cmake -j"$jobs" --target linkage_web linkage-page-parts
 cmake --preset web-simd >/dev/null
 cmake --build build-web/cmake-simd -j"$jobs" --target linkage_web_power
-node web/assemble.mjs build-web/cmake/web/linkage-web.js build-web/cmake-simd/web/linkage-power.js \
+node web/generators/assemble.mjs build-web/cmake/web/linkage-web.js build-web/cmake-simd/web/linkage-power.js \
   build-web/cmake/web/linkage-page-parts.js build-web/linkage-demo.html

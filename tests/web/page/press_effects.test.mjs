@@ -2,7 +2,7 @@
 // down what each was asked to do.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { pressCover, showPress } from "../../../web/press_effects.js";
+import { pressCover, showPress } from "../../../web/page/press_effects.js";
 
 /** Effects that record their names (and what they were given) in order. */
 function recorder() {

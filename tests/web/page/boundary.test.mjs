@@ -3,7 +3,7 @@
 // and every allocation freed.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { decodeChartSeries, decodeLodSeries, openBoundary } from "../../../web/boundary.js";
+import { decodeChartSeries, decodeLodSeries, openBoundary } from "../../../web/page/boundary.js";
 
 test("the history's series are copied out of the memory, gaps as null where charts have gaps", () => {
   // At 3: 2 RF points, 3 chi-square points, five RF series, two chi-square series.
