@@ -53,7 +53,7 @@ writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(
 // minified or lowered: the browser runs the modules' own code.
 const modules = {
   "charts": "charts.js", "language": "language.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js", "lod": "lod.js",
-  "pedigree-picture": "pedigree_picture.js", "presentation": "presentation.js",
+  "pedigree-picture": "pedigree_picture.js", "presentation": "presentation.js", "module-calls": "module_calls.js",
 };
 const bundled = buildSync({
   entryPoints: [join(here, "page.js")],

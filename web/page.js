@@ -2,11 +2,12 @@
 // user's input to it. No result is computed here, and nothing the program
 // knows is repeated: the ids to draw into, the colours, the captions, the
 // 5% line and the decimal separator all come from the module.
-import { createCharts, drawPower } from "charts";
+import { createCharts } from "charts";
 import { createLodView } from "lod";
 import { pedigreePng, pedigreeSvg } from "pedigree-picture";
 import { attachLanguage, fillElementTexts } from "language";
-import { attachPower, powerState } from "power";
+import { attachPower } from "power";
+import { powerCalls } from "module-calls";
 import { attachSession } from "session";
 import { takeJson, takeText, withText } from "wasm-text";
 import { chartTable, connectContrast, fitLayout, keepFocusInView, nameContrastSwitch, nameDiagramBox } from "presentation";
@@ -476,13 +477,13 @@ const kHistoryTableRows = 1000;
 const kPowerTableRows = 1000;
 
 /**
- * The latest power run's curves as table rows: pedigrees and the two shares;
+ * The latest power run's curves, drawn in `chart`, as table rows: pedigrees and the two shares;
  * `capped` the note for a table that leaves rows out (%1 rows of %2, %3
  * pedigrees apart).
  */
-function powerRows(separator, capped) {
-  if (!powerState.chart) return { rows: [], note: "" };
-  const [n, ld, linkage] = powerState.chart.data;
+function powerRows(chart, separator, capped) {
+  if (!chart) return { rows: [], note: "" };
+  const [n, ld, linkage] = chart.data;
   const share = (value) => value.toFixed(3).replace(".", separator);
   const row = (i) => [String(n[i]), share(ld[i]), share(linkage[i])];
   if (n.length <= kPowerTableRows) return { rows: Array.from(n, (count, i) => row(i)), note: "" };
@@ -531,8 +532,9 @@ function start(module) {
     },
   });
   let presentationTexts = texts;
+  let power = null;  // the power run's controller, once attached
   const powerTable = chartTable($("powerChart"), texts, texts.powerCaption, texts.powerColumns,
-                                () => powerRows(separator, presentationTexts.powerCapped));
+                                () => powerRows(power?.chart(), separator, presentationTexts.powerCapped));
   nameDiagramBox(texts);
   keepFocusInView();
   // The charts are drawn again, with the data they show, in the other
@@ -543,11 +545,7 @@ function start(module) {
       charts = null;
       if (shownSeries) chartsNow().show(shownSeries);
     }
-    if (powerState.chart) {
-      const [, ld, linkage] = powerState.chart.data;
-      powerState.chart.destroy();
-      powerState.chart = drawPower($("powerChart"), { ld: Array.from(ld), linkage: Array.from(linkage) }, elementTexts);
-    }
+    power?.redraw(elementTexts);
   };
   connectContrast(texts, redrawCharts);
 
@@ -585,9 +583,9 @@ function start(module) {
   connectDownload(module, page, () => showError(takeText(module, module._page_csv_refused(page))));
   connectPicture(description, () => elementTexts);
   ignoreKeyRepeat();
-  attachPower({ module, page, separator, texts: () => elementTexts });
-  // The power run's state, for the browser tests.
-  window.LinkagePower = powerState;
+  power = attachPower({ calls: powerCalls(module, page, separator), separator, texts: () => elementTexts });
+  // The power run's controller, for the browser tests.
+  window.LinkagePower = power;
   // The session the address holds, before the first press is possible.
   session.reopen({
     show,

@@ -102,7 +102,7 @@ test("a long power run shows progress, leaves the page working, and Cancel stops
   await page.click("#powerCancel");
   assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), "Cancelled.");
   assert.equal(await page.$eval("#powerRun", (b) => b.disabled), false);
-  assert.equal(await page.evaluate(() => window.LinkagePower.chart), null);
+  assert.equal(await page.evaluate(() => window.LinkagePower.chart()), null);
   await page.$eval("#powerTheta", (input) => { input.value = "x"; });
   await page.$eval("#powerN", (input) => { input.value = "3"; });
   await page.$eval("#powerR", (input) => { input.value = "2"; });
@@ -137,7 +137,7 @@ test("the power form refuses what linkage-batch power refuses, with the same rul
     const batch = spawnSync(batchPath, ["power", "--theta", theta, "--pedigrees", n, "--replicates", r]);
     assert.equal(batch.status, 2, `linkage-batch power ${theta} ${n} ${r}`);
   }
-  assert.equal(await page.evaluate(() => window.LinkagePower.chart), null);
+  assert.equal(await page.evaluate(() => window.LinkagePower.chart()), null);
   assert.deepEqual(problems, []);
   await page.close();
 });
