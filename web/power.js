@@ -3,7 +3,6 @@
 // every core. The workers run the power module, built with WebAssembly
 // SIMD, where the engine has SIMD, and the page's own module elsewhere.
 import { drawPower } from "charts";
-import { takeJson, withText } from "wasm-text";
 
 const $ = (id) => document.getElementById(id);
 const kMostWorkers = 8;
@@ -71,12 +70,10 @@ export function attachPower({ calls, separator, texts }) {
     const simd = chosen.simd && simdEngine;
     if (!source || source.simd !== simd) {
       if (source) URL.revokeObjectURL(source.url);
-      // The worker is a classic script: the module, its WebAssembly and how to
-      // instantiate it, the string helpers as source text, then the worker's
-      // own script.
+      // The worker is a classic script: the module, its WebAssembly as text,
+      // then the worker's own script, which the page's build bundled.
       const name = simd ? "linkage-power-module" : "linkage-module";
-      const code = [$(name).textContent, `const linkageWasm = ${JSON.stringify($(`${name}-wasm`).textContent)};`,
-                    globalThis.linkageInstantiate.toString(), withText.toString(), takeJson.toString(),
+      const code = [$(name).textContent, `self.linkageWasm = ${JSON.stringify($(`${name}-wasm`).textContent)};`,
                     $("power-worker").textContent].join("\n");
       source = { simd, url: URL.createObjectURL(new Blob([code], { type: "text/javascript" })) };
     }
