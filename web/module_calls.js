@@ -29,6 +29,24 @@ function withNumbers(module, arrays, use) {
 }
 
 /**
+ * The page's texts and language in the module: texts(preferences) the
+ * page's texts in the language the list of `preferences` chooses (which
+ * becomes the page's), chosen(preferences) only that language's code,
+ * fitCaption(room, px, bySize, shortened) how a caption measured by the page
+ * is set in its room, {pixels, shown} (window::FitCaption).
+ */
+export function languageCalls(module, page) {
+  return {
+    texts: (preferences) => takeJson(module, withText(module, preferences.join(","), (text, bytes) =>
+      module._page_texts(page, text, bytes))),
+    chosen: (preferences) => takeText(module, withText(module, preferences.join(","), (text, bytes) =>
+      module._page_language(page, text, bytes))),
+    fitCaption: (room, px, bySize, shortened) => withNumbers(module, [bySize, shortened], ([sizes, starts]) =>
+      takeJson(module, module._page_fit_caption(room, px, sizes, bySize.length, starts, shortened.length))),
+  };
+}
+
+/**
  * The page's power run (PowerRun) in the module: start(theta, pedigrees,
  * replicates, workers) gives {slices, status}; slice(ld, linkage) adds one
  * worker's counts and gives {done, status, ld, linkage}; cancel(),

@@ -7,7 +7,7 @@ import { createLodView } from "lod";
 import { pedigreePng, pedigreeSvg } from "pedigree-picture";
 import { attachLanguage, fillElementTexts } from "language";
 import { attachPower } from "power";
-import { powerCalls } from "module-calls";
+import { languageCalls, powerCalls } from "module-calls";
 import { attachSession } from "session";
 import { takeJson, takeText, withText } from "wasm-text";
 import { chartTable, connectContrast, fitLayout, keepFocusInView, nameContrastSwitch, nameDiagramBox } from "presentation";
@@ -559,7 +559,7 @@ function start(module) {
   connectCover(description.coverCaption, session.covered);
   // After the cover's own handler, so that it reads the cover as switched.
   spoken = accessibleDiagram(module, page, description);
-  window.LinkageLanguage = attachLanguage({ module, page, coverCaption: description.coverCaption,
+  window.LinkageLanguage = attachLanguage({ calls: languageCalls(module, page), coverCaption: description.coverCaption,
                                             english: description.english });
   // The presentations' texts and the tables' heads follow the language too.
   const relabelPresentation = (shown) => {

@@ -9,6 +9,7 @@
 #include "session_texts.h"
 #include "demo_page.h"
 #include "page_texts.h"
+#include "text_room.h"
 #include "translation.h"
 
 #include <algorithm>
@@ -203,6 +204,18 @@ EMSCRIPTEN_KEEPALIVE char* page_power_refuse(linkage::web::DemoPage* page, const
 /// The power run's status line in the page's language as it is now.
 EMSCRIPTEN_KEEPALIVE char* page_power_status(linkage::web::DemoPage* page) {
     return CReply(page->power().StatusText(page->language()));
+}
+
+/// window::FitCaption of a caption the page measured: `sizes` widths at
+/// `bySize`, `count` at `shortened`. JSON {"pixels":size,"shown":characters
+/// before "…" or null for the whole caption}.
+EMSCRIPTEN_KEEPALIVE char* page_fit_caption(int room, int designPixels, const double* bySize, int sizes,
+                                            const double* shortened, int count) {
+    const auto size = [](int length) { return static_cast<std::size_t>(std::max(length, 0)); };
+    const linkage::window::CaptionFit fit = linkage::window::FitCaption(
+        room, designPixels, std::span(bySize, size(sizes)), std::span(shortened, size(count)));
+    return CReply("{\"pixels\":" + std::to_string(fit.pixels) +
+                  ",\"shown\":" + (fit.shown ? std::to_string(*fit.shown) : std::string("null")) + "}");
 }
 
 /// The decimal separator that a locale whose decimal point is the `length`
