@@ -52,7 +52,8 @@ writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(
 // load nothing else and fetching them would delay its start. Nothing is
 // minified or lowered: the browser runs the modules' own code.
 const modules = {
-  "wasm-instantiate": "wasm_instantiate.js", "charts": "charts.js", "language": "language.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js", "lod": "lod.js",
+  "charts": "charts.js", "language": "language.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js", "lod": "lod.js",
+  "wasm-instantiate": "wasm_instantiate.js",
   "pedigree-picture": "pedigree_picture.js", "presentation": "presentation.js", "module-calls": "module_calls.js",
 };
 /** The script `entry` (or `stdin`'s) with what it imports, as one script of `format`. */

@@ -477,9 +477,9 @@ const kHistoryTableRows = 1000;
 const kPowerTableRows = 1000;
 
 /**
- * The latest power run's curves, drawn in `chart`, as table rows: pedigrees and the two shares;
- * `capped` the note for a table that leaves rows out (%1 rows of %2, %3
- * pedigrees apart).
+ * The latest power run's curves, drawn in `chart`, as table rows: pedigrees
+ * and the two shares; `capped` the note for a table that leaves rows out
+ * (%1 rows of %2, %3 pedigrees apart).
  */
 function powerRows(chart, separator, capped) {
   if (!chart) return { rows: [], note: "" };
@@ -559,8 +559,8 @@ function start(module) {
   connectCover(description.coverCaption, session.covered);
   // After the cover's own handler, so that it reads the cover as switched.
   spoken = accessibleDiagram(module, page, description);
-  window.LinkageLanguage = attachLanguage({ calls: languageCalls(module, page), coverCaption: description.coverCaption,
-                                            english: description.english });
+  window.LinkageLanguage = attachLanguage({ calls: languageCalls(module, page),
+                                            coverCaption: description.coverCaption, english: description.english });
   // The presentations' texts and the tables' heads follow the language too.
   const relabelPresentation = (shown) => {
     presentationTexts = shown;
