@@ -173,17 +173,20 @@ test("WebKit: the power workers draw linkage-batch power's curves with either mo
     await plain.open();
     const expected = batchPower("0.3", 40, 150);
     for (const simd of [true, false]) {
-      await plain.run("Object.assign(window.LinkagePower, { useSimd: arguments[0], chart: null });", simd);
+      const before = await plain.run("window.LinkagePower.useWorkers({ simd: arguments[0] }); " +
+                                     "return window.LinkagePower.runs();", simd);
       await plain.type("#powerTheta", "0.3");
       await plain.type("#powerN", "40");
       await plain.type("#powerR", "150");
       await plain.click("#powerRun");
-      await waitFor(() => plain.run("return window.LinkagePower.chart !== null || " +
-                                    "!document.getElementById('powerStatus').textContent.startsWith('Running')"),
+      await waitFor(() => plain.run("return window.LinkagePower.runs() > arguments[0] || " +
+                                    "!document.getElementById('powerStatus').textContent.startsWith('Running')", before),
                     "the power run to end");
       const { curves, status, ranWithSimd } = await plain.run(`return {
-        curves: window.LinkagePower.chart?.data.map((series) => Array.from(series)) ?? null,
-        status: document.getElementById("powerStatus").textContent, ranWithSimd: window.LinkagePower.ranWithSimd };`);
+        curves: window.LinkagePower.runs() > arguments[0] ?
+          window.LinkagePower.chart().data.map((series) => Array.from(series)) : null,
+        status: document.getElementById("powerStatus").textContent,
+        ranWithSimd: window.LinkagePower.ranWith().simd };`, before);
       assert.match(status, /^Done/, simd ? "SIMD module" : "page's module");
       if (!simd) assert.equal(ranWithSimd, false);
       assert.deepEqual(curves, expected, simd ? "SIMD module" : "page's module");

@@ -56,19 +56,26 @@ writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(
 // minified or lowered: the browser runs the modules' own code.
 const modules = {
   "charts": "charts.js", "language": "language.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js", "lod": "lod.js",
+  "wasm-instantiate": "wasm_instantiate.js",
   "pedigree-picture": "pedigree_picture.js", "presentation": "presentation.js",
 };
-const bundled = buildSync({
-  entryPoints: [join(pageDir, "page.js")],
+/** The script `entry` (or `stdin`'s) with what it imports, as one script of `format`. */
+const bundle = (format, entry, stdin) => buildSync({
+  ...(stdin ? { stdin: { contents: stdin, resolveDir: pageDir } } : { entryPoints: [join(pageDir, entry)] }),
   absWorkingDir: pageDir,
   alias: Object.fromEntries(Object.entries(modules).map(([name, file]) => [name, "./" + file])),
   bundle: true,
-  format: "esm",
+  format,
   charset: "utf8",
   write: false,
   logLevel: "error",
-});
-const pageScript = bundled.outputFiles[0].text;
+}).outputFiles[0].text;
+const pageScript = bundle("esm", "page.js");
+// The power worker is a classic script of its own, started from its text;
+// the head's script starts the page's module with the same function.
+const workerScript = bundle("iife", "power_worker.js");
+const instantiateScript = bundle("iife", null,
+  'import { linkageInstantiate } from "wasm-instantiate"; globalThis.linkageInstantiate = linkageInstantiate;');
 
 /**
  * The chart library as a classic script that defines uPlot, reading the
@@ -105,7 +112,8 @@ const fills = {
   POWER_MODULE_JS: scriptText(read(powerModuleJs), "the power module"),
   MODULE_WASM: wasmText(moduleJs),
   POWER_MODULE_WASM: wasmText(powerModuleJs),
-  WORKER_JS: scriptText(read(join(pageDir, "power_worker.js")), "the worker"),
+  WORKER_JS: scriptText(workerScript, "the worker"),
+  INSTANTIATE_JS: scriptText(instantiateScript, "the module's start"),
   // The MIT licence asks for its notice in every copy, this one included.
   UPLOT_JS: scriptText(`/*!\n${read(join(uplot, "..", "LICENSE"))}\n*/\n` + uplotWithUsableLanguage(), "uPlot"),
   PAGE_DESCRIPTION: scriptText(JSON.stringify(parts.page), "the page's description"),

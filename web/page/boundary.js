@@ -42,6 +42,31 @@ export function decodeLodSeries(heap, at) {
 }
 
 /**
+ * Calls `use(pointers)` with each array of numbers of `arrays` copied into
+ * the module's memory as doubles, and frees them again; returns what `use`
+ * returns. Throws a RangeError where the memory runs out.
+ */
+function withNumbers(module, arrays, use) {
+  const total = arrays.reduce((sum, numbers) => sum + numbers.length, 0);
+  const pointer = module._malloc(Math.max(1, total) * 8);
+  if (pointer === 0) throw new RangeError(`no memory left for ${total} numbers`);
+  try {
+    // The view is taken after malloc, which may have grown the memory.
+    const memory = new Float64Array(module.HEAPF64.buffer, pointer, total);
+    const pointers = [];
+    let at = 0;
+    for (const numbers of arrays) {
+      memory.set(numbers, at);
+      pointers.push(pointer + 8 * at);
+      at += numbers.length;
+    }
+    return use(pointers);
+  } finally {
+    module._free(pointer);
+  }
+}
+
+/**
  * Opens the page's program in `module`: the decimal separator that the
  * browser's decimal point `localePoint` gives, and the one page that
  * program keeps. Returns the separator and what the page may ask of it.
@@ -110,22 +135,38 @@ export function openBoundary(module, localePoint) {
       replayProgress: () => takeText(module, module._page_replay_progress(page)),
     },
     language: {
-      /** The page's texts in the first of `preferences` the program has. */
+      /** The page's texts in the first of `preferences` the program has (which becomes the page's). */
       texts: (preferences) => withTextJson(module._page_texts, preferences.join(",")),
       /** Only the code of the language `preferences` choose. */
       chosen: (preferences) => takeText(module, withText(module, preferences.join(","), (text, bytes) =>
         module._page_language(page, text, bytes))),
+      /**
+       * How a caption measured by the page is set in its `room` at `px`:
+       * {pixels, shown} (window::FitCaption), from its widths at each size
+       * (`bySize`) and of its shortened starts (`shortened`).
+       */
+      fitCaption: (room, px, bySize, shortened) => withNumbers(module, [bySize, shortened], ([sizes, starts]) =>
+        takeJson(module, module._page_fit_caption(room, px, sizes, bySize.length, starts, shortened.length))),
     },
+    /**
+     * The page's power run (PowerRun): start(theta, pedigrees, replicates,
+     * workers) gives {slices, status}; slice(ld, linkage) adds one worker's
+     * counts and gives {done, status, ld, linkage}; cancel(), fail(detail)
+     * and refuse(message) end the run and give its status line; status() the
+     * status line in the page's language as it is now. Theta is read with
+     * the page's separator. Each throws only where the module's memory runs out.
+     */
     power: {
-      /** What the program's form check says of a power run's fields; null when none. */
-      check: (theta, pedigrees, replicates) =>
-        withTextJson(module._page_power_check, theta, separator.charCodeAt(0), pedigrees, replicates).error,
-      /** The power run's status line for `kind` (its number) in the page's language. */
-      status: (kind, detail, classes, pedigrees) => takeText(module, withText(module, detail, (text, bytes) =>
-        module._page_power_status(page, kind, text, bytes, classes, pedigrees))),
+      start: (theta, pedigrees, replicates, workers) =>
+        withTextJson(module._page_power_start, theta, separator.charCodeAt(0), pedigrees, replicates, workers),
+      slice: (ld, linkage) => withNumbers(module, [ld, linkage], ([ldAt, linkageAt]) =>
+        takeJson(module, module._page_power_slice(page, ldAt, ld.length, linkageAt, linkage.length))),
+      cancel: () => takeText(module, module._page_power_cancel(page)),
+      fail: (detail) => takeText(module, withText(module, detail, (text, bytes) =>
+        module._page_power_fail(page, text, bytes))),
+      refuse: (message) => takeText(module, withText(module, message, (text, bytes) =>
+        module._page_power_refuse(page, text, bytes))),
+      status: () => takeText(module, module._page_power_status(page)),
     },
-    // power.js and language.js still reach the module themselves; they are
-    // handed these until they take the functions above.
-    handles: { module, page },
   };
 }

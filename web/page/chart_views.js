@@ -1,9 +1,8 @@
 // What is drawn below the window: the history's charts, the LOD curve, the
 // power run's chart and the tables of their numbers, made when first
 // needed and drawn again when the contrast or the language changes.
-import { createCharts, drawPower } from "charts";
+import { createCharts } from "charts";
 import { createLodView } from "lod";
-import { powerState } from "power";
 import { chartTable } from "presentation";
 
 const $ = (id) => document.getElementById(id);
@@ -16,13 +15,13 @@ const kHistoryTableRows = 1000;
 const kPowerTableRows = 1000;
 
 /**
- * The latest power run's curves as table rows: pedigrees and the two shares;
+ * The latest power run's curves, drawn in `chart`, as table rows: pedigrees and the two shares;
  * `capped` the note for a table that leaves rows out (%1 rows of %2, %3
  * pedigrees apart).
  */
-function powerRows(separator, capped) {
-  if (!powerState.chart) return { rows: [], note: "" };
-  const [n, ld, linkage] = powerState.chart.data;
+function powerRows(chart, separator, capped) {
+  if (!chart) return { rows: [], note: "" };
+  const [n, ld, linkage] = chart.data;
   const share = (value) => value.toFixed(3).replace(".", separator);
   const row = (i) => [String(n[i]), share(ld[i]), share(linkage[i])];
   if (n.length <= kPowerTableRows) return { rows: Array.from(n, (count, i) => row(i)), note: "" };
@@ -39,9 +38,11 @@ function powerRows(separator, capped) {
  * description's) until useLanguage says otherwise. `program` gives the
  * history's series, the LOD curve and the history table (the boundary's
  * chartSeries, lod, lodSeries and historyTable); `separator` writes the
- * power table's shares; `chiCritical` is the chi-square chart's 5% line.
+ * power table's shares; `chiCritical` is the chi-square chart's 5% line;
+ * `power` the power run's controller (its chart() and redraw(texts)), or
+ * null while it is not attached.
  */
-export function createChartViews({ program, separator, chiCritical, english }) {
+export function createChartViews({ program, separator, chiCritical, english, power }) {
   let elements = english.elements;
   let presentation = english.presentation;
   let charts = null;
@@ -58,7 +59,7 @@ export function createChartViews({ program, separator, chiCritical, english }) {
   const historyTable = chartTable($("chiChart").parentElement, presentation, presentation.historyCaption,
                                   presentation.historyColumns, () => program.historyTable(kHistoryTableRows));
   const powerTable = chartTable($("powerChart"), presentation, presentation.powerCaption, presentation.powerColumns,
-                                () => powerRows(separator, presentation.powerCapped));
+                                () => powerRows(power()?.chart() ?? null, separator, presentation.powerCapped));
 
   // The charts are drawn again, with the data they show, in the other
   // palette when the contrast changes and in the other language when that does.
@@ -68,11 +69,7 @@ export function createChartViews({ program, separator, chiCritical, english }) {
       charts = null;
       if (shownSeries) history().show(shownSeries);
     }
-    if (powerState.chart) {
-      const [, ld, linkage] = powerState.chart.data;
-      powerState.chart.destroy();
-      powerState.chart = drawPower($("powerChart"), { ld: Array.from(ld), linkage: Array.from(linkage) }, elements);
-    }
+    power()?.redraw(elements);
   };
 
   return {

@@ -4,7 +4,7 @@
 // knows is repeated: the ids to draw into, the colours, the captions, the
 // 5% line and the decimal separator all come from the module.
 import { attachLanguage, fillElementTexts } from "language";
-import { attachPower, powerState } from "power";
+import { attachPower } from "power";
 import { attachSession } from "session";
 import { connectContrast, fitLayout, keepFocusInView, nameContrastSwitch, nameDiagramBox } from "presentation";
 import { openBoundary } from "./boundary.js";
@@ -85,8 +85,9 @@ function start(module) {
 
   // The charts are made once the window can be used, or at the first press,
   // with their texts in the page's language (English until it is chosen).
+  let power = null;  // the power run's controller, once attached below
   const views = createChartViews({ program, separator, chiCritical: description.chiSquareCritical,
-                                   english: description.english });
+                                   english: description.english, power: () => power });
   setTimeout(() => { views.history(); views.lod(); }, 0);
   fillElementTexts(description.english.elements);
 
@@ -112,15 +113,14 @@ function start(module) {
     describeDiagram,
     error: showError,
     cover: cover.cover,
+    fitCover: () => window.LinkageLanguage?.refitCover(),
     sessionCovered: session.covered,
   };
   $("Button1").addEventListener("click", () =>
     showPress(program.press($("thetabox").value, $("clval").checked), effects, { live: true }));
   $("Button2").addEventListener("click", () => pressCover(!cover.isCovered(), effects));
 
-  // power.js and language.js reach the module themselves for now.
-  const { module: wasm, page } = program.handles;
-  window.LinkageLanguage = attachLanguage({ module: wasm, page, coverCaption: description.coverCaption,
+  window.LinkageLanguage = attachLanguage({ calls: program.language, coverCaption: description.coverCaption,
                                             english: description.english });
   // The presentations' texts and the tables' heads follow the language too.
   const relabelPresentation = (shown) => {
@@ -141,9 +141,9 @@ function start(module) {
   connectCsv({ presses: program.presses, csv: program.historyCsv }, () => showError(program.csvRefused()));
   const pictureSvg = connectPicture(description, views.texts);
   ignoreKeyRepeat();
-  attachPower({ module: wasm, page, separator, texts: views.texts });
-  // The power run's state, for the browser tests.
-  window.LinkagePower = powerState;
+  power = attachPower({ calls: program.power, separator, texts: views.texts });
+  // The power run's controller, for the browser tests.
+  window.LinkagePower = power;
   // The session the address holds, before the first press is possible.
   session.reopen({
     show: (reply) => showPress(reply, effects, { live: false }),

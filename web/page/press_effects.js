@@ -25,11 +25,13 @@ export function showPress(reply, effects, { live }) {
 
 /**
  * A press of "Hide ancestors": the cover shown or taken away with the
- * button's caption (`cover(shown)`), then the session told, then what the
+ * button's caption (`cover(shown)`), the caption fitted to the button in
+ * the page's language (`fitCover`), then the session told, then what the
  * diagram says of who is in view.
  */
 export function pressCover(shown, effects) {
   effects.cover(shown);
+  effects.fitCover();
   effects.sessionCovered(shown);
   effects.describeDiagram({ pressed: false });
 }

@@ -9,7 +9,7 @@ function recorder() {
   const done = [];
   const note = (name) => (...args) => done.push(args.length ? `${name}(${JSON.stringify(args[0])})` : name);
   const effects = Object.fromEntries(["window", "charts", "lod", "csvReady", "sessionChanged", "announce",
-    "describeDiagram", "error", "cover", "sessionCovered"].map((name) => [name, note(name)]));
+    "describeDiagram", "error", "cover", "fitCover", "sessionCovered"].map((name) => [name, note(name)]));
   return { done, effects };
 }
 
@@ -44,10 +44,10 @@ test("a reply without an announcement clears the live region", () => {
   assert.ok(done.includes('announce("")'), done.join(", "));
 });
 
-test("the cover changes, then the session hears it, then the diagram says who is in view", () => {
+test("the cover changes and its caption is fitted, then the session hears it, then the diagram says who is in view", () => {
   for (const shown of [true, false]) {
     const { done, effects } = recorder();
     pressCover(shown, effects);
-    assert.deepEqual(done, [`cover(${shown})`, `sessionCovered(${shown})`, 'describeDiagram({"pressed":false})']);
+    assert.deepEqual(done, [`cover(${shown})`, "fitCover", `sessionCovered(${shown})`, 'describeDiagram({"pressed":false})']);
   }
 });
