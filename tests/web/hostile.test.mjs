@@ -258,9 +258,12 @@ test("Cancel stops the power run's computation itself", async () => {
     await page.$eval("#powerR", (input) => { input.value = "100"; });
     await page.click("#powerRun");
     await waitFor(() => page.$eval("#powerProgress", (bar) => bar.value > 0), "the run's progress");
-    const atCancel = workerTicks();
     await page.click("#powerCancel");
     assert.equal(await page.$eval("#powerStatus", (e) => e.textContent), "Cancelled.");
+    // Counted from when the page has taken Cancel, not from before the
+    // click: on a busy machine the click's own way to the page lets a
+    // worker compute for longer than the bound below.
+    const atCancel = workerTicks();
     // The work the run's workers do after Cancel, followed until they are
     // gone (the next run's workers, started afterwards, are not counted).
     const last = new Map(atCancel);
