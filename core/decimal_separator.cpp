@@ -1,5 +1,6 @@
 #include "decimal_separator.h"
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 
@@ -17,6 +18,30 @@ bool UsableDecimalSeparator(char c) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte <= 0x20 || byte >= 0x7f) return false;
     return std::string_view("0123456789+-eE").find(c) == std::string_view::npos;
+}
+
+char LanguageDecimalSeparator(std::string_view tag) {
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t dash = std::min(tag.find('-'), tag.size());
+    const std::string_view language = tag.substr(0, dash);
+    if (language.size() < 2 || language.size() > 3 || !std::ranges::all_of(language, lower)) return '\0';
+    if (dash < tag.size()) {
+        // A region, two letters or three digits; a script, a variant or an
+        // extension changes what locale data answers, so the caller asks it.
+        const std::string_view region = tag.substr(dash + 1);
+        const bool letters = region.size() == 2 && std::ranges::all_of(region, upper);
+        const bool digits = region.size() == 3 && std::ranges::all_of(region, digit);
+        if (!letters && !digits) return '\0';
+    }
+    const auto table = LanguageSeparatorTable();
+    const auto find = [&](std::string_view key) -> char {
+        const auto at = std::ranges::lower_bound(table, key, {}, &std::pair<std::string_view, char>::first);
+        return at != table.end() && at->first == key ? at->second : '\0';
+    };
+    if (const char own = find(tag); own != '\0') return own;
+    return find(language);
 }
 
 char LocaleDecimalSeparator() {

@@ -3,7 +3,9 @@
 // and the chi-square the same way on the same machine.
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace linkage {
 
@@ -26,5 +28,19 @@ bool UsableDecimalSeparator(char c);
 /// program's own locale as it found it, so that every other number the
 /// program writes keeps the point. Cannot fail.
 char LocaleDecimalSeparator();
+
+/// The decimal separator, by the rule of DecimalSeparatorFrom, that locale
+/// data writes for `tag`, a canonical language tag of a language ("de") or
+/// a language and a region ("de-CH", "es-419"): the region's own where it
+/// has one, else its language's. '\0' where the tag has any other form or
+/// its language is not in the table, so that the caller asks its own
+/// locale data. Lets the web page know its separator without the browser's
+/// first number format, which costs it tens of milliseconds at start-up.
+/// Cannot fail.
+char LanguageDecimalSeparator(std::string_view tag);
+
+/// Every tag LanguageDecimalSeparator knows and its separator, sorted by
+/// tag: each language, and a language and region where they differ.
+std::span<const std::pair<std::string_view, char>> LanguageSeparatorTable();
 
 }  // namespace linkage

@@ -118,6 +118,12 @@ EMSCRIPTEN_KEEPALIVE char* page_history_table(linkage::web::DemoPage* page, int 
     return CReply(page->HistoryTable(static_cast<std::size_t>(most > 0 ? most : 0)));
 }
 
+/// The separator of `tag` (UTF-8, `length` bytes, a canonical language tag)
+/// by the program's table, or 0 where the table does not know it.
+EMSCRIPTEN_KEEPALIVE int page_language_separator(const char* tag, int length) {
+    return linkage::LanguageDecimalSeparator(std::string_view(tag, static_cast<std::size_t>(length)));
+}
+
 }  // extern "C"
 
 namespace {
@@ -182,6 +188,12 @@ EMSCRIPTEN_KEEPALIVE char* page_power_status(linkage::web::DemoPage* page, int s
 /// rule the desktop window and linkage-batch follow.
 EMSCRIPTEN_KEEPALIVE int page_decimal_separator(const char* point, int length) {
     return linkage::DecimalSeparatorFrom(std::string_view(point, static_cast<std::size_t>(length)));
+}
+
+/// The separator of `tag` (UTF-8, `length` bytes, a canonical language tag)
+/// by the program's table, or 0 where the table does not know it.
+EMSCRIPTEN_KEEPALIVE int page_language_separator(const char* tag, int length) {
+    return linkage::LanguageDecimalSeparator(std::string_view(tag, static_cast<std::size_t>(length)));
 }
 
 }  // extern "C"
