@@ -26,18 +26,20 @@ char LanguageDecimalSeparator(std::string_view tag) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const std::size_t dash = std::min(tag.find('-'), tag.size());
     const std::string_view language = tag.substr(0, dash);
-    if (language.size() < 2 || language.size() > 3 || !std::ranges::all_of(language, lower)) return '\0';
+    if (language.size() < 2 || language.size() > 3 || !std::all_of(language.begin(), language.end(), lower)) return '\0';
     if (dash < tag.size()) {
         // A region, two letters or three digits; a script, a variant or an
         // extension changes what locale data answers, so the caller asks it.
         const std::string_view region = tag.substr(dash + 1);
-        const bool letters = region.size() == 2 && std::ranges::all_of(region, upper);
-        const bool digits = region.size() == 3 && std::ranges::all_of(region, digit);
+        const bool letters = region.size() == 2 && std::all_of(region.begin(), region.end(), upper);
+        const bool digits = region.size() == 3 && std::all_of(region.begin(), region.end(), digit);
         if (!letters && !digits) return '\0';
     }
     const auto table = LanguageSeparatorTable();
     const auto find = [&](std::string_view key) -> char {
-        const auto at = std::ranges::lower_bound(table, key, {}, &std::pair<std::string_view, char>::first);
+        // The web build's standard library lacks the ranges algorithms.
+        const auto at = std::lower_bound(table.begin(), table.end(), key,
+                                         [](const auto& entry, std::string_view k) { return entry.first < k; });
         return at != table.end() && at->first == key ? at->second : '\0';
     };
     if (const char own = find(tag); own != '\0') return own;

@@ -266,3 +266,40 @@ export function knownInstructionLines() {
   if (known.count === 0 || known.lines.length === 0) throw new Error("no count or no lines");
   return known;
 }
+
+/** The program's table of decimal separators by language tag, as [tag, separator] pairs read from its source. */
+export function languageSeparators() {
+  const source = readFileSync(join(root, "core", "language_separators.cpp"), "utf8");
+  return [...source.matchAll(/\{"([^"]+)", '(.)'\}/g)].map(([, tag, separator]) => [tag, separator]);
+}
+
+/**
+ * Run in a browser: where its Intl disagrees with `entries` (from
+ * languageSeparators): each entry's tag, and each language of the table
+ * with each of `regions`, whose separator the table gives by its language
+ * or by the region's own entry. A tag the browser has no locale data for
+ * disagrees too. Returns "tag: what the browser says" texts.
+ */
+export function separatorMismatches(entries, regions) {
+  const separator = (tag) => {
+    const point = new Intl.NumberFormat(tag).formatToParts(0.5).find((part) => part.type === "decimal")?.value ?? "";
+    return point.length === 1 && point.charCodeAt(0) < 0x80 ? point : ".";
+  };
+  const table = new Map(entries);
+  const tags = [...table.keys()];
+  for (const language of tags.filter((tag) => !tag.includes("-"))) {
+    for (const region of regions) tags.push(`${language}-${region}`);
+  }
+  const wrong = [];
+  for (const tag of tags) {
+    const expected = table.get(tag) ?? table.get(tag.split("-")[0]);
+    if (Intl.NumberFormat.supportedLocalesOf([tag]).length === 0) wrong.push(`${tag}: no locale data`);
+    else if (separator(tag) !== expected) wrong.push(`${tag}: '${separator(tag)}'`);
+  }
+  return wrong;
+}
+
+/** Regions each language of the table is tried with, beside the table's own. */
+export const kSeparatorRegions = ["US", "GB", "DE", "FR", "BR", "CH", "IN", "MX", "CA", "AU", "ES", "IT", "RU", "CN", "JP",
+  "AT", "BE", "NL", "PT", "ZA", "419", "AR", "CO", "CL", "SE", "NO", "DK", "FI", "PL", "TR", "IL", "EG", "SA", "IR", "PK",
+  "NG", "KE", "ID", "MY", "SG", "HK", "TW", "KR", "VN", "TH", "UA", "RO", "CZ", "HU", "GR"];

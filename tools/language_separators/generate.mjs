@@ -7,13 +7,16 @@
 //   node tools/language_separators/generate.mjs > core/language_separators.cpp
 //
 // Run again after a node whose ICU carries newer locale data; the browser
-// tests compare every entry with what Chromium, Firefox and WebKit say.
+// tests compare the table with what Chromium, Firefox and WebKit say.
 const letters = "abcdefghijklmnopqrstuvwxyz";
 const pairs = [...letters].flatMap((a) => [...letters].map((b) => a + b));
-const triples = pairs.flatMap((ab) => [...letters].map((c) => ab + c));
-// Only the languages written as given: an alias ("iw") comes back as its
-// canonical tag ("he") and is left to the browser.
-const languages = Intl.NumberFormat.supportedLocalesOf([...pairs, ...triples]).filter((tag) => /^[a-z]{2,3}$/.test(tag));
+// The languages whose locale data every browser the page is tested in
+// carries (Chromium carries the fewest: these are its languages); where a
+// browser lacks a language, Intl answers with another locale's data, so a
+// language outside this list is left to the browser.
+const languages = ["af", "ak", "am", "ar", "bg", "bn", "ca", "cs", "da", "de", "el", "en", "es", "et", "fa", "fi", "fil",
+  "fr", "gu", "he", "hi", "hr", "hu", "id", "it", "ja", "kn", "ko", "kok", "lt", "lv", "ml", "mr", "ms", "nb", "nl", "no",
+  "pa", "pl", "pt", "ro", "ru", "sd", "sk", "sl", "sr", "sv", "sw", "ta", "te", "th", "tr", "uk", "ur", "vi", "zh"];
 const regions = [...pairs.map((r) => r.toUpperCase()), "001", "150", "419"];
 
 /** The separator as the program takes it (DecimalSeparatorFrom): one ASCII character, else '.'. */
