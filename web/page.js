@@ -14,25 +14,41 @@ import { chartTable, connectContrast, fitLayout, keepFocusInView, nameContrastSw
 const $ = (id) => document.getElementById(id);
 
 /**
- * The decimal point of the browser's locale as Intl writes it, for the
- * program to turn into its separator; "." when the browser names no language
- * Intl knows (WebKit under LANG=C reports "C", which Intl refuses). The
- * browser's language list comes first: headless and some embedded browsers
- * leave Intl's default locale at en-US whatever the user chose.
+ * The browser's language list, each tag in its canonical form, without the
+ * tags Intl refuses (WebKit under LANG=C reports "C"). The list comes first:
+ * headless and some embedded browsers leave Intl's default locale at en-US
+ * whatever the user chose.
  */
-function localeDecimalPoint() {
-  const usable = (tag) => {
+function browserLanguages() {
+  const canonical = (tag) => {
     try {
-      return Intl.getCanonicalLocales(tag).length > 0;
+      return Intl.getCanonicalLocales(tag)[0];
     } catch (error) {
-      return false;
+      return undefined;
     }
   };
-  const languages = (navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language])
-    .filter((tag) => typeof tag === "string" && usable(tag));
-  if (languages.length === 0) return ".";
-  const part = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === "decimal");
-  return part ? part.value : "";
+  return (navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language])
+    .filter((tag) => typeof tag === "string").map(canonical).filter((tag) => tag !== undefined);
+}
+
+/**
+ * The page's decimal separator for `languages`: the program's own table's
+ * for the first of them where it knows that language; else the locale's
+ * decimal point as Intl writes it, "." for an empty list. The table spares
+ * the page the browser's first number format, which loads its locale data
+ * (25 to 100 ms on the page's thread) before Simulate could be pressed.
+ */
+function decimalSeparator(module, languages) {
+  if (languages.length > 0) {
+    const known = withText(module, languages[0], (tag, bytes) => module._page_language_separator(tag, bytes));
+    if (known !== 0) return String.fromCharCode(known);
+  }
+  let point = ".";
+  if (languages.length > 0) {
+    const part = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === "decimal");
+    point = part ? part.value : "";
+  }
+  return String.fromCharCode(withText(module, point, (text, bytes) => module._page_decimal_separator(text, bytes)));
 }
 
 // The stage keeps one CSS pixel per design pixel whenever the window fits
@@ -451,6 +467,9 @@ function showStartProblem(text) {
   const problem = $("startProblem");
   problem.textContent = text;
   problem.hidden = false;
+  // What lies below the window shows, as it does on a page that started,
+  // with the power run off.
+  $("classroom").hidden = false;
   $("Button1").disabled = true;
   $("powerRun").disabled = true;
 }
@@ -497,14 +516,18 @@ function powerRows(separator, capped) {
 function start(module) {
   // The program's description of the page, written into the file when it was built.
   const description = JSON.parse($("page-description").textContent);
-  const separator = String.fromCharCode(withText(module, localeDecimalPoint(), (point, bytes) =>
-    module._page_decimal_separator(point, bytes)));
+  const separator = decimalSeparator(module, browserLanguages());
   const page = module._page_new(separator.charCodeAt(0));
   localisePreset($("thetabox"), separator);
   localisePreset($("powerTheta"), separator);
 
-  // The charts are made once the window can be used, or at the first press,
-  // with their texts in the page's language (English until it is chosen).
+  // What lies below the window (the charts, the LOD view, the power run and
+  // their libraries) starts once the file is read and the window drawn
+  // (whenBelowReady); a press before then changes the window alone, and the
+  // charts, once made, draw the history as it stands.
+  let belowReady = false;
+  // The charts are made then, with their texts in the page's language
+  // (English until it is chosen).
   let charts = null;
   let shownSeries = null;
   let elementTexts = description.english.elements;
@@ -517,7 +540,7 @@ function start(module) {
     }
     return lodView;
   };
-  setTimeout(() => { chartsNow(); lodNow(); }, 0);
+  const lodShown = () => (belowReady ? lodNow() : { show() {} });
   fillElementTexts(description.english.elements);
 
   const texts = description.english.presentation;
@@ -526,6 +549,7 @@ function start(module) {
   const chartsView = () => ({
     show(series) {
       shownSeries = series;
+      if (!belowReady) return;
       chartsNow().show(series);
       historyTable.refresh();
     },
@@ -557,7 +581,7 @@ function start(module) {
   // The session's messages, kept in the page's language.
   const sessionMessages = { ...description.sessionMessages };
   const session = attachSession({ module, page, messages: sessionMessages });
-  connectSimulate(module, page, show, chartsView, lodNow, session.pressed);
+  connectSimulate(module, page, show, chartsView, lodShown, session.pressed);
   connectCover(description.coverCaption, session.covered);
   // After the cover's own handler, so that it reads the cover as switched.
   spoken = accessibleDiagram(module, page, description);
@@ -585,15 +609,12 @@ function start(module) {
   connectDownload(module, page, () => showError(takeText(module, module._page_csv_refused(page))));
   connectPicture(description, () => elementTexts);
   ignoreKeyRepeat();
-  attachPower({ module, page, separator, texts: () => elementTexts });
-  // The power run's state, for the browser tests.
-  window.LinkagePower = powerState;
   // The session the address holds, before the first press is possible.
   session.reopen({
     show,
     drawHistory: () => {
       chartsView().show(chartSeries(module, page));
-      lodNow().show();
+      lodShown().show();
       $("downloadCsv").disabled = false;
     },
     cover: () => $("Button2").click(),
@@ -604,8 +625,52 @@ function start(module) {
   window.LinkageCharts = { history: chartsNow, lod: lodNow };
   window.LinkagePicture = () => pedigreeSvg(description.pictureRect, description.faceColour, elementTexts.diagramName);
 
-  document.body.dataset.ready = String(performance.now());
-  document.dispatchEvent(new Event("linkage-ready"));
+  // Simulate can be pressed from here on.
+  document.body.dataset.usable = String(performance.now());
+  document.dispatchEvent(new Event("linkage-usable"));
+
+  whenBelowReady(() => {
+    try {
+      startBelow();
+    } catch (error) {
+      failedToStart("setting up the page below the window", error);
+    }
+  });
+  function startBelow() {
+    belowReady = true;
+    attachPower({ module, page, separator, texts: () => elementTexts });
+    // The power run's state, for the browser tests.
+    window.LinkagePower = powerState;
+    chartsNow();
+    lodNow();
+    if (shownSeries) chartsView().show(shownSeries);
+    $("classroom").hidden = false;
+    fitStage();
+    document.body.dataset.ready = String(performance.now());
+    document.dispatchEvent(new Event("linkage-ready"));
+  }
+}
+
+/**
+ * Calls `below` once the whole file is read (the chart library, the power
+ * module and its worker stand at its end) and the window has had its first
+ * frame, so that nothing below the window delays it.
+ */
+function whenBelowReady(below) {
+  let called = false;
+  const afterFrame = () => {
+    const once = () => {
+      if (called) return;
+      called = true;
+      // After the frame's drawing, not before it.
+      setTimeout(below, 0);
+    };
+    requestAnimationFrame(once);
+    // A page in a background tab gets no frames until it is shown.
+    setTimeout(once, 100);
+  };
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", afterFrame, { once: true });
+  else afterFrame();
 }
 
 const kNoWebAssembly = "This browser cannot run the linkage demonstration: the simulation runs as WebAssembly, " +

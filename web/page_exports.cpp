@@ -118,12 +118,6 @@ EMSCRIPTEN_KEEPALIVE char* page_history_table(linkage::web::DemoPage* page, int 
     return CReply(page->HistoryTable(static_cast<std::size_t>(most > 0 ? most : 0)));
 }
 
-/// The separator of `tag` (UTF-8, `length` bytes, a canonical language tag)
-/// by the program's table, or 0 where the table does not know it.
-EMSCRIPTEN_KEEPALIVE int page_language_separator(const char* tag, int length) {
-    return linkage::LanguageDecimalSeparator(std::string_view(tag, static_cast<std::size_t>(length)));
-}
-
 }  // extern "C"
 
 namespace {
