@@ -23,27 +23,22 @@ bool UsableDecimalSeparator(char c) {
 char LanguageDecimalSeparator(std::string_view tag) {
     const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
     const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const std::size_t dash = std::min(tag.find('-'), tag.size());
     const std::string_view language = tag.substr(0, dash);
     if (language.size() < 2 || language.size() > 3 || !std::all_of(language.begin(), language.end(), lower)) return '\0';
     if (dash < tag.size()) {
-        // A region, two letters or three digits; a script, a variant or an
-        // extension changes what locale data answers, so the caller asks it.
+        // A script, a variant, an extension or a numeric region changes or
+        // may change what locale data answers, so the caller asks it.
         const std::string_view region = tag.substr(dash + 1);
-        const bool letters = region.size() == 2 && std::all_of(region.begin(), region.end(), upper);
-        const bool digits = region.size() == 3 && std::all_of(region.begin(), region.end(), digit);
-        if (!letters && !digits) return '\0';
+        if (region.size() != 2 || !std::all_of(region.begin(), region.end(), upper)) return '\0';
+        const auto left = RegionsLeftToTheBrowser();
+        if (std::binary_search(left.begin(), left.end(), tag)) return '\0';
     }
+    // The web build's standard library lacks the ranges algorithms.
     const auto table = LanguageSeparatorTable();
-    const auto find = [&](std::string_view key) -> char {
-        // The web build's standard library lacks the ranges algorithms.
-        const auto at = std::lower_bound(table.begin(), table.end(), key,
-                                         [](const auto& entry, std::string_view k) { return entry.first < k; });
-        return at != table.end() && at->first == key ? at->second : '\0';
-    };
-    if (const char own = find(tag); own != '\0') return own;
-    return find(language);
+    const auto at = std::lower_bound(table.begin(), table.end(), language,
+                                     [](const auto& entry, std::string_view key) { return entry.first < key; });
+    return at != table.end() && at->first == language ? at->second : '\0';
 }
 
 char LocaleDecimalSeparator() {

@@ -30,17 +30,21 @@ bool UsableDecimalSeparator(char c);
 char LocaleDecimalSeparator();
 
 /// The decimal separator, by the rule of DecimalSeparatorFrom, that locale
-/// data writes for `tag`, a canonical language tag of a language ("de") or
-/// a language and a region ("de-CH", "es-419"): the region's own where it
-/// has one, else its language's. '\0' where the tag has any other form or
-/// its language is not in the table, so that the caller asks its own
-/// locale data. Lets the web page know its separator without the browser's
-/// first number format, which costs it tens of milliseconds at start-up.
-/// Cannot fail.
+/// data writes for `tag`, a language tag as a browser lists it: a language
+/// ("de") or a language and a two-letter region ("de-DE"), in their canonical
+/// case, the region one whose data writes its language's separator. '\0'
+/// where the tag has any other form, its language is not in the table, or
+/// its region writes another separator (RegionsLeftToTheBrowser), so that
+/// the caller asks its own locale data. Lets the web page know its
+/// separator without the browser's first use of Intl, which costs it tens
+/// of milliseconds at start-up. Cannot fail.
 char LanguageDecimalSeparator(std::string_view tag);
 
-/// Every tag LanguageDecimalSeparator knows and its separator, sorted by
-/// tag: each language, and a language and region where they differ.
+/// Every language LanguageDecimalSeparator knows and its separator, sorted.
 std::span<const std::pair<std::string_view, char>> LanguageSeparatorTable();
+
+/// The language and region tags LanguageDecimalSeparator leaves to the
+/// caller although it knows their language, sorted.
+std::span<const std::string_view> RegionsLeftToTheBrowser();
 
 }  // namespace linkage

@@ -2,7 +2,6 @@
 // of node v20.20.2 (ICU 78.2, CLDR 48.0); do not edit.
 #include "decimal_separator.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -11,65 +10,20 @@ namespace linkage {
 namespace {
 
 // Sorted by tag, for a binary search.
-constexpr std::array<std::pair<std::string_view, char>, 105> kLanguageSeparators{{
+constexpr std::array<std::pair<std::string_view, char>, 56> kLanguageSeparators{{
     {"af", ','},
     {"ak", '.'},
     {"am", '.'},
     {"ar", '.'},
-    {"ar-DZ", ','},
-    {"ar-LY", ','},
-    {"ar-MA", ','},
-    {"ar-TN", ','},
     {"bg", ','},
     {"bn", '.'},
     {"ca", ','},
     {"cs", ','},
     {"da", ','},
     {"de", ','},
-    {"de-CH", '.'},
-    {"de-LI", '.'},
     {"el", ','},
     {"en", '.'},
-    {"en-AT", ','},
-    {"en-BE", ','},
-    {"en-CZ", ','},
-    {"en-DE", ','},
-    {"en-DK", ','},
-    {"en-EE", ','},
-    {"en-ES", ','},
-    {"en-FI", ','},
-    {"en-FR", ','},
-    {"en-GE", ','},
-    {"en-HU", ','},
-    {"en-ID", ','},
-    {"en-IT", ','},
-    {"en-LT", ','},
-    {"en-LV", ','},
-    {"en-NL", ','},
-    {"en-NO", ','},
-    {"en-PL", ','},
-    {"en-PT", ','},
-    {"en-RO", ','},
-    {"en-SE", ','},
-    {"en-SI", ','},
-    {"en-SK", ','},
-    {"en-UA", ','},
-    {"en-ZA", ','},
     {"es", ','},
-    {"es-419", '.'},
-    {"es-BR", '.'},
-    {"es-BZ", '.'},
-    {"es-CU", '.'},
-    {"es-DO", '.'},
-    {"es-GT", '.'},
-    {"es-HN", '.'},
-    {"es-MX", '.'},
-    {"es-NI", '.'},
-    {"es-PA", '.'},
-    {"es-PE", '.'},
-    {"es-PR", '.'},
-    {"es-SV", '.'},
-    {"es-US", '.'},
     {"et", ','},
     {"fa", '.'},
     {"fi", ','},
@@ -82,7 +36,6 @@ constexpr std::array<std::pair<std::string_view, char>, 105> kLanguageSeparators
     {"hu", ','},
     {"id", ','},
     {"it", ','},
-    {"it-CH", '.'},
     {"ja", '.'},
     {"kn", '.'},
     {"ko", '.'},
@@ -92,8 +45,6 @@ constexpr std::array<std::pair<std::string_view, char>, 105> kLanguageSeparators
     {"ml", '.'},
     {"mr", '.'},
     {"ms", '.'},
-    {"ms-BN", ','},
-    {"ms-ID", ','},
     {"nb", ','},
     {"nl", ','},
     {"no", ','},
@@ -108,7 +59,6 @@ constexpr std::array<std::pair<std::string_view, char>, 105> kLanguageSeparators
     {"sr", ','},
     {"sv", ','},
     {"sw", '.'},
-    {"sw-CD", ','},
     {"ta", '.'},
     {"te", '.'},
     {"th", '.'},
@@ -119,10 +69,74 @@ constexpr std::array<std::pair<std::string_view, char>, 105> kLanguageSeparators
     {"zh", '.'},
 }};
 
+// A region whose locale data writes another separator than its language's:
+// browsers' locale data differ in these (a region's data newer than one
+// browser's, an alias another does not know), so they are left to the
+// browser. Sorted.
+constexpr std::array<std::string_view, 53> kRegionsLeft{{
+    "ar-DZ",
+    "ar-LY",
+    "ar-MA",
+    "ar-TN",
+    "de-CH",
+    "de-LI",
+    "en-AT",
+    "en-BE",
+    "en-CZ",
+    "en-DD",
+    "en-DE",
+    "en-DK",
+    "en-EE",
+    "en-ES",
+    "en-FI",
+    "en-FR",
+    "en-FX",
+    "en-GE",
+    "en-HU",
+    "en-ID",
+    "en-IT",
+    "en-LT",
+    "en-LV",
+    "en-NL",
+    "en-NO",
+    "en-PL",
+    "en-PT",
+    "en-RO",
+    "en-SE",
+    "en-SI",
+    "en-SK",
+    "en-UA",
+    "en-ZA",
+    "es-419",
+    "es-BR",
+    "es-BZ",
+    "es-CU",
+    "es-DO",
+    "es-GT",
+    "es-HN",
+    "es-MX",
+    "es-NI",
+    "es-PA",
+    "es-PE",
+    "es-PR",
+    "es-PZ",
+    "es-SV",
+    "es-US",
+    "it-CH",
+    "ms-BN",
+    "ms-ID",
+    "sw-CD",
+    "sw-ZR",
+}};
+
 }  // namespace
 
 std::span<const std::pair<std::string_view, char>> LanguageSeparatorTable() {
     return kLanguageSeparators;
+}
+
+std::span<const std::string_view> RegionsLeftToTheBrowser() {
+    return kRegionsLeft;
 }
 
 }  // namespace linkage

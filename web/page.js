@@ -14,38 +14,39 @@ import { chartTable, connectContrast, fitLayout, keepFocusInView, nameContrastSw
 const $ = (id) => document.getElementById(id);
 
 /**
- * The browser's language list, each tag in its canonical form, without the
- * tags Intl refuses (WebKit under LANG=C reports "C"). The list comes first:
+ * The browser's language list as it gives it. The list comes first:
  * headless and some embedded browsers leave Intl's default locale at en-US
  * whatever the user chose.
  */
 function browserLanguages() {
-  const canonical = (tag) => {
-    try {
-      return Intl.getCanonicalLocales(tag)[0];
-    } catch (error) {
-      return undefined;
-    }
-  };
   return (navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language])
-    .filter((tag) => typeof tag === "string").map(canonical).filter((tag) => tag !== undefined);
+    .filter((tag) => typeof tag === "string");
 }
 
 /**
  * The page's decimal separator for `languages`: the program's own table's
- * for the first of them where it knows that language; else the locale's
- * decimal point as Intl writes it, "." for an empty list. The table spares
- * the page the browser's first number format, which loads its locale data
- * (25 to 100 ms on the page's thread) before Simulate could be pressed.
+ * for the first of them where it knows that tag as written; else the
+ * locale's decimal point as Intl writes it for the tags Intl accepts (WebKit
+ * under LANG=C reports "C", which Intl refuses), "." for none. The table
+ * spares the page Intl at start-up: its first call, a number format or
+ * even a tag's canonical form, loads the browser's locale data on the
+ * page's thread, 25 to 100 ms before Simulate could be pressed.
  */
 function decimalSeparator(module, languages) {
   if (languages.length > 0) {
     const known = withText(module, languages[0], (tag, bytes) => module._page_language_separator(tag, bytes));
     if (known !== 0) return String.fromCharCode(known);
   }
+  const usable = languages.filter((tag) => {
+    try {
+      return Intl.getCanonicalLocales(tag).length > 0;
+    } catch (error) {
+      return false;
+    }
+  });
   let point = ".";
-  if (languages.length > 0) {
-    const part = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === "decimal");
+  if (usable.length > 0) {
+    const part = new Intl.NumberFormat(usable).formatToParts(0.5).find((p) => p.type === "decimal");
     point = part ? part.value : "";
   }
   return String.fromCharCode(withText(module, point, (text, bytes) => module._page_decimal_separator(text, bytes)));
@@ -638,14 +639,16 @@ function start(module) {
   });
   function startBelow() {
     belowReady = true;
+    // Shown first, in the same task, so that the charts are made at the
+    // size they are shown at.
+    $("classroom").hidden = false;
+    fitStage();
     attachPower({ module, page, separator, texts: () => elementTexts });
     // The power run's state, for the browser tests.
     window.LinkagePower = powerState;
     chartsNow();
     lodNow();
     if (shownSeries) chartsView().show(shownSeries);
-    $("classroom").hidden = false;
-    fitStage();
     document.body.dataset.ready = String(performance.now());
     document.dispatchEvent(new Event("linkage-ready"));
   }

@@ -267,34 +267,39 @@ export function knownInstructionLines() {
   return known;
 }
 
-/** The program's table of decimal separators by language tag, as [tag, separator] pairs read from its source. */
+/**
+ * The program's table of decimal separators read from its source:
+ * { languages: [tag, separator] pairs, left: the language and region tags
+ * it leaves to the browser }.
+ */
 export function languageSeparators() {
   const source = readFileSync(join(root, "core", "language_separators.cpp"), "utf8");
-  return [...source.matchAll(/\{"([^"]+)", '(.)'\}/g)].map(([, tag, separator]) => [tag, separator]);
+  return {
+    languages: [...source.matchAll(/\{"([^"]+)", '(.)'\}/g)].map(([, tag, separator]) => [tag, separator]),
+    left: [...source.matchAll(/^ {4}"([^"]+)",$/gm)].map(([, tag]) => tag),
+  };
 }
 
 /**
- * Run in a browser: where its Intl disagrees with `entries` (from
- * languageSeparators): each entry's tag, and each language of the table
- * with each of `regions`, whose separator the table gives by its language
- * or by the region's own entry. A tag the browser has no locale data for
- * disagrees too. Returns "tag: what the browser says" texts.
+ * Run in a browser: where its Intl disagrees with `table` (from
+ * languageSeparators): each language, and each language with each of
+ * `regions` that the table does not leave to the browser, whose separator
+ * is its language's. A tag the browser has no locale data for disagrees
+ * too. Returns "tag: what the browser says" texts.
  */
-export function separatorMismatches(entries, regions) {
+export function separatorMismatches(table, regions) {
   const separator = (tag) => {
     const point = new Intl.NumberFormat(tag).formatToParts(0.5).find((part) => part.type === "decimal")?.value ?? "";
     return point.length === 1 && point.charCodeAt(0) < 0x80 ? point : ".";
   };
-  const table = new Map(entries);
-  const tags = [...table.keys()];
-  for (const language of tags.filter((tag) => !tag.includes("-"))) {
-    for (const region of regions) tags.push(`${language}-${region}`);
-  }
+  const left = new Set(table.left);
   const wrong = [];
-  for (const tag of tags) {
-    const expected = table.get(tag) ?? table.get(tag.split("-")[0]);
-    if (Intl.NumberFormat.supportedLocalesOf([tag]).length === 0) wrong.push(`${tag}: no locale data`);
-    else if (separator(tag) !== expected) wrong.push(`${tag}: '${separator(tag)}'`);
+  for (const [language, expected] of table.languages) {
+    for (const tag of [language, ...regions.map((region) => `${language}-${region}`)]) {
+      if (left.has(tag)) continue;
+      if (Intl.NumberFormat.supportedLocalesOf([tag]).length === 0) wrong.push(`${tag}: no locale data`);
+      else if (separator(tag) !== expected) wrong.push(`${tag}: '${separator(tag)}'`);
+    }
   }
   return wrong;
 }

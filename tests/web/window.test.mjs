@@ -6,7 +6,7 @@ import { readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
 import {
   launch, openPage, press, resultTexts, errorShown, diagramState, pagePath, descriptionPath,
-  knownInstructionLines, batchLines, pageLine,
+  knownInstructionLines, batchLines, pageLine, waitFor,
 } from "./harness.mjs";
 import { pathToFileURL } from "node:url";
 
@@ -267,22 +267,29 @@ test("Simulate presses exactly once the page says it can, before the part below 
   // pressed once it was ready holds it.
   const { page: later } = await openPage(browser);
   await press(later, "0.2", false);
-  const shown = async (p) => {
-    await p.bringToFront();  // only the tab in front gets frames
-    return p.evaluate(async () => {
-      // The LOD chart is drawn while it is in view.
-      document.getElementById("lodChart").scrollIntoView();
-      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-      const { rfChart, chiChart } = window.LinkageCharts.history();
-      return { hidden: document.getElementById("classroom").hidden, csv: document.getElementById("downloadCsv").disabled,
-               power: typeof window.LinkagePower, rf: JSON.stringify(rfChart.data), chi: JSON.stringify(chiChart.data),
-               lod: JSON.stringify(window.LinkageCharts.lod().chart.data),
-               lodSummary: document.getElementById("lodSummary").textContent };
-    });
-  };
+  const shown = (p) => p.evaluate(() => {
+    const { rfChart, chiChart } = window.LinkageCharts.history();
+    return { hidden: document.getElementById("classroom").hidden, csv: document.getElementById("downloadCsv").disabled,
+             power: typeof window.LinkagePower, rf: JSON.stringify(rfChart.data), chi: JSON.stringify(chiChart.data),
+             lodSummary: document.getElementById("lodSummary").textContent };
+  });
   const early = await shown(page);
   assert.deepEqual(early, await shown(later));
   assert.deepEqual([early.hidden, early.csv, early.power], [false, false, "object"]);
+  // The LOD chart is drawn while it is in view, and only the tab in front
+  // gets frames.
+  const lodCurve = async (p) => {
+    await p.bringToFront();
+    await p.evaluate(() => document.getElementById("lodChart").scrollIntoView());
+    let curve = null;
+    await waitFor(async () => {
+      const [now, again] = [curve, await p.evaluate(() => JSON.stringify(window.LinkageCharts.lod().chart.data[1]))];
+      curve = again;
+      return now === again && !again.startsWith("[0,0,");
+    }, "the LOD chart in view");
+    return curve;
+  };
+  assert.equal(await lodCurve(page), await lodCurve(later));
   assert.deepEqual(problems, []);
   await page.close();
   await later.close();
