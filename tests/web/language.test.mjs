@@ -101,8 +101,9 @@ for (const expected of kLanguages) {
 // knows the browser's first language, else from the browser's Intl: either
 // way the browser's own answer.
 test("the decimal separator is the browser's own, from the program's table or from Intl", async () => {
-  // In the table; a region of its own; a language Chromium has no data for,
-  // then one it has; a script; an extension.
+  // In the table; regions with a separator of their own, left to Intl; a
+  // language Chromium has no data for, then one it has; a script; an
+  // extension.
   for (const accept of ["en-GB", "de-CH", "en-ZA", "es-419", "eu,de-DE", "sr-Latn-RS", "de-DE-u-nu-latn"]) {
     const languageBrowser = await launch([`--accept-lang=${accept}`, `--lang=${accept.split(",")[0]}`]);
     try {

@@ -1,8 +1,9 @@
-// Writes core/language_separators.cpp: the decimal separator of every
-// language and language-region tag as the ICU inside node formats 0.5 in it,
-// so that the page learns its separator without the browser's first number
-// format, which loads the browser's locale data on the page's thread.
-// Regions are written only where they differ from their language.
+// Writes core/language_separators.cpp: the decimal separator of each
+// language below as the ICU inside node formats 0.5 in it, and the
+// language-region tags whose separator differs from their language's, which
+// the page leaves to the browser; so that the page learns its separator
+// without the browser's first use of Intl, which loads the browser's locale
+// data on the page's thread.
 //
 //   node tools/language_separators/generate.mjs > core/language_separators.cpp
 //
