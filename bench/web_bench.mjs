@@ -1,5 +1,7 @@
 // Speed of the web edition in headless Chromium (a benchmark, not a test):
-//   open    from navigation to the moment Simulate can be pressed, each load
+//   open    from navigation to the moment Simulate can be pressed (the
+//           page's data-usable; the charts, the LOD view and the power run
+//           follow after the window's first frame), each load
 //           in a freshly started browser, against a bare page's first
 //           script in a freshly started browser
 //   press   one press of Simulate with its DOM and chart updates, at
@@ -89,7 +91,9 @@ const opens = [];
 const bares = [];
 for (let n = 0; n < (quick ? 5 : 11); ++n) {
   bares.push(await coldLoad(pathToFileURL(barePath).href, "html[data-ready]", () => document.documentElement.dataset.ready));
-  opens.push(await coldLoad(pathToFileURL(pagePath).href, "body[data-ready]", () => document.body.dataset.ready));
+  // The page says when Simulate can be pressed; what lies below the window
+  // comes after the window's first frame.
+  opens.push(await coldLoad(pathToFileURL(pagePath).href, "body[data-usable]", () => document.body.dataset.usable));
 }
 rmSync(scratch, { recursive: true, force: true });
 console.log(`open, fresh browser: page ready ${ms(median(opens))} (min ${ms(Math.min(...opens))}), bare page ` +

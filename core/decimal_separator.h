@@ -3,7 +3,9 @@
 // and the chi-square the same way on the same machine.
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace linkage {
 
@@ -26,5 +28,23 @@ bool UsableDecimalSeparator(char c);
 /// program's own locale as it found it, so that every other number the
 /// program writes keeps the point. Cannot fail.
 char LocaleDecimalSeparator();
+
+/// The decimal separator, by the rule of DecimalSeparatorFrom, that locale
+/// data writes for `tag`, a language tag as a browser lists it: a language
+/// ("de") or a language and a two-letter region ("de-DE"), in their canonical
+/// case, the region one whose data writes its language's separator. '\0'
+/// where the tag has any other form, its language is not in the table, or
+/// its region writes another separator (RegionsLeftToTheBrowser), so that
+/// the caller asks its own locale data. Lets the web page know its
+/// separator without the browser's first use of Intl, which costs it tens
+/// of milliseconds at start-up. Cannot fail.
+char LanguageDecimalSeparator(std::string_view tag);
+
+/// Every language LanguageDecimalSeparator knows and its separator, sorted.
+std::span<const std::pair<std::string_view, char>> LanguageSeparatorTable();
+
+/// The language and region tags LanguageDecimalSeparator leaves to the
+/// caller although it knows their language, sorted.
+std::span<const std::string_view> RegionsLeftToTheBrowser();
 
 }  // namespace linkage

@@ -6,6 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
   launchFirefox, openPage, press, resultTexts, errorShown, batchLines, seededPresses, pageLine, pagePower, batchPower,
+  languageSeparators, separatorMismatches, kSeparatorRegions,
 } from "./harness.mjs";
 
 let browser;
@@ -34,6 +35,12 @@ test("Firefox: the power worker draws linkage-batch power's curves with either m
     assert.deepEqual(curves, expected, simd ? "SIMD module" : "page's module");
   }
   assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("Firefox's Intl gives every separator of the program's table", async () => {
+  const page = await browser.newPage();
+  assert.deepEqual(await page.evaluate(separatorMismatches, languageSeparators(), kSeparatorRegions), []);
   await page.close();
 });
 

@@ -267,3 +267,45 @@ export function knownInstructionLines() {
   if (known.count === 0 || known.lines.length === 0) throw new Error("no count or no lines");
   return known;
 }
+
+/**
+ * The program's table of decimal separators read from its source:
+ * { languages: [tag, separator] pairs, left: the language and region tags
+ * it leaves to the browser }.
+ */
+export function languageSeparators() {
+  const source = readFileSync(join(root, "core", "language_separators.cpp"), "utf8");
+  return {
+    languages: [...source.matchAll(/\{"([^"]+)", '(.)'\}/g)].map(([, tag, separator]) => [tag, separator]),
+    left: [...source.matchAll(/^ {4}"([^"]+)",$/gm)].map(([, tag]) => tag),
+  };
+}
+
+/**
+ * Run in a browser: where its Intl disagrees with `table` (from
+ * languageSeparators): each language, and each language with each of
+ * `regions` that the table does not leave to the browser, whose separator
+ * is its language's. A tag the browser has no locale data for disagrees
+ * too. Returns "tag: what the browser says" texts.
+ */
+export function separatorMismatches(table, regions) {
+  const separator = (tag) => {
+    const point = new Intl.NumberFormat(tag).formatToParts(0.5).find((part) => part.type === "decimal")?.value ?? "";
+    return point.length === 1 && point.charCodeAt(0) < 0x80 ? point : ".";
+  };
+  const left = new Set(table.left);
+  const wrong = [];
+  for (const [language, expected] of table.languages) {
+    for (const tag of [language, ...regions.map((region) => `${language}-${region}`)]) {
+      if (left.has(tag)) continue;
+      if (Intl.NumberFormat.supportedLocalesOf([tag]).length === 0) wrong.push(`${tag}: no locale data`);
+      else if (separator(tag) !== expected) wrong.push(`${tag}: '${separator(tag)}'`);
+    }
+  }
+  return wrong;
+}
+
+/** Regions each language of the table is tried with, beside the table's own. */
+export const kSeparatorRegions = ["US", "GB", "DE", "FR", "BR", "CH", "IN", "MX", "CA", "AU", "ES", "IT", "RU", "CN", "JP",
+  "AT", "BE", "NL", "PT", "ZA", "419", "AR", "CO", "CL", "SE", "NO", "DK", "FI", "PL", "TR", "IL", "EG", "SA", "IR", "PK",
+  "NG", "KE", "ID", "MY", "SG", "HK", "TW", "KR", "VN", "TH", "UA", "RO", "CZ", "HU", "GR"];

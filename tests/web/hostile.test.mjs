@@ -59,9 +59,10 @@ async function openWatched(fragment) {
     });
     new MutationObserver(() => {
       if (!document.body) return;
-      if (document.body.dataset.ready && !window.whenReady) window.whenReady = state();
+      // As the page's window starts: what lies below it comes later.
+      if (document.body.dataset.usable && !window.whenReady) window.whenReady = state();
       if (window.whenReady && !document.body.dataset.replaying && !window.whenReplayed) window.whenReplayed = state();
-    }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready", "data-replaying"] });
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-usable", "data-replaying"] });
   });
   await page.setViewport({ width: 1100, height: 900, deviceScaleFactor: 1 });
   const problems = [];

@@ -5,7 +5,8 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { pathToFileURL } from "node:url";
-import { launch, pagePath, press, resultTexts, diagramState, errorShown, pagePower } from "./harness.mjs";
+import { launch, pagePath, press, resultTexts, diagramState, errorShown, pagePower, languageSeparators, separatorMismatches,
+         kSeparatorRegions } from "./harness.mjs";
 
 /** Opens the page with `query` ("?lang=de") and records console errors. */
 async function openAt(browser, query = "") {
@@ -96,8 +97,37 @@ for (const expected of kLanguages) {
   });
 }
 
+// The page takes its decimal separator from the program's table where that
+// knows the browser's first language, else from the browser's Intl: either
+// way the browser's own answer.
+test("the decimal separator is the browser's own, from the program's table or from Intl", async () => {
+  // In the table; regions with a separator of their own, left to Intl; a
+  // language Chromium has no data for, then one it has; a script; an
+  // extension.
+  for (const accept of ["en-GB", "de-CH", "en-ZA", "es-419", "eu,de-DE", "sr-Latn-RS", "de-DE-u-nu-latn"]) {
+    const languageBrowser = await launch([`--accept-lang=${accept}`, `--lang=${accept.split(",")[0]}`]);
+    try {
+      const { page, problems } = await openAt(languageBrowser);
+      const [shown, intl] = await page.evaluate(() => {
+        const point = new Intl.NumberFormat(navigator.languages).formatToParts(0.5).find((p) => p.type === "decimal")?.value ?? "";
+        return [document.getElementById("thetabox").value, point.length === 1 && point < "\x80" ? point : "."];
+      });
+      assert.equal(shown, `0${intl}2`, accept);
+      assert.deepEqual(problems, [], accept);
+    } finally {
+      await languageBrowser.close();
+    }
+  }
+});
+
 let browser;
 before(async () => { browser = await launch(["--accept-lang=en-US", "--lang=en-US"]); });
+
+test("Chromium's Intl gives every separator of the program's table", async () => {
+  const page = await browser.newPage();
+  assert.deepEqual(await page.evaluate(separatorMismatches, languageSeparators(), kSeparatorRegions), []);
+  await page.close();
+});
 after(async () => { await browser.close(); });
 
 // The texts a page opens with are those the chooser brings back: in English

@@ -11,7 +11,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { pagePath, batchLines, batchPower, seededPresses, waitFor } from "./harness.mjs";
+import { pagePath, batchLines, batchPower, seededPresses, waitFor, languageSeparators, separatorMismatches, kSeparatorRegions } from "./harness.mjs";
 
 const kMiniBrowser = process.env.WEBKIT_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const kElement = "element-6066-11e4-a52e-4f735466cecf";
@@ -152,6 +152,13 @@ test("WebKit under LANG=C.UTF-8 starts, reads '.', and its presses give linkage-
       await plain.click("#Button1");
       assert.equal(await pageLine(plain), expected[n], `press ${n + 1}: theta '${theta}', tick ${tick}`);
     }
+  }));
+
+test("WebKit's Intl gives every separator of the program's table", () =>
+  withSession("C.UTF-8", {}, async (plain) => {
+    await plain.open();
+    assert.deepEqual(await plain.run(`return (${separatorMismatches})(arguments[0], arguments[1]);`,
+                                     languageSeparators(), kSeparatorRegions), []);
   }));
 
 test("WebKit in a German locale shows the presets with the comma and reads and writes it", () =>

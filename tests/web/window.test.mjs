@@ -6,7 +6,7 @@ import { readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
 import {
   launch, openPage, press, resultTexts, errorShown, diagramState, pagePath, descriptionPath,
-  knownInstructionLines, batchLines, pageLine,
+  knownInstructionLines, batchLines, pageLine, waitFor,
 } from "./harness.mjs";
 import { pathToFileURL } from "node:url";
 
@@ -231,6 +231,68 @@ test("axe finds no serious or critical accessibility violation", async () => {
   });
   assert.deepEqual(violations, []);
   await page.close();
+});
+
+test("Simulate presses exactly once the page says it can, before the part below the window starts, which then shows that press", async () => {
+  const kIds = ["rbox", "nrbox", "RF", "DaMab", "DaMbb", "DbMab", "DbMbb", "rsq"];
+  const page = await browser.newPage();
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  page.on("console", (message) => { if (message.type() === "error") problems.push(message.text()); });
+  await page.setViewport({ width: 1100, height: 900, deviceScaleFactor: 1 });
+  // Heard as the page says so, before anything else of it runs.
+  await page.evaluateOnNewDocument((ids) => {
+    document.addEventListener("linkage-usable", () => {
+      const below = {
+        hidden: document.getElementById("classroom").hidden,
+        ready: document.body.dataset.ready ?? null,
+        power: window.LinkagePower ?? null,
+        charts: document.querySelectorAll(".uplot").length,
+      };
+      document.getElementById("Button1").click();
+      const texts = ids.map((id) => {
+        const element = document.getElementById(id);
+        return element.tagName === "INPUT" ? element.value : element.textContent;
+      });
+      window.atUsable = { below, line: texts.join("\t") };
+    });
+  }, kIds);
+  await page.goto(pathToFileURL(pagePath).href);
+  await page.waitForSelector("body[data-ready]", { timeout: 10000 });
+  const { below, line } = await page.evaluate(() => window.atUsable);
+  assert.deepEqual(below, { hidden: true, ready: null, power: null, charts: 0 });
+  assert.equal(line, batchLines([["0.2", false]])[0]);
+
+  // Then the part below shows, its charts holding that press as a page
+  // pressed once it was ready holds it.
+  const { page: later } = await openPage(browser);
+  await press(later, "0.2", false);
+  const shown = (p) => p.evaluate(() => {
+    const { rfChart, chiChart } = window.LinkageCharts.history();
+    return { hidden: document.getElementById("classroom").hidden, csv: document.getElementById("downloadCsv").disabled,
+             power: typeof window.LinkagePower, rf: JSON.stringify(rfChart.data), chi: JSON.stringify(chiChart.data),
+             lodSummary: document.getElementById("lodSummary").textContent };
+  });
+  const early = await shown(page);
+  assert.deepEqual(early, await shown(later));
+  assert.deepEqual([early.hidden, early.csv, early.power], [false, false, "object"]);
+  // The LOD chart is drawn while it is in view, and only the tab in front
+  // gets frames.
+  const lodCurve = async (p) => {
+    await p.bringToFront();
+    await p.evaluate(() => document.getElementById("lodChart").scrollIntoView());
+    let curve = null;
+    await waitFor(async () => {
+      const [now, again] = [curve, await p.evaluate(() => JSON.stringify(window.LinkageCharts.lod().chart.data[1]))];
+      curve = again;
+      return now === again && !again.startsWith("[0,0,");
+    }, "the LOD chart in view");
+    return curve;
+  };
+  assert.equal(await lodCurve(page), await lodCurve(later));
+  assert.deepEqual(problems, []);
+  await page.close();
+  await later.close();
 });
 
 test("the file is one page of at most 500 KB that asks the network for nothing", () => {

@@ -256,4 +256,10 @@ EMSCRIPTEN_KEEPALIVE int page_decimal_separator(const char* point, int length) {
     return linkage::DecimalSeparatorFrom(std::string_view(point, static_cast<std::size_t>(length)));
 }
 
+/// The separator of `tag` (UTF-8, `length` bytes, a language tag as the browser lists it)
+/// by the program's table, or 0 where the table does not know it.
+EMSCRIPTEN_KEEPALIVE int page_language_separator(const char* tag, int length) {
+    return linkage::LanguageDecimalSeparator(std::string_view(tag, static_cast<std::size_t>(length)));
+}
+
 }  // extern "C"

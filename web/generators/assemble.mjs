@@ -53,7 +53,11 @@ writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(
 // The page's script is an ES module that imports the others by name; esbuild
 // joins them into its one script here, since a page opened from a disk may
 // load nothing else and fetching them would delay its start. Nothing is
-// minified or lowered: the browser runs the modules' own code.
+// minified or lowered: the browser runs the modules' own code. It is a
+// classic script, run where it stands, after the window's markup and
+// before the chart library, the power module and its worker, so that the
+// window starts while the rest of the file is still being read; a module
+// script would wait for the whole file.
 const modules = {
   "charts": "charts.js", "language": "language.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js", "lod": "lod.js",
   "wasm-instantiate": "wasm_instantiate.js",
@@ -70,7 +74,7 @@ const bundle = (format, entry, stdin) => buildSync({
   write: false,
   logLevel: "error",
 }).outputFiles[0].text;
-const pageScript = bundle("esm", "page.js");
+const pageScript = bundle("iife", "page.js");
 // The power worker is a classic script of its own, started from its text;
 // the head's script starts the page's module with the same function.
 const workerScript = bundle("iife", "power_worker.js");

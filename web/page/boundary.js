@@ -67,13 +67,20 @@ function withNumbers(module, arrays, use) {
 }
 
 /**
- * Opens the page's program in `module`: the decimal separator that the
- * browser's decimal point `localePoint` gives, and the one page that
- * program keeps. Returns the separator and what the page may ask of it.
+ * Opens the page's program in `module`, with the decimal separator of the
+ * browser's language list `languages`: the program's own table's for the
+ * first of them where it knows that tag as written, else the one the
+ * program makes of `intlPoint(languages)`, the locale's decimal point as
+ * the browser's Intl writes it. The table spares the page Intl at start-up:
+ * its first call loads the browser's locale data on the page's thread, 25
+ * to 100 ms before Simulate could be pressed. Returns the separator and
+ * what the page may ask of the one page the program keeps.
  */
-export function openBoundary(module, localePoint) {
-  const separator = String.fromCharCode(withText(module, localePoint, (point, bytes) =>
-    module._page_decimal_separator(point, bytes)));
+export function openBoundary(module, languages, intlPoint) {
+  const known = languages.length > 0
+    ? withText(module, languages[0], (tag, bytes) => module._page_language_separator(tag, bytes)) : 0;
+  const separator = String.fromCharCode(known !== 0 ? known : withText(module, intlPoint(languages),
+    (point, bytes) => module._page_decimal_separator(point, bytes)));
   const page = module._page_new(separator.charCodeAt(0));
   /** A JSON reply of `exported(page, text, bytes, ...rest)`. */
   const withTextJson = (exported, text, ...rest) =>

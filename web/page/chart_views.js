@@ -48,6 +48,7 @@ export function createChartViews({ program, separator, chiCritical, english, pow
   let charts = null;
   let shownSeries = null;
   let lodView = null;
+  let below = false;  // whether what is below the window has started
   const history = () => charts ?? (charts = createCharts(chiCritical, elements));
   const lod = () => {
     if (!lodView) {
@@ -78,14 +79,30 @@ export function createChartViews({ program, separator, chiCritical, english, pow
     lod,
     /** The texts of the charts' keys in the page's language. */
     texts: () => elements,
-    /** The history as it stands, in its charts and table. */
+    /**
+     * The history as it stands, in its charts and table; kept for the
+     * charts until what is below the window has started (startBelow).
+     */
     showHistory() {
       shownSeries = program.chartSeries();
+      if (!below) return;
       history().show(shownSeries);
       historyTable.refresh();
     },
-    /** The LOD curve as it stands. */
-    showLod: () => lod().show(),
+    /** The LOD curve as it stands, once what is below the window has started. */
+    showLod() {
+      if (below) lod().show();
+    },
+    /** Makes the charts and the LOD view, and draws the history pressed so far. */
+    startBelow() {
+      below = true;
+      history();
+      lod();
+      if (shownSeries) {
+        history().show(shownSeries);
+        historyTable.refresh();
+      }
+    },
     redraw,
     /**
      * Another language: the charts' `elements` texts and the tables'

@@ -19,24 +19,29 @@ import { pressCover, showPress } from "./press_effects.js";
 const $ = (id) => document.getElementById(id);
 
 /**
- * The decimal point of the browser's locale as Intl writes it, for the
- * program to turn into its separator; "." when the browser names no language
- * Intl knows (WebKit under LANG=C reports "C", which Intl refuses). The
- * browser's language list comes first: headless and some embedded browsers
- * leave Intl's default locale at en-US whatever the user chose.
+ * The browser's language list as it gives it. The list comes first:
+ * headless and some embedded browsers leave Intl's default locale at en-US
+ * whatever the user chose.
  */
-function localeDecimalPoint() {
-  const usable = (tag) => {
+function browserLanguages() {
+  return (navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language])
+    .filter((tag) => typeof tag === "string");
+}
+
+/**
+ * The decimal point Intl writes for the tags of `languages` it accepts
+ * (WebKit under LANG=C reports "C", which Intl refuses); "." for none.
+ */
+function intlDecimalPoint(languages) {
+  const usable = languages.filter((tag) => {
     try {
       return Intl.getCanonicalLocales(tag).length > 0;
     } catch (error) {
       return false;
     }
-  };
-  const languages = (navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language])
-    .filter((tag) => typeof tag === "string" && usable(tag));
-  if (languages.length === 0) return ".";
-  const part = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === "decimal");
+  });
+  if (usable.length === 0) return ".";
+  const part = new Intl.NumberFormat(usable).formatToParts(0.5).find((p) => p.type === "decimal");
   return part ? part.value : "";
 }
 
@@ -58,6 +63,9 @@ function showStartProblem(text) {
   const problem = $("startProblem");
   problem.textContent = text;
   problem.hidden = false;
+  // What lies below the window shows, as it does on a page that started,
+  // with the power run off.
+  $("classroom").hidden = false;
   $("Button1").disabled = true;
   $("powerRun").disabled = true;
 }
@@ -78,17 +86,19 @@ function ignoreKeyRepeat() {
 function start(module) {
   // The program's description of the page, written into the file when it was built.
   const description = JSON.parse($("page-description").textContent);
-  const program = openBoundary(module, localeDecimalPoint());
+  const program = openBoundary(module, browserLanguages(), intlDecimalPoint);
   const { separator } = program;
   localisePreset($("thetabox"), separator);
   localisePreset($("powerTheta"), separator);
 
-  // The charts are made once the window can be used, or at the first press,
-  // with their texts in the page's language (English until it is chosen).
-  let power = null;  // the power run's controller, once attached below
+  // What lies below the window (the charts, the LOD view, the power run and
+  // their libraries) starts once the file is read and the window drawn
+  // (whenBelowReady); a press before then changes the window alone, and the
+  // charts, once made, draw the history as it stands. They are made with
+  // their texts in the page's language (English until it is chosen).
+  let power = null;  // the power run's controller, once attached
   const views = createChartViews({ program, separator, chiCritical: description.chiSquareCritical,
                                    english: description.english, power: () => power });
-  setTimeout(() => { views.history(); views.lod(); }, 0);
   fillElementTexts(description.english.elements);
 
   const texts = description.english.presentation;
@@ -141,9 +151,6 @@ function start(module) {
   connectCsv({ presses: program.presses, csv: program.historyCsv }, () => showError(program.csvRefused()));
   const pictureSvg = connectPicture(description, views.texts);
   ignoreKeyRepeat();
-  power = attachPower({ calls: program.power, separator, texts: views.texts });
-  // The power run's controller, for the browser tests.
-  window.LinkagePower = power;
   // The session the address holds, before the first press is possible.
   session.reopen({
     show: (reply) => showPress(reply, effects, { live: false }),
@@ -155,8 +162,48 @@ function start(module) {
   window.LinkageCharts = { history: views.history, lod: views.lod };
   window.LinkagePicture = pictureSvg;
 
-  document.body.dataset.ready = String(performance.now());
-  document.dispatchEvent(new Event("linkage-ready"));
+  // Simulate can be pressed from here on.
+  document.body.dataset.usable = String(performance.now());
+  document.dispatchEvent(new Event("linkage-usable"));
+
+  whenBelowReady(() => {
+    try {
+      // Shown first, in the same task, so that the charts are made at the
+      // size they are shown at.
+      $("classroom").hidden = false;
+      fitStage();
+      power = attachPower({ calls: program.power, separator, texts: views.texts });
+      // The power run's controller, for the browser tests.
+      window.LinkagePower = power;
+      views.startBelow();
+      document.body.dataset.ready = String(performance.now());
+      document.dispatchEvent(new Event("linkage-ready"));
+    } catch (error) {
+      failedToStart("setting up the page below the window", error);
+    }
+  });
+}
+
+/**
+ * Calls `below` once the whole file is read (the chart library, the power
+ * module and its worker stand at its end) and the window has had its first
+ * frame, so that nothing below the window delays it.
+ */
+function whenBelowReady(below) {
+  let called = false;
+  const afterFrame = () => {
+    const once = () => {
+      if (called) return;
+      called = true;
+      // After the frame's drawing, not before it.
+      setTimeout(below, 0);
+    };
+    requestAnimationFrame(once);
+    // A page in a background tab gets no frames until it is shown.
+    setTimeout(once, 100);
+  };
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", afterFrame, { once: true });
+  else afterFrame();
 }
 
 const kNoWebAssembly = "This browser cannot run the linkage demonstration: the simulation runs as WebAssembly, " +

@@ -57,7 +57,9 @@ function fakeModule(exports) {
       module.stringToUTF8(text, pointer, Buffer.byteLength(text) + 1);
       return pointer;
     },
-    _page_decimal_separator: () => ",".charCodeAt(0),
+    // The program's table knows German; any other tag goes to Intl's point.
+    _page_language_separator: (tag, bytes) => (module.readText(tag, bytes) === "de" ? ",".charCodeAt(0) : 0),
+    _page_decimal_separator: (point, bytes) => module.readText(point, bytes).charCodeAt(0),
     _page_new: () => 16,
   };
   for (const [name, reply] of Object.entries(exports)) module[name] = (...args) => reply(module, ...args);
@@ -70,8 +72,11 @@ test("texts go in and replies come out whole, and the memory is given back", () 
       m.reply(JSON.stringify({ page, theta: m.readText(theta, bytes), clear })),
     _page_history_csv: (m, page, first) => (first === 0 ? m.reply("run,theta\n") : 0),
   });
-  const program = openBoundary(module, ",");
+  const program = openBoundary(module, ["de", "fr"], () => assert.fail("Intl asked where the table knew"));
   assert.equal(program.separator, ",");
+  assert.equal(openBoundary(module, ["xx"], (languages) => (languages[0] === "xx" ? "\u066B" : ".")).separator,
+               "\u066B");
+  assert.equal(openBoundary(module, [], () => ".").separator, ".");
   assert.deepEqual(program.press("0,2 \u{1F9EC}", true), { page: 16, theta: "0,2 \u{1F9EC}", clear: 1 });
   assert.equal(program.historyCsv(0, 10), "run,theta\n");
   assert.equal(program.historyCsv(10, 10), null);
@@ -89,7 +94,7 @@ test("the error box's cut is the program's; the page measures and puts the piece
       return m.reply(count > 4 ? '{"head":2,"tail":2,"elision":"..."}' : '{"whole":true}');
     },
   });
-  const program = openBoundary(module, ".");
+  const program = openBoundary(module, [], () => ".");
   const measure = (text) => text.length * 10;
   // A lone surrogate reaches the program and comes back as it was.
   assert.equal(program.elideMiddle("ab\uD800cdef", 300, measure), "ab...ef");
