@@ -30,21 +30,22 @@
 #                          [RESOURCE_LOCK <name>] [TIMEOUT <seconds>])
 #
 # Registers each file of browser tests that GLOB matches (a file added later
-# is picked up at the next build; unit tests, *.unit.test.mjs, are left to
-# the next helper) as the test <prefix><file's name less .test.mjs>, run by
-# scripts/node-test-strict.sh in the file's folder: a test skipped, marked
-# todo or not run at all fails it. RESOURCE_LOCK runs the files one at a
-# time; TIMEOUT defaults to 30 minutes. GLOB must match a file.
+# is picked up at the next build) as the test <prefix><file's name less
+# .test.mjs>, run by scripts/node-test-strict.sh in the file's folder: a
+# test skipped, marked todo or not run at all fails it. RESOURCE_LOCK runs
+# the files one at a time; TIMEOUT defaults to 30 minutes. GLOB must match
+# a file.
 #
-#   linkage_add_node_unit_tests(<prefix> GLOB <pattern> [TIMEOUT <seconds>])
+#   linkage_add_node_unit_tests(<prefix> GLOB <pattern>... [TIMEOUT <seconds>])
 #
-# Registers each file of plain node unit tests that GLOB matches, named
-# <module>.unit.test.mjs after the module it tests, as the test
-# <prefix><module>, labelled node, run the same strict way. A unit test
-# needs node alone (node:test, node:assert and the module under test: no
-# browser, no npm package), so the files run side by side and before the
-# browser tests' packages are installed. TIMEOUT defaults to 2 minutes.
-# Matching no file is allowed: the folder may have none yet.
+# Registers each file of plain node unit tests that the GLOBs match, each
+# named <module>.test.mjs after the module it tests and kept in the folder
+# that mirrors the module's, as the test <prefix><module>, labelled
+# web-unit, run the same strict way. A unit test needs node alone
+# (node:test, node:assert and the module under test: no browser, no npm
+# package), so the files run side by side and before the browser tests'
+# packages are installed. TIMEOUT defaults to 2 minutes. Matching no file
+# is allowed: a folder may have none yet.
 #
 #   linkage_add_command_test(<name> COMMAND <program> [<argument>...] [LABELS <label>...]
 #                            [ENVIRONMENT <NAME=value>...] [TIMEOUT <seconds>] [RUN_SERIAL]
@@ -134,7 +135,6 @@ function(linkage_add_node_tests prefix)
     set(arg_TIMEOUT 1800)
   endif()
   file(GLOB files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${arg_GLOB})
-  list(FILTER files EXCLUDE REGEX "\\.unit\\.test\\.mjs$")
   if(NOT files)
     message(FATAL_ERROR "linkage_add_node_tests(${prefix}): nothing matches ${arg_GLOB}")
   endif()
@@ -149,12 +149,12 @@ function(linkage_add_node_tests prefix)
   endforeach()
 endfunction()
 
-# Each file as the test <prefix><file's name less .unit.test.mjs or
-# .test.mjs>, run strictly in its folder.
+# Each file as the test <prefix><file's name less .test.mjs>, run strictly
+# in its folder.
 function(_linkage_add_node_test_files prefix files timeout)
   foreach(file IN LISTS files)
     get_filename_component(folder ${file} DIRECTORY)
-    string(REGEX REPLACE "^.*/|(\\.unit)?\\.test\\.mjs$" "" name ${file})
+    string(REGEX REPLACE "^.*/|\\.test\\.mjs$" "" name ${file})
     add_test(NAME ${prefix}${name} COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/node-test-strict.sh ${file}
              WORKING_DIRECTORY ${folder})
     set_tests_properties(${prefix}${name} PROPERTIES TIMEOUT ${timeout})
@@ -162,13 +162,9 @@ function(_linkage_add_node_test_files prefix files timeout)
 endfunction()
 
 function(linkage_add_node_unit_tests prefix)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "GLOB;TIMEOUT" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "GLOB")
   if(NOT arg_GLOB OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "linkage_add_node_unit_tests(${prefix}): GLOB missing or unknown arguments '${arg_UNPARSED_ARGUMENTS}'")
-  endif()
-  if(NOT arg_GLOB MATCHES "\\.unit\\.test\\.mjs$")
-    message(FATAL_ERROR "linkage_add_node_unit_tests(${prefix}): unit tests are named <module>.unit.test.mjs, "
-                        "so that the browser tests' helper leaves them out; GLOB is ${arg_GLOB}")
   endif()
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 120)
@@ -176,8 +172,8 @@ function(linkage_add_node_unit_tests prefix)
   file(GLOB files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${arg_GLOB})
   _linkage_add_node_test_files(${prefix} "${files}" ${arg_TIMEOUT})
   foreach(file IN LISTS files)
-    string(REGEX REPLACE "^.*/|\\.unit\\.test\\.mjs$" "" name ${file})
-    set_tests_properties(${prefix}${name} PROPERTIES LABELS node)
+    string(REGEX REPLACE "^.*/|\\.test\\.mjs$" "" name ${file})
+    set_tests_properties(${prefix}${name} PROPERTIES LABELS web-unit)
   endforeach()
 endfunction()
 

@@ -41,6 +41,12 @@ function(linkage_add_web_page target)
     string(APPEND node_path ":$ENV{NODE_PATH}")
   endif()
 
+  # Whole-program optimisation (the presets' -flto) inlines the core into
+  # the power loop, which makes the worker's power run about a quarter
+  # faster. The power worker's module is built a second time with SIMD; the
+  # page's module stays without, so the page runs everywhere and the worker
+  # falls back on it where SIMD is missing.
+  #
   # Under make the emscripten builds take their jobs from this build's own
   # (make -j), so the two builds together never run more compilers than
   # asked for; they are configured with this build's generator for that.

@@ -102,9 +102,9 @@ int DefaultPowerThreads() {
 #endif
 }
 
-PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates, RandomSource& random,
-                    const std::function<void(std::int64_t done, std::int64_t total)>& progress, int threads) {
-    PowerCurve curve;
+PowerCounts CountPower(float theta, std::int64_t pedigrees, std::int64_t replicates, RandomSource& random,
+                       const std::function<void(std::int64_t done, std::int64_t total)>& progress, int threads) {
+    PowerCounts curve;
     if (pedigrees < 1) return curve;
     const auto size = static_cast<std::size_t>(pedigrees);
     curve.ldDetected.assign(size, 0.0);
@@ -132,8 +132,7 @@ PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates
     helpers = std::max<std::int64_t>(helpers, 0);
 
     if (helpers == 0) {
-        // Counts accumulate in the result itself (exact up to 2^53 runs) and
-        // become shares at the end.
+        // Counts accumulate in the result itself, exact up to 2^53 runs.
         RunSeries(threshold, pedigrees, replicates, start, shared, curve.ldDetected.data(),
                   curve.linkageDetected.data(), report);
     } else {
@@ -205,13 +204,22 @@ PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates
         }
 #endif
     }
-    const double runs = static_cast<double>(replicates);
-    for (std::size_t n = 0; n < size; ++n) {
-        curve.ldDetected[n] /= runs;
-        curve.linkageDetected[n] /= runs;
-    }
     if (progress) progress(total, total);
     return curve;
+}
+
+PowerCurve PowerShares(const PowerCounts& counts, std::int64_t replicates) {
+    PowerCurve curve{counts.ldDetected, counts.linkageDetected};
+    const double runs = static_cast<double>(replicates);
+    for (std::vector<double>* shares : {&curve.ldDetected, &curve.linkageDetected}) {
+        for (double& share : *shares) share = replicates < 1 ? 0.0 : share / runs;
+    }
+    return curve;
+}
+
+PowerCurve RunPower(float theta, std::int64_t pedigrees, std::int64_t replicates, RandomSource& random,
+                    const std::function<void(std::int64_t done, std::int64_t total)>& progress, int threads) {
+    return PowerShares(CountPower(theta, pedigrees, replicates, random, progress, threads), replicates);
 }
 
 }  // namespace linkage

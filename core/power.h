@@ -16,6 +16,23 @@ struct PowerCurve {
     std::vector<double> linkageDetected;  // index n-1: share of runs whose pooled LOD > 3 after n pedigrees
 };
 
+/// How many of R runs detected linkage after each number of pedigrees:
+/// whole numbers, kept as doubles so that sums of them stay exact up to 2^53.
+struct PowerCounts {
+    std::vector<double> ldDetected;       // index n-1: runs whose pooled chi-square > 3.841 after n pedigrees
+    std::vector<double> linkageDetected;  // index n-1: runs whose pooled LOD > 3 after n pedigrees
+};
+
+/// The counts of RunPower before they become shares, with the same
+/// arguments, random source and progress reports; a run of several slices
+/// adds its slices' counts and takes PowerShares of the sum once.
+PowerCounts CountPower(float theta, std::int64_t pedigrees, std::int64_t replicates, RandomSource& random,
+                       const std::function<void(std::int64_t done, std::int64_t total)>& progress, int threads = 1);
+
+/// `counts` of `replicates` runs as shares: each count divided by R, the one
+/// division per point the program makes. R below 1 gives zeros. Cannot fail.
+PowerCurve PowerShares(const PowerCounts& counts, std::int64_t replicates);
+
 /// R independent runs of N pooled pedigrees (counters zeroed at the start of each run, "Clear values" unticked
 /// within a run), drawn one after another from `random`, which carries on. Undefined chi-square counts as not
 /// detected. `progress(done, total)` is called now and then (may be empty), always on the calling thread.

@@ -6,7 +6,8 @@
 #
 #   desktop   build and run the desktop program and linkage-batch (run.sh)
 #   tests     the native test suites: test frameworks, a private X display
-#             with a window manager, the packaging and desktop-entry checks
+#             with a window manager, the packaging and desktop-entry checks,
+#             node for the page's script modules that need no browser
 #   bench     the benchmarks
 #   fuzz      the libFuzzer harnesses (clang)
 #   browsers  the web edition driven in Chromium, Firefox and WebKitGTK (on
@@ -27,7 +28,7 @@ group_packages() {
                 xvfb xauth x11-utils xdotool imagemagick libmagickcore-6.q16-6-extra libx11-dev \
                 appstream desktop-file-utils openbox help2man lintian \
                 at-spi2-core dbus python3-pyatspi gettext \
-                orca speech-dispatcher speech-dispatcher-audio-plugins libao4 ;;
+                orca speech-dispatcher speech-dispatcher-audio-plugins libao4 nodejs ;;
     bench) echo libbenchmark-dev xvfb xauth ;;
     fuzz) echo clang libclang-rt-14-dev ;;
     browsers) echo nodejs chromium firefox-esr webkit2gtk-driver xvfb locales ;;

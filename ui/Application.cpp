@@ -20,6 +20,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "message_filter.h"
+#include "signal_cleanup.h"
 #include "presentation_texts.h"
 #include "window_controls.h"
 #include "translation.h"
@@ -230,6 +231,9 @@ int RunDemo(int& argc, char** argv) {
     }
 
     const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+    // A signal that ends the program in the middle of "Save pedigree as..."
+    // or a classroom CSV must not leave the save's temporary file behind.
+    linkage::files::InstallSignalCleanup();
     // Qt reads the factor when the application object is made.
     DropUnusableScaleFactor(program.c_str());
     StartupMessages messages(program);

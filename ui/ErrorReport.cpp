@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <algorithm>
+#include <string_view>
+
+#include "message_elision.h"
 
 namespace linkage::ui {
 
@@ -16,46 +19,21 @@ namespace {
 // wrapping a long text without blanks would make it as wide as the screen
 // and taller than it.
 constexpr double kTextShareOfScreen = 0.7;
-const QString kElision = QStringLiteral("...");
-
-/// How many characters are worth measuring for `width` pixels: four times
-/// as many as average ones fill it, so no text that fits is ever cut.
-qsizetype MeasurableLength(const QFontMetrics& metrics, int width) {
-    return std::max(1, width / std::max(1, metrics.averageCharWidth())) * 4;
-}
-
-/// The longest start (or end) of `text` no wider than `width` in `metrics`,
-/// never splitting a surrogate pair. Measures only texts short enough to be
-/// shown, so a megabyte costs no more than a line.
-QString FittingEnd(const QString& text, const QFontMetrics& metrics, int width, bool fromStart) {
-    const auto end = [&](qsizetype length) {
-        if (fromStart) {
-            if (length > 0 && length < text.size() && text.at(length - 1).isHighSurrogate()) --length;
-            return text.left(length);
-        }
-        if (length > 0 && length < text.size() && text.at(text.size() - length).isLowSurrogate()) --length;
-        return text.right(length);
-    };
-    const qsizetype most = MeasurableLength(metrics, width);
-    qsizetype low = 0, high = std::min(text.size(), most);  // the longest that fits lies in [low, high]
-    while (low < high) {
-        const qsizetype length = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(end(length)) <= width)
-            low = length;
-        else
-            high = length - 1;
-    }
-    return end(low);
-}
 
 /// `text` as it is when it takes at most `width` pixels on one line in
 /// `metrics`; otherwise its start and its end, each half as wide, with
-/// "..." between them in place of the middle.
+/// "..." between them in place of the middle (CutMiddle).
 QString ElideMiddle(const QString& text, const QFontMetrics& metrics, int width) {
-    const qsizetype most = MeasurableLength(metrics, width);
-    if (text.size() <= most && metrics.horizontalAdvance(text) <= width) return text;
-    const int half = (width - metrics.horizontalAdvance(kElision)) / 2;
-    return FittingEnd(text, metrics, half, true) + kElision + FittingEnd(text, metrics, half, false);
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
+    const auto measure = [&](std::u16string_view part) {
+        return metrics.horizontalAdvance(QString::fromUtf16(part.data(), static_cast<qsizetype>(part.size())));
+    };
+    const window::MessageCut cut = window::CutMiddle(units, measure, metrics.averageCharWidth(), width);
+    if (cut.whole) return text;
+    return text.left(static_cast<qsizetype>(cut.head)) +
+           QString::fromUtf16(window::kElision.data(), static_cast<qsizetype>(window::kElision.size())) +
+           text.right(static_cast<qsizetype>(cut.tail));
 }
 
 }  // namespace

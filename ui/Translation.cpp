@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "Look.h"
 #include "Shape.h"
@@ -32,12 +34,25 @@ QString Translated(const window::Language& language, std::string_view english) {
 }
 
 bool FitCaption(QWidget& widget, const QString& text, int room, window::FontRole role) {
-    int pixels = window::FontPixelSize(role);
-    QFont font = DesignFont(pixels);
-    const auto width = [&text](const QFont& f) { return QFontMetrics(f).horizontalAdvance(text); };
-    while (width(font) > room && pixels > window::MinimumFontPixelSize(role)) font = DesignFont(--pixels);
-    const bool shortened = width(font) > room;
-    const QString shown = shortened ? QFontMetrics(font).elidedText(text, Qt::ElideRight, room) : text;
+    // The caption measured as the shared rule asks, which then decides.
+    const int design = window::FontPixelSize(role);
+    const int floor = window::MinimumFontPixelSize(role);
+    std::vector<double> bySize;
+    for (int pixels = design; pixels >= floor; --pixels) {
+        bySize.push_back(QFontMetrics(DesignFont(pixels)).horizontalAdvance(text));
+    }
+    const QFontMetrics atFloor(DesignFont(floor));
+    // By characters, as the page counts them, never splitting a pair.
+    const std::u32string characters = text.toStdU32String();
+    const auto start = [&characters](std::size_t n) {
+        return QString::fromStdU32String(characters.substr(0, n)) + QChar(0x2026);
+    };
+    std::vector<double> starts;
+    for (std::size_t n = 0; n < characters.size(); ++n) starts.push_back(atFloor.horizontalAdvance(start(n)));
+    const window::CaptionFit fit = window::FitCaption(room, design, bySize, starts);
+    const int pixels = fit.pixels;
+    const bool shortened = fit.shown.has_value();
+    const QString shown = shortened ? start(*fit.shown) : text;
     if (widget.font().pixelSize() != pixels) {
         if (qobject_cast<QGroupBox*>(&widget) != nullptr) {
             // The title alone is set smaller; the labels and boxes inside

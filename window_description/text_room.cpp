@@ -28,4 +28,26 @@ std::optional<int> TextRoom(std::span<const Control> controls, const Control& co
     }
 }
 
+CaptionFit FitCaption(int room, int designPixels, std::span<const double> bySize,
+                       std::span<const double> shortened) {
+    if (bySize.empty()) return {designPixels, std::nullopt};
+    // One pixel smaller at a time: a caption keeps as much of its design's
+    // size as its room allows.
+    std::size_t size = 0;
+    while (bySize[size] > room && size + 1 < bySize.size()) ++size;
+    const int pixels = designPixels - static_cast<int>(size);
+    if (bySize[size] <= room) return {pixels, std::nullopt};
+    std::size_t low = 0, high = shortened.size();
+    if (high > 0) --high;  // a start shorter than the whole caption
+    while (low < high) {
+        const std::size_t length = (low + high + 1) / 2;
+        if (shortened[length] <= room) {
+            low = length;
+        } else {
+            high = length - 1;
+        }
+    }
+    return {pixels, low};
+}
+
 }  // namespace linkage::window

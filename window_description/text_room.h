@@ -6,6 +6,7 @@
 // each.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 
@@ -26,5 +27,25 @@ std::optional<int> TextRoom(std::span<const Control> controls, const Control& co
 /// set in before it is shortened: three quarters of the design's (rounded up), so a
 /// caption stays readable on a projector.
 constexpr int MinimumFontPixelSize(FontRole role) { return (FontPixelSize(role) * 3 + 3) / 4; }
+
+/// How a caption is set in its room: its character height in pixels, and
+/// how many of its characters are shown before "…" (nothing: all of them,
+/// with no "…").
+struct CaptionFit {
+    int pixels = 0;
+    std::optional<std::size_t> shown;
+    bool operator==(const CaptionFit&) const = default;
+};
+
+/// Fits a caption into `room` pixels, from its widths as the edition's
+/// toolkit measures them: `bySize[i]` at `designPixels - i` pixels, for
+/// every size down to the floor (MinimumFontPixelSize), and
+/// `shortened[n]` of its first n characters and "…" at the floor, for n
+/// from 0 to its length - 1. The caption is set at the largest of those
+/// sizes at which it fits; where none fits, at the floor, shortened to the
+/// most characters that fit before "…" (none where even "…" alone does not),
+/// found by halving, since a longer start is never narrower. The design's
+/// size, whole, where `bySize` is empty. Cannot fail.
+CaptionFit FitCaption(int room, int designPixels, std::span<const double> bySize, std::span<const double> shortened);
 
 }  // namespace linkage::window

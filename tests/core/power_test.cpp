@@ -169,6 +169,27 @@ TEST(RunPower, ProgressWithThreadsStaysOnTheCallingThreadAndMayStopTheRun) {
     EXPECT_EQ(reports, 1);
 }
 
+// A run of several slices adds up counts and divides once: the counts are
+// whole numbers, and their shares are RunPower's curve bit for bit, with the
+// same random state after.
+TEST(CountPower, CountsAreWholeAndTheirSharesAreTheCurve) {
+    for (const int threads : {1, 3}) {
+        RandomSource counted{99}, shared{99};
+        const PowerCounts counts = CountPower(0.1f, 25, 17, counted, {}, threads);
+        const PowerCurve curve = RunPower(0.1f, 25, 17, shared, {}, threads);
+        for (const std::vector<double>* some : {&counts.ldDetected, &counts.linkageDetected}) {
+            ASSERT_EQ(some->size(), 25u);
+            for (const double count : *some) EXPECT_TRUE(count >= 0 && count <= 17 && count == std::floor(count));
+        }
+        EXPECT_GT(counts.linkageDetected.back(), 0.0);  // something to divide
+        const PowerCurve shares = PowerShares(counts, 17);
+        EXPECT_EQ(shares.ldDetected, curve.ldDetected) << threads << " threads";
+        EXPECT_EQ(shares.linkageDetected, curve.linkageDetected) << threads << " threads";
+        EXPECT_EQ(counted.state, shared.state);
+    }
+    EXPECT_EQ(PowerShares({{3, 1}, {2, 0}}, 0).ldDetected, (std::vector<double>{0, 0}));
+}
+
 TEST(RunPower, DegenerateSizes) {
     RandomSource random{42};
     const PowerCurve none = RunPower(0.2f, 0, 10, random, {});

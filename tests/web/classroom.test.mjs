@@ -102,7 +102,7 @@ test("a long power run shows progress, leaves the page working, and Cancel stops
   await page.click("#powerCancel");
   assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), "Cancelled.");
   assert.equal(await page.$eval("#powerRun", (b) => b.disabled), false);
-  assert.equal(await page.evaluate(() => window.LinkagePower.chart), null);
+  assert.equal(await page.evaluate(() => window.LinkagePower.chart()), null);
   await page.$eval("#powerTheta", (input) => { input.value = "x"; });
   await page.$eval("#powerN", (input) => { input.value = "3"; });
   await page.$eval("#powerR", (input) => { input.value = "2"; });
@@ -137,7 +137,55 @@ test("the power form refuses what linkage-batch power refuses, with the same rul
     const batch = spawnSync(batchPath, ["power", "--theta", theta, "--pedigrees", n, "--replicates", r]);
     assert.equal(batch.status, 2, `linkage-batch power ${theta} ${n} ${r}`);
   }
-  assert.equal(await page.evaluate(() => window.LinkagePower.chart), null);
+  assert.equal(await page.evaluate(() => window.LinkagePower.chart()), null);
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+test("a power run whose workers fail says what went wrong, in the page's language too", async () => {
+  const kCases = [
+    // What the browser's workers do, what the status line says.
+    ["refused outright", () => { window.Worker = function () { throw new Error("no workers here"); }; },
+     "The power run failed: no workers here.",
+     "Die Teststärkeberechnung ist fehlgeschlagen: no workers here."],
+    ["an error event while running", () => {
+      window.Worker = class extends EventTarget {
+        postMessage(message) {
+          if (message.cancel) return;
+          setTimeout(() => {
+            const error = new ErrorEvent("error", { message: "broken" });
+            this.dispatchEvent(error);
+            this.onerror?.(error);
+          }, 0);
+        }
+        terminate() {}
+      };
+    }, "The power run failed: broken.", "Die Teststärkeberechnung ist fehlgeschlagen: broken."],
+    ["an error event with no words", () => {
+      window.Worker = class extends EventTarget {
+        postMessage(message) {
+          if (!message.cancel) setTimeout(() => this.onerror?.(new Event("error")), 0);
+        }
+        terminate() {}
+      };
+    }, "The power run failed: the browser could not run the computation in the background.",
+    "Die Teststärkeberechnung ist fehlgeschlagen: der Browser konnte die Berechnung nicht im Hintergrund ausführen."],
+  ];
+  for (const [what, breakWorkers, english, german] of kCases) {
+    const { page, problems } = await openPage(browser);
+    await page.evaluate(breakWorkers);
+    // The workers started ahead are the page's own; the other module's are started at Run.
+    await page.evaluate(() => window.LinkagePower.useWorkers({ simd: false, count: 2 }));
+    await page.$eval("#powerN", (input) => { input.value = "10"; });
+    await page.$eval("#powerR", (input) => { input.value = "4"; });
+    await page.click("#powerRun");
+    await waitFor(() => page.$eval("#powerRun", (b) => !b.disabled), `${what}: the run's end`);
+    assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), english, what);
+    assert.equal(await page.$eval("#powerCancel", (b) => b.disabled), true, what);
+    await page.select("#language", "de");
+    assert.equal(await page.$eval("#powerStatus", (s) => s.textContent), german, what);
+    assert.equal(await page.evaluate(() => window.LinkagePower.chart()), null, what);
+    assert.deepEqual(problems, [], what);
+    await page.close();
+  }
 });

@@ -157,16 +157,17 @@ export async function waitFor(predicate, what, ms = 20000) {
  * run the page's module.
  */
 export async function pagePower(page, theta, pedigrees, replicates, simd = true, workers = null) {
-  await page.evaluate((value, count) => {
-    Object.assign(window.LinkagePower, { useSimd: value, workers: count, chart: null });
+  const before = await page.evaluate((value, count) => {
+    window.LinkagePower.useWorkers({ simd: value, count });
+    return window.LinkagePower.runs();
   }, simd, workers);
   await page.$eval("#powerTheta", (input, value) => { input.value = value; }, theta);
   await page.$eval("#powerN", (input, value) => { input.value = String(value); }, pedigrees);
   await page.$eval("#powerR", (input, value) => { input.value = String(value); }, replicates);
   await page.click("#powerRun");
-  await waitFor(() => page.evaluate(() => window.LinkagePower.chart !== null), "the power curves");
-  const curves = await page.evaluate(() => window.LinkagePower.chart.data.map((series) => Array.from(series)));
-  const { ranWithSimd, ranWorkers } = await page.evaluate(() => window.LinkagePower);
+  await waitFor(() => page.evaluate((runs) => window.LinkagePower.runs() > runs, before), "the power curves");
+  const curves = await page.evaluate(() => window.LinkagePower.chart().data.map((series) => Array.from(series)));
+  const { simd: ranWithSimd, workers: ranWorkers } = await page.evaluate(() => window.LinkagePower.ranWith());
   return { curves, ranWithSimd, ranWorkers };
 }
 

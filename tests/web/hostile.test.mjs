@@ -187,11 +187,11 @@ test("the power table of a long run shows rows evenly apart with a note; a short
     [100000, 991, 101],
   ];
   for (const [pedigrees, rows, apart] of kCases) {
-    await page.evaluate(() => { window.LinkagePower.chart = null; });
+    const before = await page.evaluate(() => window.LinkagePower.runs());
     await page.$eval("#powerN", (input, value) => { input.value = String(value); }, pedigrees);
     await page.$eval("#powerR", (input) => { input.value = "2"; });
     await page.click("#powerRun");
-    await waitFor(() => page.evaluate(() => window.LinkagePower.chart !== null), "the power run", 60000);
+    await waitFor(() => page.evaluate((runs) => window.LinkagePower.runs() > runs, before), "the power run", 60000);
     await page.$eval("#power .chart-table", (details) => { details.open = false; });
     await page.$eval("#power .chart-table", (details) => { details.open = true; });
     await page.waitForSelector("#power .chart-table tbody");
@@ -253,7 +253,7 @@ test("Cancel stops the power run's computation itself", async () => {
   const { page, problems } = await openPage(browser);
   const kCases = [1, 2];  // workers
   for (const workers of kCases) {
-    await page.evaluate((count) => { window.LinkagePower.workers = count; }, workers);
+    await page.evaluate((count) => window.LinkagePower.useWorkers({ count }), workers);
     await page.$eval("#powerN", (input) => { input.value = "100000"; });
     await page.$eval("#powerR", (input) => { input.value = "100"; });
     await page.click("#powerRun");

@@ -179,7 +179,7 @@ function chartsShown(page) {
     const { rfChart, chiChart } = window.LinkageCharts.history();
     const history = document.querySelector(".chart-table");
     return { rf: shown(rfChart), chi: shown(chiChart), lod: shown(window.LinkageCharts.lod().chart),
-             power: shown(window.LinkagePower.chart), status: document.getElementById("powerStatus").textContent,
+             power: shown(window.LinkagePower.chart()), status: document.getElementById("powerStatus").textContent,
              presentation: [document.querySelector('label[for="highContrast"]').textContent,
                             [...document.querySelectorAll(".chart-table > summary")].map((s) => s.textContent),
                             history.querySelector("caption").textContent,

@@ -110,66 +110,85 @@ async function pageLine(session) {
   return [...delivered, `error: ${error}`].join("\t");
 }
 
-let plain;   // LANG=C.UTF-8: the browser's language is "C"
-let german;  // de_DE.UTF-8
+// Each test has a browser of its own, closed when it ends: a page left idle
+// while another test runs is no part of what is checked, and a browser
+// that WebKit's own process management ends in that time must not fail
+// the next test.
+const open = new Set();
+
+async function withSession(lang, extra, use) {
+  const session = await openSession(lang, extra);
+  open.add(session);
+  try {
+    await use(session);
+  } finally {
+    open.delete(session);
+    await session.close();
+  }
+}
 
 before(async () => {
   display = await startXvfb();
-  [plain, german] = await Promise.all([openSession("C.UTF-8"), openSession("de_DE.UTF-8", germanLocale())]);
 });
 
 after(async () => {
-  await Promise.all([plain, german].filter(Boolean).map((session) => session.close()));
+  await Promise.all([...open].map((session) => session.close()));
   for (const child of children.reverse()) child.kill();
   rmSync(work, { recursive: true, force: true });
 });
 
-test("WebKit under LANG=C.UTF-8 starts, reads '.', and its presses give linkage-batch's lines", async () => {
-  await plain.open();
-  assert.deepEqual(await plain.run("return [navigator.language, document.body.dataset.startFailed ?? null]"), ["C", null]);
-  assert.equal(await plain.run("return document.getElementById('thetabox').value"), "0.2");
-  // The preset pressed twice, then a few typed texts, errors included.
-  const presses = [["0.2", false], ["0.2", false], ...seededPresses(20261217, 10)];
-  const expected = batchLines(presses);
-  for (let n = 0; n < presses.length; ++n) {
-    const [theta, tick] = presses[n];
-    if (n >= 2) await plain.type("#thetabox", theta);
-    if ((await plain.run("return document.getElementById('clval').checked")) !== tick) await plain.click("#clval");
-    await plain.click("#Button1");
-    assert.equal(await pageLine(plain), expected[n], `press ${n + 1}: theta '${theta}', tick ${tick}`);
-  }
-});
+test("WebKit under LANG=C.UTF-8 starts, reads '.', and its presses give linkage-batch's lines", () =>
+  withSession("C.UTF-8", {}, async (plain) => {
+    await plain.open();
+    assert.deepEqual(await plain.run("return [navigator.language, document.body.dataset.startFailed ?? null]"), ["C", null]);
+    assert.equal(await plain.run("return document.getElementById('thetabox').value"), "0.2");
+    // The preset pressed twice, then a few typed texts, errors included.
+    const presses = [["0.2", false], ["0.2", false], ...seededPresses(20261217, 10)];
+    const expected = batchLines(presses);
+    for (let n = 0; n < presses.length; ++n) {
+      const [theta, tick] = presses[n];
+      if (n >= 2) await plain.type("#thetabox", theta);
+      if ((await plain.run("return document.getElementById('clval').checked")) !== tick) await plain.click("#clval");
+      await plain.click("#Button1");
+      assert.equal(await pageLine(plain), expected[n], `press ${n + 1}: theta '${theta}', tick ${tick}`);
+    }
+  }));
 
-test("WebKit in a German locale shows the presets with the comma and reads and writes it", async () => {
-  await german.open();
-  assert.deepEqual(await german.run("return [navigator.language, document.getElementById('thetabox').value, " +
-                                    "document.getElementById('powerTheta').value]"), ["de-DE", "0,2", "0,05"]);
-  await german.click("#Button1");
-  await german.click("#Button1");
-  assert.deepEqual([await pageLine(german)], batchLines([["0,2", false], ["0,2", false]], ",").slice(1));
-  await german.type("#thetabox", "0.2");
-  await german.click("#Button1");
-  // A German browser gets the page, and so the message, in German.
-  assert.equal(await pageLine(german), "error: '0.2' ist kein gültiger Gleitkommawert.");
-});
+test("WebKit in a German locale shows the presets with the comma and reads and writes it", () =>
+  withSession("de_DE.UTF-8", germanLocale(), async (german) => {
+    await german.open();
+    assert.deepEqual(await german.run("return [navigator.language, document.getElementById('thetabox').value, " +
+                                      "document.getElementById('powerTheta').value]"), ["de-DE", "0,2", "0,05"]);
+    await german.click("#Button1");
+    await german.click("#Button1");
+    assert.deepEqual([await pageLine(german)], batchLines([["0,2", false], ["0,2", false]], ",").slice(1));
+    await german.type("#thetabox", "0.2");
+    await german.click("#Button1");
+    // A German browser gets the page, and so the message, in German.
+    assert.equal(await pageLine(german), "error: '0.2' ist kein gültiger Gleitkommawert.");
+  }));
 
-test("WebKit: the power workers draw linkage-batch power's curves with either module", async () => {
-  await plain.open();
-  const expected = batchPower("0.3", 40, 150);
-  for (const simd of [true, false]) {
-    await plain.run("Object.assign(window.LinkagePower, { useSimd: arguments[0], chart: null });", simd);
-    await plain.type("#powerTheta", "0.3");
-    await plain.type("#powerN", "40");
-    await plain.type("#powerR", "150");
-    await plain.click("#powerRun");
-    await waitFor(() => plain.run("return window.LinkagePower.chart !== null || " +
-                                  "!document.getElementById('powerStatus').textContent.startsWith('Running')"),
-                  "the power run to end");
-    const { curves, status, ranWithSimd } = await plain.run(`return {
-      curves: window.LinkagePower.chart?.data.map((series) => Array.from(series)) ?? null,
-      status: document.getElementById("powerStatus").textContent, ranWithSimd: window.LinkagePower.ranWithSimd };`);
-    assert.match(status, /^Done/, simd ? "SIMD module" : "page's module");
-    if (!simd) assert.equal(ranWithSimd, false);
-    assert.deepEqual(curves, expected, simd ? "SIMD module" : "page's module");
-  }
-});
+test("WebKit: the power workers draw linkage-batch power's curves with either module", () =>
+  withSession("C.UTF-8", {}, async (plain) => {
+    await plain.open();
+    const expected = batchPower("0.3", 40, 150);
+    for (const simd of [true, false]) {
+      const before = await plain.run("window.LinkagePower.useWorkers({ simd: arguments[0] }); " +
+                                     "return window.LinkagePower.runs();", simd);
+      await plain.type("#powerTheta", "0.3");
+      await plain.type("#powerN", "40");
+      await plain.type("#powerR", "150");
+      await plain.click("#powerRun");
+      await waitFor(() => plain.run("return window.LinkagePower.runs() > arguments[0] || " +
+                                    "!document.getElementById('powerStatus').textContent.startsWith('Running')", before),
+                    "the power run to end");
+      const { curves, status, ranWithSimd } = await plain.run(`return {
+        curves: window.LinkagePower.runs() > arguments[0] ?
+          window.LinkagePower.chart().data.map((series) => Array.from(series)) : null,
+        status: document.getElementById("powerStatus").textContent,
+        ranWithSimd: window.LinkagePower.ranWith().simd };`, before);
+      assert.match(status, /^Done/, simd ? "SIMD module" : "page's module");
+      if (!simd) assert.equal(ranWithSimd, false);
+      assert.deepEqual(curves, expected, simd ? "SIMD module" : "page's module");
+    }
+  }));

@@ -1,15 +1,14 @@
 // The page in the class's language. The module chooses the language and
-// gives every text; this script only puts them in place, fits each caption
-// of the window into the room the module names, and offers the chooser.
+// gives every text; this script only puts them in place, measures each
+// caption of the window for the module to fit into its room, and offers the
+// chooser.
 // Switching touches texts only: the pedigree, the results, the history and
 // the power form keep their state. English is the page as built and is
 // never fitted, so its window stays exactly as designed.
-import { takeJson, takeText, withText } from "wasm-text";
-
 const $ = (id) => document.getElementById(id);
 const kEllipsis = "…";
 
-let measuring = null;
+let measuring = null;  // a canvas's context, made at the first measurement
 
 /** The width of `text` in `element`'s font at `pixels` pixels. */
 function textWidth(element, text, pixels) {
@@ -29,11 +28,12 @@ function captionElement(control) {
 }
 
 /**
- * Puts `text` into `element` within `room` pixels: smaller down to `floor`
- * pixels, then shortened with an ellipsis, the whole text kept as its
- * accessible name and tooltip. In the narrow layout the whole text, as is.
+ * Puts `text` into `element` within `room` pixels as `fit` (the module's
+ * rule) sets it, from the caption's widths in the element's font, the whole
+ * text kept as its accessible name and tooltip where it is shortened. In the
+ * narrow layout the whole text, as is.
  */
-function fitCaption(element, text, { room, px, floor }) {
+function fitCaption(element, text, { room, px, floor }, fit) {
   // The reflowing layout wraps a caption onto more lines instead: never
   // smaller than its size there, never cut. The fitting is the exact
   // layout's, whose controls keep their designed boxes.
@@ -41,20 +41,12 @@ function fitCaption(element, text, { room, px, floor }) {
     plainCaption(element, text);
     return;
   }
-  let pixels = px;
-  while (pixels > floor && textWidth(element, text, pixels) > room) --pixels;
-  let shown = text;
-  if (textWidth(element, text, pixels) > room) {
-    const characters = [...text];
-    let low = 0;
-    let high = characters.length;
-    while (low < high) {
-      const length = Math.ceil((low + high) / 2);
-      if (textWidth(element, characters.slice(0, length).join("") + kEllipsis, pixels) <= room) low = length;
-      else high = length - 1;
-    }
-    shown = characters.slice(0, low).join("") + kEllipsis;
-  }
+  const bySize = [];
+  for (let pixels = px; pixels >= floor; --pixels) bySize.push(textWidth(element, text, pixels));
+  const characters = [...text];
+  const shortened = characters.map((_, n) => textWidth(element, characters.slice(0, n).join("") + kEllipsis, floor));
+  const { pixels, shown: count } = fit(room, px, bySize, shortened);
+  const shown = count === null ? text : characters.slice(0, count).join("") + kEllipsis;
   element.style.fontSize = pixels === px ? "" : `${pixels}px`;
   element.textContent = shown;
   if (shown !== text) {
@@ -103,18 +95,19 @@ export function fillElementTexts(texts) {
 
 /**
  * Shows the page in the browser's language (or `?lang=CODE`), and makes the
- * chooser switch it. `coverCaption` is the object the cover's button takes
+ * chooser switch it. `calls` is the page's module's side of it
+ * (the boundary's language calls): the texts, the language chosen and the
+ * fitting of captions. `coverCaption` is the object the cover's button takes
  * its captions from; it is updated in place. `english` is what the module
  * gives for English, which the page's description holds.
  */
-export function attachLanguage({ module, page, coverCaption, english }) {
+export function attachLanguage({ calls, coverCaption, english }) {
   const chooser = $("language");
   const memo = $("Form2_Memo1");
   let instructions = memo ? memo.value : "";
   let current = null;
 
-  const load = (preferences) =>
-    takeJson(module, withText(module, preferences.join(","), (text, bytes) => module._page_texts(page, text, bytes)));
+  const load = (preferences) => calls.texts(preferences);
 
   const coverButton = () => {
     const control = current.controls.find((c) => c.id === "Button2");
@@ -122,7 +115,7 @@ export function attachLanguage({ module, page, coverCaption, english }) {
     const text = shown ? coverCaption.shown : coverCaption.hidden;
     const element = $("Button2");
     if (current.code === "en") plainCaption(element, text);
-    else fitCaption(element, text, control);
+    else fitCaption(element, text, control, calls.fitCaption);
   };
 
   // Each caption in its room, or whole where the layout reflows.
@@ -133,7 +126,7 @@ export function attachLanguage({ module, page, coverCaption, english }) {
       const element = captionElement(control);
       if (!element) continue;
       if (english) plainCaption(element, control.text);
-      else fitCaption(element, control.text, control);
+      else fitCaption(element, control.text, control, calls.fitCaption);
     }
     coverButton();
   };
@@ -174,8 +167,7 @@ export function attachLanguage({ module, page, coverCaption, english }) {
   // Opening in English, the page asks the module only which language the
   // browser's list chooses: its texts for English are in the description.
   const preferences = languagePreferences();
-  const chosen = () => takeText(module, withText(module, preferences.join(","), (text, bytes) =>
-    module._page_language(page, text, bytes)));
+  const chosen = () => calls.chosen(preferences);
   const first = english && chosen() === "en" ? english : load(preferences);
   if (chooser) {
     for (const { code, tag, name } of first.languages) {
@@ -192,11 +184,10 @@ export function attachLanguage({ module, page, coverCaption, english }) {
   window.LinkageLanguageTexts = first;
   if (first.code !== "en") apply(first);
   else if (chooser) chooser.value = "en";
-  // The cover's own handler writes the caption as it stands; it is fitted
-  // again after it.
-  $("Button2")?.addEventListener("click", () => { if (current.code !== "en") coverButton(); });
   // The classroom's texts by their keys (ElementTexts) in the language shown.
-  // `refit` after the layout changed between exact and reflowing.
+  // `refit` after the layout changed between exact and reflowing;
+  // `refitCover` after the cover's button took its other caption, which
+  // another language may have to fit into the button's room.
   return { language: () => current.code, texts: () => current.elements, presentation: () => current.presentation,
-           refit: fitCaptions };
+           refit: fitCaptions, refitCover: () => { if (current.code !== "en") coverButton(); } };
 }

@@ -1,11 +1,12 @@
 // The power worker: the power module or the page's module, whichever the
-// page put before this script with its WebAssembly (linkageWasm,
-// linkageInstantiate), run off the page's thread, with the string
-// helpers of wasm_text.js (withText, takeJson) put before it too. It loads
-// its module as soon as it starts, so that a worker the page starts ahead of
+// page put before this script with its WebAssembly as text (linkageWasm),
+// run off the page's thread. The page's build bundles this file and what it
+// imports into one classic script that the page carries. It loads its
+// module as soon as it starts, so that a worker the page starts ahead of
 // time is ready when Run is pressed; each worker serves one slice of one
 // run: the series the page hands it.
-"use strict";
+import { linkageInstantiate } from "wasm-instantiate";
+import { takeJson, withText } from "wasm-text";
 
 let lastReport = 0;
 // Pedigrees done by the calls of this slice before the running one.
@@ -37,7 +38,7 @@ function failed(error) {
 const createModule = self.createLinkagePowerModule || self.createLinkageModule;
 const ready = createModule({
   instantiateWasm(imports, receive) {
-    linkageInstantiate(linkageWasm, imports).then((result) => receive(result.instance, result.module), failed);
+    linkageInstantiate(self.linkageWasm, imports).then((result) => receive(result.instance, result.module), failed);
     return {};
   },
   onPowerProgress(done) {

@@ -172,9 +172,12 @@ void DemoPage::PressRead(const ReadTheta& read, bool clearValues, bool quiet) {
 }
 
 void DemoPage::Reset(char separator) {
+    // The language and a power run under way are the page's, not the session's.
     const window::Language language = language_;
+    PowerRun power = std::move(power_);
     *this = DemoPage(separator);
     language_ = language;
+    power_ = std::move(power);
 }
 
 std::string DemoPage::PressReply() const {
@@ -412,8 +415,18 @@ std::string PageDescription() {
         const GenPos at = GenerationPosition(k);
         const window::Point corner = window::BlockOrigin(at.g, at.i);
         if (k > 0) individuals += ',';
-        individuals += "{\"g\":" + std::to_string(at.g) + ",\"i\":" + std::to_string(at.i) +
-                       ",\"left\":" + std::to_string(corner.x) + ",\"top\":" + std::to_string(corner.y) + "}";
+        // Her relations as the pedigree's heap order has them, so that the
+        // page moves among them without knowing that order.
+        const int last = 1 << at.g;
+        const int mother = k > 0 ? MotherOf(k) : -1;
+        const int daughter = k < kIndividuals / 2 ? DaughtersOf(k).first : -1;
+        const int sister = k > 0 ? (DaughtersOf(mother).first == k ? 1 : 2) : 1;
+        Append(individuals, {"{\"g\":", std::to_string(at.g), ",\"i\":", std::to_string(at.i),
+                             ",\"left\":", std::to_string(corner.x), ",\"top\":", std::to_string(corner.y),
+                             ",\"mother\":", std::to_string(mother), ",\"daughter\":", std::to_string(daughter),
+                             ",\"before\":", std::to_string(at.i > 1 ? HeapIndex(at.g, at.i - 1) : -1),
+                             ",\"after\":", std::to_string(at.i < last ? HeapIndex(at.g, at.i + 1) : -1),
+                             ",\"sister\":", std::to_string(sister), ",\"sisters\":", k > 0 ? "2" : "1", "}"});
         for (int c = 0; c < window::kGlyphsPerBlock; ++c) {
             glyphs.push_back(window::GlyphName(at.g, at.i, static_cast<window::GlyphCode>(c)));
         }
@@ -486,11 +499,22 @@ std::optional<std::string> PowerFormProblem(std::string_view thetaText, char dec
     return std::nullopt;
 }
 
-std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates,
-                           const window::Language& language) {
-    const std::optional<std::string> problem =
-        PowerFormProblem(thetaText, decimalSeparator, pedigrees, replicates, language);
-    return "{\"error\":" + (problem ? JsonString(*problem) : std::string("null")) + "}";
+std::string PowerStartReply(PowerRun& run, std::string_view thetaText, char decimalSeparator, double pedigrees,
+                            double replicates, int workers, const window::Language& language) {
+    std::string reply = "{\"slices\":[";
+    for (const auto& [first, series] : run.Start(thetaText, decimalSeparator, pedigrees, replicates, workers)) {
+        if (reply.back() != '[') reply += ',';
+        Append(reply, {"[", std::to_string(first), ",", std::to_string(series), "]"});
+    }
+    return reply + "],\"status\":" + JsonString(run.StatusText(language)) + "}";
+}
+
+std::string PowerSliceReply(PowerRun& run, std::span<const double> ld, std::span<const double> linkage,
+                            const window::Language& language) {
+    if (!run.Add(ld, linkage)) return "{\"done\":false}";
+    return "{\"done\":true,\"status\":" + JsonString(run.StatusText(language)) +
+           ",\"ld\":" + JsonArray(run.Shares().ldDetected) + ",\"linkage\":" + JsonArray(run.Shares().linkageDetected) +
+           "}";
 }
 
 std::string PowerReply(std::string_view thetaText, char decimalSeparator, std::int64_t pedigrees,
@@ -507,13 +531,7 @@ std::string PowerReply(std::string_view thetaText, char decimalSeparator, std::i
     const std::uint64_t before = static_cast<std::uint64_t>(std::max<std::int64_t>(firstSeries, 0)) *
                                  static_cast<std::uint64_t>(std::max<std::int64_t>(pedigrees, 0)) * kDrawsPerPedigree;
     RandomSource random{Jump(before).Apply(RandomSource{}.state)};
-    PowerCurve curve = RunPower(theta, pedigrees, series, random, progress);
-    // RunPower gives shares c / k; c / k * k is within c * 2^-52 of the whole
-    // number c, so rounding gives the count back exactly.
-    const double k = static_cast<double>(std::max<std::int64_t>(series, 0));
-    for (std::vector<double>* shares : {&curve.ldDetected, &curve.linkageDetected}) {
-        for (double& share : *shares) share = std::nearbyint(share * k);
-    }
+    const PowerCounts curve = CountPower(theta, pedigrees, series, random, progress);
     return "{\"pedigrees\":" + std::to_string(pedigrees) + ",\"series\":" + std::to_string(series) +
            ",\"ld\":" + JsonArray(curve.ldDetected) + ",\"linkage\":" + JsonArray(curve.linkageDetected) + "}";
 }

@@ -3,7 +3,7 @@
 // and each control becomes the element the page's script looks for.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { escapeHtml, windowMarkup } from "../../web/window_markup.mjs";
+import { escapeHtml, windowMarkup } from "../../../web/generators/window_markup.mjs";
 
 test("escapeHtml leaves no character that ends text or a double-quoted attribute", () => {
   const cases = [

@@ -196,18 +196,6 @@ TEST(DemoPage, HistoryTableShowsTheLatestPressesFirstUpToItsLimit) {
     EXPECT_EQ(DemoPage('.').HistoryTable(10), R"({"rows":[],"note":""})");
 }
 
-/// The numbers of the JSON array named `name` in `reply`, NaN for null.
-std::vector<double> JsonNumbers(const std::string& reply, const std::string& name) {
-    const std::size_t open = reply.find("\"" + name + "\":[");
-    if (open == std::string::npos) return {};
-    std::istringstream in(reply.substr(open + name.size() + 4, reply.find(']', open) - open - name.size() - 4));
-    std::vector<double> numbers;
-    for (std::string item; std::getline(in, item, ',');) {
-        numbers.push_back(item == "null" ? std::numeric_limits<double>::quiet_NaN() : std::stod(item));
-    }
-    return numbers;
-}
-
 // The charts' block after a history of presses mostly with Clear values
 // ticked, long enough to be thinned: each chart's
 // presses in order from the first to the last, each with the history's own
@@ -273,42 +261,42 @@ TEST(DemoPage, ChartSeriesDrawsTheHistorysOwnValuesAtTheKeptPresses) {
     }
 }
 
-// The page's workers each run a slice of the series; the slices' counts,
-// added up and divided by R, must be the shares of the run in one piece,
-// bit for bit, however the series are cut.
-TEST(DemoPage, PowerSlicesAddUpToTheWholeRun) {
-    constexpr std::int64_t kPedigrees = 30, kSeries = 20;
-    linkage::RandomSource random;
-    const linkage::PowerCurve whole = linkage::RunPower(0.05f, kPedigrees, kSeries, random, {});
-    const std::vector<std::vector<std::int64_t>> cuts = {{20}, {7, 13}, {1, 5, 14}, {19, 1}};
-    for (const auto& cut : cuts) {
-        std::vector<double> ld(kPedigrees, 0.0), linkage(kPedigrees, 0.0);
-        std::int64_t first = 0;
-        for (const std::int64_t series : cut) {
-            int calls = 0;
-            const std::string reply = linkage::web::PowerReply("0.05", '.', kPedigrees, first, series,
-                                                               [&calls](std::int64_t, std::int64_t) { ++calls; });
-            EXPECT_EQ(reply.rfind("{\"pedigrees\":30,\"series\":" + std::to_string(series) + ",", 0), 0u) << reply;
-            EXPECT_GE(calls, 1);
-            const std::vector<double> sliceLd = JsonNumbers(reply, "ld"), sliceLinkage = JsonNumbers(reply, "linkage");
-            ASSERT_EQ(sliceLd.size(), static_cast<std::size_t>(kPedigrees));
-            ASSERT_EQ(sliceLinkage.size(), static_cast<std::size_t>(kPedigrees));
-            for (std::size_t n = 0; n < ld.size(); ++n) {
-                ld[n] += sliceLd[n];
-                linkage[n] += sliceLinkage[n];
-            }
-            first += series;
-        }
-        for (std::size_t n = 0; n < ld.size(); ++n) {
-            EXPECT_EQ(ld[n] / kSeries, whole.ldDetected[n]) << cut.size() << " slices, n = " << n + 1;
-            EXPECT_EQ(linkage[n] / kSeries, whole.linkageDetected[n]) << cut.size() << " slices, n = " << n + 1;
-        }
+TEST(DemoPage, DescriptionGivesEachIndividualHerRelationsByPlace) {
+    const std::string description = linkage::web::PageDescription();
+    // The k-th individual's entry, from its "{" to its "}".
+    const auto entry = [&](int k) {
+        std::size_t at = description.find(R"("individuals":[)");
+        for (int n = 0; n <= k; ++n) at = description.find(R"({"g":)", at + 1);
+        return description.substr(at, description.find('}', at) - at + 1);
+    };
+    const auto field = [](const std::string& text, const std::string& name) {
+        return std::stoi(text.substr(text.find("\"" + name + "\":") + name.size() + 3));
+    };
+    struct Case {
+        int g, i;                       // generation and position in the diagram
+        int mother, daughter, before, after;  // as (generation, position) turned to list places
+        int sister, sisters;
+    };
+    const Case cases[] = {
+        {0, 1, -1, Heap(1, 1), -1, -1, 1, 1},
+        {1, 1, Heap(0, 1), Heap(2, 1), -1, Heap(1, 2), 1, 2},
+        {1, 2, Heap(0, 1), Heap(2, 3), Heap(1, 1), -1, 2, 2},
+        {3, 6, Heap(2, 3), Heap(4, 11), Heap(3, 5), Heap(3, 7), 2, 2},
+        {4, 16, Heap(3, 8), Heap(5, 31), Heap(4, 15), -1, 2, 2},
+        {5, 1, Heap(4, 1), -1, -1, Heap(5, 2), 1, 2},
+        {5, 32, Heap(4, 16), -1, Heap(5, 31), -1, 2, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string text = entry(Heap(c.g, c.i));
+        EXPECT_EQ(field(text, "g"), c.g) << text;
+        EXPECT_EQ(field(text, "i"), c.i) << text;
+        EXPECT_EQ(field(text, "mother"), c.mother) << text;
+        EXPECT_EQ(field(text, "daughter"), c.daughter) << text;
+        EXPECT_EQ(field(text, "before"), c.before) << text;
+        EXPECT_EQ(field(text, "after"), c.after) << text;
+        EXPECT_EQ(field(text, "sister"), c.sister) << text;
+        EXPECT_EQ(field(text, "sisters"), c.sisters) << text;
     }
-    // Enough detections that the sums test something.
-    EXPECT_GT(whole.ldDetected.back(), 0.0);
-    EXPECT_GT(whole.linkageDetected.back(), 0.0);
-    EXPECT_EQ(linkage::web::PowerReply("0.05x", '.', 3, 0, 20, {}),
-              R"({"error":"'0.05x' is not a valid floating point value."})");
 }
 
 TEST(DemoPage, JsonStringEscapesWhatJsonMust) {

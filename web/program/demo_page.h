@@ -15,6 +15,7 @@
 #include "json_text.h"
 #include "lod_curve.h"
 #include "plot_data.h"
+#include "power_run.h"
 #include "press_history.h"
 #include "session_link.h"
 #include "simulate_command.h"
@@ -173,6 +174,11 @@ public:
     const window::Language& language() const { return language_; }
     const DemoState& state() const { return state_; }
 
+    /// The page's "How many pedigrees?" run, worded in the page's language;
+    /// a fresh session keeps it.
+    PowerRun& power() { return power_; }
+    const PowerRun& power() const { return power_; }
+
 private:
     /// A theta text as read once, for as many presses as use it.
     struct ReadTheta {
@@ -226,6 +232,7 @@ private:
     std::vector<double> charts_;
     results::LodCurve lod_;  // of the counters as they stand
     std::vector<double> lodChart_;
+    PowerRun power_;
 };
 
 /// What the page's script needs to know as JSON: the glyph and ring ids in
@@ -233,7 +240,10 @@ private:
 /// order of PressReply's texts, the cover button's two captions, the allele
 /// colours, the chi-square's 5% point, and each individual's generation,
 /// position and block corner in heap order ("individuals": [{"g","i","left",
-/// "top"}]) with the block's size ("blockSize"), the session link's clipboard
+/// "top"}]) with her relations by their place in that list ("mother", her
+/// first "daughter", her neighbours "before" and "after" in her generation,
+/// -1 where she has none) and her place among her "sisters" ("sister", 1 or
+/// 2; the founder is 1 of 1), the block's size ("blockSize"), the session link's clipboard
 /// messages ("sessionMessages": {"copied", "notCopied"}), and the page's
 /// texts in English as PageTexts gives them ("english").
 std::string PageDescription();
@@ -281,9 +291,16 @@ std::string PowerStatusText(const window::Language& language, PowerStatus status
 std::optional<std::string> PowerFormProblem(std::string_view thetaText, char decimalSeparator, double pedigrees,
                                             double replicates, const window::Language& language = {});
 
-/// PowerFormProblem as JSON: {"error":message or null}.
-std::string PowerFormReply(std::string_view thetaText, char decimalSeparator, double pedigrees, double replicates,
-                           const window::Language& language = {});
+/// PowerRun::Start of `run` as JSON: {"slices":[[firstSeries,series],...],
+/// "status":text in `language`}, no slices where the fields are refused.
+std::string PowerStartReply(PowerRun& run, std::string_view thetaText, char decimalSeparator, double pedigrees,
+                            double replicates, int workers, const window::Language& language);
+
+/// PowerRun::Add of one slice's counts to `run` as JSON: {"done":false}
+/// until the last slice, then {"done":true,"status":text in `language`,
+/// "ld":[shares],"linkage":[shares]}.
+std::string PowerSliceReply(PowerRun& run, std::span<const double> ld, std::span<const double> linkage,
+                            const window::Language& language);
 
 /// One slice of `linkage-batch power` for one of the page's power workers:
 /// series `firstSeries` to `firstSeries + series - 1` of R runs of N

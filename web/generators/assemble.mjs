@@ -6,7 +6,7 @@
 // or a native program) prints, which also goes beside the page as
 // window-description.json for the browser tests.
 //
-//   node web/assemble.mjs MODULE_JS POWER_MODULE_JS PAGE_PARTS OUT_HTML
+//   node web/generators/assemble.mjs MODULE_JS POWER_MODULE_JS PAGE_PARTS OUT_HTML
 //
 // Each MODULE_JS has its .wasm beside it.
 import { execFileSync } from "node:child_process";
@@ -18,16 +18,19 @@ import { buildSync } from "esbuild";
 import { escapeHtml, windowMarkup } from "./window_markup.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
+// The shipped page's own files, and the npm packages of web/.
+const pageDir = join(here, "..", "page");
+const webDir = join(here, "..");
 const [moduleJs, powerModuleJs, pageParts, outHtml] = process.argv.slice(2);
 if (!moduleJs || !powerModuleJs || !pageParts || !outHtml) {
-  console.error("usage: node web/assemble.mjs MODULE_JS POWER_MODULE_JS PAGE_PARTS OUT_HTML");
+  console.error("usage: node web/generators/assemble.mjs MODULE_JS POWER_MODULE_JS PAGE_PARTS OUT_HTML");
   process.exit(2);
 }
 
 const read = (path) => readFileSync(path, "utf8");
 /** A module's WebAssembly, gzip-compressed, as base64 text. */
 const wasmText = (js) => gzipSync(readFileSync(js.replace(/\.js$/, ".wasm")), { level: 9 }).toString("base64");
-const uplot = join(here, "node_modules", "uplot", "dist");
+const uplot = join(webDir, "node_modules", "uplot", "dist");
 
 /** Inline script text may not close its element early. */
 function scriptText(text, name) {
@@ -53,19 +56,26 @@ writeFileSync(join(dirname(outHtml), "window-description.json"), JSON.stringify(
 // minified or lowered: the browser runs the modules' own code.
 const modules = {
   "charts": "charts.js", "language": "language.js", "power": "power.js", "session": "session.js", "wasm-text": "wasm_text.js", "lod": "lod.js",
+  "wasm-instantiate": "wasm_instantiate.js",
   "pedigree-picture": "pedigree_picture.js", "presentation": "presentation.js",
 };
-const bundled = buildSync({
-  entryPoints: [join(here, "page.js")],
-  absWorkingDir: here,
+/** The script `entry` (or `stdin`'s) with what it imports, as one script of `format`. */
+const bundle = (format, entry, stdin) => buildSync({
+  ...(stdin ? { stdin: { contents: stdin, resolveDir: pageDir } } : { entryPoints: [join(pageDir, entry)] }),
+  absWorkingDir: pageDir,
   alias: Object.fromEntries(Object.entries(modules).map(([name, file]) => [name, "./" + file])),
   bundle: true,
-  format: "esm",
+  format,
   charset: "utf8",
   write: false,
   logLevel: "error",
-});
-const pageScript = bundled.outputFiles[0].text;
+}).outputFiles[0].text;
+const pageScript = bundle("esm", "page.js");
+// The power worker is a classic script of its own, started from its text;
+// the head's script starts the page's module with the same function.
+const workerScript = bundle("iife", "power_worker.js");
+const instantiateScript = bundle("iife", null,
+  'import { linkageInstantiate } from "wasm-instantiate"; globalThis.linkageInstantiate = linkageInstantiate;');
 
 /**
  * The chart library as a classic script that defines uPlot, reading the
@@ -95,14 +105,15 @@ const fills = {
   ...Object.fromEntries(Object.entries(parts.sessionTexts).map(([key, text]) =>
     ["SESSION_" + key.replace(/[A-Z]/g, (c) => "_" + c).toUpperCase(), escapeHtml(text)])),
   ICON: "data:image/svg+xml;base64," +
-    readFileSync(join(here, "..", "packaging", "org.linkagedemo.LinkageDemo.svg")).toString("base64"),
+    readFileSync(join(webDir, "..", "packaging", "org.linkagedemo.LinkageDemo.svg")).toString("base64"),
   UPLOT_CSS: read(join(uplot, "uPlot.min.css")),
-  PAGE_CSS: read(join(here, "page.css")),
+  PAGE_CSS: read(join(pageDir, "page.css")),
   MODULE_JS: scriptText(read(moduleJs), "the module"),
   POWER_MODULE_JS: scriptText(read(powerModuleJs), "the power module"),
   MODULE_WASM: wasmText(moduleJs),
   POWER_MODULE_WASM: wasmText(powerModuleJs),
-  WORKER_JS: scriptText(read(join(here, "power_worker.js")), "the worker"),
+  WORKER_JS: scriptText(workerScript, "the worker"),
+  INSTANTIATE_JS: scriptText(instantiateScript, "the module's start"),
   // The MIT licence asks for its notice in every copy, this one included.
   UPLOT_JS: scriptText(`/*!\n${read(join(uplot, "..", "LICENSE"))}\n*/\n` + uplotWithUsableLanguage(), "uPlot"),
   PAGE_DESCRIPTION: scriptText(JSON.stringify(parts.page), "the page's description"),
@@ -137,7 +148,7 @@ function withPageTexts(template, texts) {
 
 // The page's texts, then one pass over the template for its markers: text
 // filled in for a marker is never searched for markers.
-const template = withPageTexts(read(join(here, "page.html")), parts.page.english.page);
+const template = withPageTexts(read(join(pageDir, "page.html")), parts.page.english.page);
 const used = new Set();
 const html = template.replace(/@([A-Z0-9_]+)@/g, (marker, name) => {
   if (!(name in fills)) throw new Error(`nothing fills ${marker} in page.html`);

@@ -39,7 +39,7 @@ TEST(PageLook, SetsEveryPropertyThePageUses) {
     const std::regex used(R"((?:var\(|look\(")(--[a-z-]+))");
     int uses = 0;
     for (const char* file : {"page.css", "charts.js"}) {
-        const std::string text = ReadFile(std::string(LINKAGE_WEB_SOURCE_DIR) + "/" + file);
+        const std::string text = ReadFile(std::string(LINKAGE_WEB_PAGE_DIR) + "/" + file);
         ASSERT_FALSE(text.empty()) << file;
         for (std::sregex_iterator it(text.begin(), text.end(), used), end; it != end; ++it, ++uses) {
             EXPECT_TRUE(standard.contains((*it)[1])) << file << " uses " << (*it)[1] << ", which nothing sets";

@@ -8,15 +8,28 @@
 #include "demo_error.h"
 #include "session_texts.h"
 #include "demo_page.h"
+#include "message_elision.h"
 #include "page_texts.h"
+#include "text_room.h"
 #include "translation.h"
 
 #include <algorithm>
 #include <new>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using linkage::web::CReply;
+
+// The width in the error box's font of `count` UTF-16 units at `units`, as
+// the page's handler measures it (the page sets the handler for each cut).
+EM_JS(double, MeasureShownText, (const char16_t* units, int count), {
+    const codes = new Uint16Array(Module["HEAPF64"].buffer, units, count);
+    let text = "";
+    for (let at = 0; at < count; at += 8192) text += String.fromCharCode.apply(null, codes.subarray(at, at + 8192));
+    return Module["onMeasureText"](text);
+});
 
 extern "C" {
 
@@ -158,23 +171,82 @@ EMSCRIPTEN_KEEPALIVE char* page_language(linkage::web::DemoPage* page, const cha
     return CReply(std::string(language.code()));
 }
 
-/// The power form's fields judged before a run (PowerFormReply), the
-/// message in the page's language. `theta` holds `length` bytes of UTF-8.
-EMSCRIPTEN_KEEPALIVE char* page_power_check(linkage::web::DemoPage* page, const char* theta, int length,
-                                            int decimalSeparator, double pedigrees, double replicates) {
-    return CReply(linkage::web::PowerFormReply(std::string_view(theta, static_cast<std::size_t>(length)),
-                                               static_cast<char>(decimalSeparator), pedigrees, replicates,
-                                               page->language()));
+/// Starts the page's power run (PowerRun::Start) of the form's fields:
+/// `theta` `length` bytes of UTF-8, for `workers` workers. JSON
+/// {"slices":[[firstSeries,series],...],"status":text}, no slices where the
+/// fields are refused.
+EMSCRIPTEN_KEEPALIVE char* page_power_start(linkage::web::DemoPage* page, const char* theta, int length,
+                                            int decimalSeparator, double pedigrees, double replicates, int workers) {
+    return CReply(linkage::web::PowerStartReply(page->power(), std::string_view(theta, static_cast<std::size_t>(length)),
+                                                static_cast<char>(decimalSeparator), pedigrees, replicates, workers,
+                                                page->language()));
 }
 
-/// The power run's status line (PowerStatusText) in the page's language:
-/// `status` a PowerStatus by its number, `detail` `length` bytes of UTF-8.
-EMSCRIPTEN_KEEPALIVE char* page_power_status(linkage::web::DemoPage* page, int status, const char* detail, int length,
-                                             double classes, double pedigrees) {
-    return CReply(linkage::web::PowerStatusText(page->language(), static_cast<linkage::web::PowerStatus>(status),
-                                                std::string_view(detail, static_cast<std::size_t>(length)),
-                                                static_cast<std::int64_t>(classes),
-                                                static_cast<std::int64_t>(pedigrees)));
+/// One worker's slice of the power run: its counts, `ldLength` at `ld` and
+/// `linkageLength` at `linkage` (PowerRun::Add). JSON {"done":false} until the last slice, then
+/// {"done":true,"status":text,"ld":[shares],"linkage":[shares]}.
+EMSCRIPTEN_KEEPALIVE char* page_power_slice(linkage::web::DemoPage* page, const double* ld, int ldLength,
+                                            const double* linkage, int linkageLength) {
+    const auto size = [](int length) { return static_cast<std::size_t>(std::max(length, 0)); };
+    return CReply(linkage::web::PowerSliceReply(page->power(), std::span(ld, size(ldLength)),
+                                                std::span(linkage, size(linkageLength)), page->language()));
+}
+
+/// The power run cancelled (PowerRun::Cancel); its status line.
+EMSCRIPTEN_KEEPALIVE char* page_power_cancel(linkage::web::DemoPage* page) {
+    page->power().Cancel();
+    return CReply(page->power().StatusText(page->language()));
+}
+
+/// The power run failed (PowerRun::Fail), `detail` `length` bytes of UTF-8;
+/// its status line.
+EMSCRIPTEN_KEEPALIVE char* page_power_fail(linkage::web::DemoPage* page, const char* detail, int length) {
+    page->power().Fail(std::string_view(detail, static_cast<std::size_t>(length)));
+    return CReply(page->power().StatusText(page->language()));
+}
+
+/// The power run refused by a worker's module (PowerRun::Refuse), its
+/// `message` `length` bytes of UTF-8; its status line.
+EMSCRIPTEN_KEEPALIVE char* page_power_refuse(linkage::web::DemoPage* page, const char* message, int length) {
+    page->power().Refuse(std::string_view(message, static_cast<std::size_t>(length)));
+    return CReply(page->power().StatusText(page->language()));
+}
+
+/// The power run's status line in the page's language as it is now.
+EMSCRIPTEN_KEEPALIVE char* page_power_status(linkage::web::DemoPage* page) {
+    return CReply(page->power().StatusText(page->language()));
+}
+
+/// window::FitCaption of a caption the page measured: `sizes` widths at
+/// `bySize`, `count` at `shortened`. JSON {"pixels":size,"shown":characters
+/// before "…" or null for the whole caption}.
+EMSCRIPTEN_KEEPALIVE char* page_fit_caption(int room, int designPixels, const double* bySize, int sizes,
+                                            const double* shortened, int count) {
+    const auto size = [](int length) { return static_cast<std::size_t>(std::max(length, 0)); };
+    const linkage::window::CaptionFit fit = linkage::window::FitCaption(
+        room, designPixels, std::span(bySize, size(sizes)), std::span(shortened, size(count)));
+    return CReply("{\"pixels\":" + std::to_string(fit.pixels) +
+                  ",\"shown\":" + (fit.shown ? std::to_string(*fit.shown) : std::string("null")) + "}");
+}
+
+/// How the error box shows the message of `count` UTF-16 units at `units` on
+/// lines `width` pixels wide (window::CutMiddle), measuring each candidate
+/// with the page's handler: {"whole":true}, or {"head":H,"tail":T,
+/// "elision":"..."} for its first H and last T units with the elision
+/// between them.
+EMSCRIPTEN_KEEPALIVE char* page_cut_message(const char16_t* units, int count, double width) {
+    const std::u16string_view text(units, static_cast<std::size_t>(count));
+    const auto measure = [](std::u16string_view part) {
+        return MeasureShownText(part.data(), static_cast<int>(part.size()));
+    };
+    // The average character's width, as the desktop's font metrics give it.
+    constexpr std::u16string_view kSample = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const double average = measure(kSample) / static_cast<double>(kSample.size());
+    const linkage::window::MessageCut cut = linkage::window::CutMiddle(text, measure, average, width);
+    if (cut.whole) return CReply("{\"whole\":true}");
+    return CReply("{\"head\":" + std::to_string(cut.head) + ",\"tail\":" + std::to_string(cut.tail) +
+                  ",\"elision\":\"" +
+                  std::string(linkage::window::kElision.begin(), linkage::window::kElision.end()) + "\"}");
 }
 
 /// The decimal separator that a locale whose decimal point is the `length`

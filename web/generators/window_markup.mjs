@@ -89,7 +89,7 @@ function children(controls, container, parts, idOf) {
 
 /**
  * The diagram for assistive technology and the keyboard: one Tab stop after
- * the command row, whose individuals page.js adds once the module tells
+ * the command row, whose individuals diagram_access.js adds once the module tells
  * their texts. It has no size, so it draws nothing but the focus mark.
  */
 function pedigreeTree(diagramAccessibleName) {

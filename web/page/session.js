@@ -3,8 +3,6 @@
 // script only moves the address, the forms' texts and the replies between
 // the page and the program. Whatever a link holds reaches the page as text
 // (values and textContent), never as markup or code.
-import { takeJson, takeText, withText } from "wasm-text";
-
 const $ = (id) => document.getElementById(id);
 
 // A link's presses replayed before the page is first drawn (about a fifth of
@@ -26,16 +24,15 @@ function address() {
 }
 
 /**
- * Connects the session link's and the exercise's controls to `page`;
- * `messages` are the program's texts for the clipboard. Returns what the
+ * Connects the session link's and the exercise's controls to the page's
+ * program, whose session functions (the boundary's `session`) are
+ * `program`; `messages` are the program's texts for the clipboard. Returns what the
  * window's own handlers call: pressed() after each press of Simulate,
  * covered(hidden) after each press of the cover button, and reopen(), once
  * at start-up, which replays the session the address holds.
  */
-export function attachSession({ module, page, messages }) {
+export function attachSession({ program, messages }) {
   const say = (text) => { $("sessionMessage").textContent = text; };
-  const reply = (exported, text) => takeJson(module, withText(module, text, (pointer, bytes) =>
-    exported(page, pointer, bytes)));
 
   // A press rewrites the address in place: a class's hundred presses leave
   // one entry in the browser's history, not a hundred. An address of many
@@ -52,7 +49,7 @@ export function attachSession({ module, page, messages }) {
     replace(fragment);
   };
   const write = () => {
-    const { fragment, problem } = takeJson(module, module._page_fragment(page));
+    const { fragment, problem } = program.fragment();
     if (fragment === null) {
       say(problem);
       return;
@@ -140,15 +137,14 @@ export function attachSession({ module, page, messages }) {
     // A fresh salt for every link: the same theta never gives the same code.
     const [low, high] = crypto.getRandomValues(new Uint32Array(2));
     const salt = (high & 0xffff) * 2 ** 32 + low;
-    const { fragment, error } = takeJson(module, withText(module, $("exerciseTheta").value, (pointer, bytes) =>
-      module._page_exercise_link(page, pointer, bytes, salt)));
+    const { fragment, error } = program.exerciseLink($("exerciseTheta").value, salt);
     $("exerciseMessage").textContent = error ?? "";
     if (fragment !== null) $("exerciseLink").value = address().base + "#" + fragment;
   });
 
   $("checkForm").addEventListener("submit", (event) => {
     event.preventDefault();
-    const result = reply(module._page_check, $("estimate").value);
+    const result = program.check($("estimate").value);
     $("checkResult").textContent = result.error ?? result.text;
     $("checkResult").dataset.inside = result.error ? "" : String(result.inside);
   });
@@ -159,18 +155,18 @@ export function attachSession({ module, page, messages }) {
   return {
     pressed: changed,
     covered(hidden) {
-      module._page_set_ancestors_hidden(page, hidden ? 1 : 0);
+      program.setAncestorsHidden(hidden);
       changed();
     },
     /**
-     * Replays the address's session: `show` draws a press's reply,
-     * `drawHistory` the charts, `cover` presses the cover button, and
+     * Replays the address's session: `show` puts the last press's reply
+     * on the page as a press would, `cover` presses the cover button, and
      * `done` hears when the session is open (at once for a link of up to
      * kReplayedAtOnce presses, before the page is first drawn; for a longer
      * one after the slices that replay it, while the page stays responsive
      * and says how far it is, with a Cancel that opens a fresh session).
      */
-    reopen({ show, drawHistory, cover, done }) {
+    reopen({ show, cover, done }) {
       try {
         const left = JSON.parse(sessionStorage.getItem(kLeftAddress) ?? "null");
         sessionStorage.removeItem(kLeftAddress);
@@ -192,16 +188,13 @@ export function attachSession({ module, page, messages }) {
         done();
       };
       const complete = () => {
-        const session = takeJson(module, module._page_replay_finish(page));
+        const session = program.replayFinish();
         document.body.dataset.replayMs = String(performance.now() - started);
         if (session.problem) {
           refuse(session.problem);
           return;
         }
-        if (session.reply) {
-          show(session.reply);
-          if (session.reply.history) drawHistory();
-        }
+        if (session.reply) show(session.reply);
         if (session.theta !== null) $("thetabox").value = session.theta;
         $("clval").checked = session.clearValues;
         if (session.exercise) {
@@ -213,14 +206,14 @@ export function attachSession({ module, page, messages }) {
         writeNow();
         done();
       };
-      const begun = reply(module._page_replay_begin, fragment);
+      const begun = program.replayBegin(fragment);
       if (begun.problem) {
         document.body.dataset.replayMs = String(performance.now() - started);
         refuse(begun.problem);
         return;
       }
       const total = begun.presses;
-      let replayed = module._page_replay_continue(page, kReplayedAtOnce);
+      let replayed = program.replayContinue(kReplayedAtOnce);
       if (replayed < 0 || replayed === total) {
         complete();
         return;
@@ -234,7 +227,7 @@ export function attachSession({ module, page, messages }) {
       let cancelled = false;
       let slices = 0;
       const progress = () => {
-        say(takeText(module, module._page_replay_progress(page)));
+        say(program.replayProgress());
         document.body.dataset.replayed = String(replayed);
         document.body.dataset.replaySlices = String(slices);
       };
@@ -252,7 +245,7 @@ export function attachSession({ module, page, messages }) {
       progress();
       const step = () => {
         if (!cancelled) {
-          replayed = module._page_replay_continue(page, kReplaySlice);
+          replayed = program.replayContinue(kReplaySlice);
           ++slices;
         }
         if (cancelled || replayed < 0 || replayed === total) {
