@@ -29,11 +29,34 @@
 #   linkage_add_node_tests(<prefix> GLOB <pattern> [LABELS <label>...] [ENVIRONMENT <NAME=value>...]
 #                          [RESOURCE_LOCK <name>] [TIMEOUT <seconds>])
 #
-# Registers each file of node tests that GLOB matches (a file added later is
-# picked up at the next build) as the test <prefix><file's name less
-# .test.mjs>, run by scripts/node-test-strict.sh in the file's folder: a test
-# skipped, marked todo or not run at all fails it. RESOURCE_LOCK runs the
-# files one at a time; TIMEOUT defaults to 30 minutes.
+# Registers each file of browser tests that GLOB matches (a file added later
+# is picked up at the next build) as the test <prefix><file's name less
+# .test.mjs>, run by scripts/node-test-strict.sh in the file's folder: a
+# test skipped, marked todo or not run at all fails it. RESOURCE_LOCK runs
+# the files one at a time; TIMEOUT defaults to 30 minutes. GLOB must match
+# a file.
+#
+#   linkage_add_node_unit_tests(<prefix> GLOB <pattern>... [TIMEOUT <seconds>])
+#
+# Registers each file of plain node unit tests that the GLOBs match, each
+# named <module>.test.mjs after the module it tests and kept in the folder
+# that mirrors the module's, as the test <prefix><module>, labelled
+# web-unit, run the same strict way. A unit test needs node alone
+# (node:test, node:assert and the module under test: no browser, no npm
+# package), so the files run side by side and before the browser tests'
+# packages are installed. TIMEOUT defaults to 2 minutes. Matching no file
+# is allowed: a folder may have none yet.
+#
+#   linkage_add_command_test(<name> COMMAND <program> [<argument>...] [LABELS <label>...]
+#                            [ENVIRONMENT <NAME=value>...] [TIMEOUT <seconds>] [RUN_SERIAL]
+#                            [WORKING_DIRECTORY <folder>] [FIXTURES_SETUP <name>...]
+#                            [FIXTURES_REQUIRED <name>...] [FAIL_REGULAR_EXPRESSION <regex>...])
+#
+# Registers a test that runs one command, a shell script, a CMake script (-P)
+# or a tool, and passes when it exits 0 (and prints nothing that
+# FAIL_REGULAR_EXPRESSION matches). A command may wait on a display, a bus
+# or a package tool that never answers, so it always has a time limit:
+# TIMEOUT, else 2 minutes. RUN_SERIAL runs it with nothing else beside it.
 include_guard(GLOBAL)
 include(GoogleTest)
 
@@ -115,17 +138,66 @@ function(linkage_add_node_tests prefix)
   if(NOT files)
     message(FATAL_ERROR "linkage_add_node_tests(${prefix}): nothing matches ${arg_GLOB}")
   endif()
+  _linkage_add_node_test_files(${prefix} "${files}" ${arg_TIMEOUT})
   foreach(file IN LISTS files)
-    get_filename_component(folder ${file} DIRECTORY)
-    get_filename_component(file_name ${file} NAME)
-    string(REGEX REPLACE "\\.test\\.mjs$" "" name ${file_name})
-    add_test(NAME ${prefix}${name} COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/node-test-strict.sh ${file}
-             WORKING_DIRECTORY ${folder})
-    set_tests_properties(${prefix}${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+    string(REGEX REPLACE "^.*/|\\.test\\.mjs$" "" name ${file})
     foreach(property LABELS ENVIRONMENT RESOURCE_LOCK)
       if(arg_${property})
         set_tests_properties(${prefix}${name} PROPERTIES ${property} "${arg_${property}}")
       endif()
     endforeach()
+  endforeach()
+endfunction()
+
+# Each file as the test <prefix><file's name less .test.mjs>, run strictly
+# in its folder.
+function(_linkage_add_node_test_files prefix files timeout)
+  foreach(file IN LISTS files)
+    get_filename_component(folder ${file} DIRECTORY)
+    string(REGEX REPLACE "^.*/|\\.test\\.mjs$" "" name ${file})
+    add_test(NAME ${prefix}${name} COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/node-test-strict.sh ${file}
+             WORKING_DIRECTORY ${folder})
+    set_tests_properties(${prefix}${name} PROPERTIES TIMEOUT ${timeout})
+  endforeach()
+endfunction()
+
+function(linkage_add_node_unit_tests prefix)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "GLOB")
+  if(NOT arg_GLOB OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "linkage_add_node_unit_tests(${prefix}): GLOB missing or unknown arguments '${arg_UNPARSED_ARGUMENTS}'")
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 120)
+  endif()
+  file(GLOB files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${arg_GLOB})
+  _linkage_add_node_test_files(${prefix} "${files}" ${arg_TIMEOUT})
+  foreach(file IN LISTS files)
+    string(REGEX REPLACE "^.*/|\\.test\\.mjs$" "" name ${file})
+    set_tests_properties(${prefix}${name} PROPERTIES LABELS web-unit)
+  endforeach()
+endfunction()
+
+function(linkage_add_command_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "TIMEOUT;WORKING_DIRECTORY"
+                        "COMMAND;LABELS;ENVIRONMENT;FIXTURES_SETUP;FIXTURES_REQUIRED;FAIL_REGULAR_EXPRESSION")
+  if(NOT arg_COMMAND OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "linkage_add_command_test(${name}): COMMAND missing or unknown arguments '${arg_UNPARSED_ARGUMENTS}'")
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 120)
+  endif()
+  set(folder)
+  if(arg_WORKING_DIRECTORY)
+    set(folder WORKING_DIRECTORY ${arg_WORKING_DIRECTORY})
+  endif()
+  add_test(NAME ${name} COMMAND ${arg_COMMAND} ${folder})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  if(arg_RUN_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  foreach(property LABELS ENVIRONMENT FIXTURES_SETUP FIXTURES_REQUIRED FAIL_REGULAR_EXPRESSION)
+    if(arg_${property})
+      set_tests_properties(${name} PROPERTIES ${property} "${arg_${property}}")
+    endif()
   endforeach()
 endfunction()

@@ -12,7 +12,7 @@
 #   fuzz      the libFuzzer harnesses (clang)
 #   browsers  the web edition driven in Chromium, Firefox and WebKitGTK (on
 #             a private X display, in a generated German locale) by node
-#   web       the web edition's build (build-web.sh)
+#   web       the web edition's build (build-web.sh, and test.sh's release build)
 #   ports     the WebAssembly and aarch64 builds and their tests (build-ports.sh)
 set -euo pipefail
 
@@ -32,7 +32,7 @@ group_packages() {
     bench) echo libbenchmark-dev xvfb xauth ;;
     fuzz) echo clang libclang-rt-14-dev ;;
     browsers) echo nodejs chromium firefox-esr webkit2gtk-driver xvfb locales ;;
-    web) echo emscripten nodejs node-acorn ;;
+    web) echo build-essential cmake emscripten nodejs node-acorn ;;
     ports) echo emscripten nodejs node-acorn googletest g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user ;;
     all) for g in desktop tests bench fuzz browsers web ports; do group_packages "$g"; done ;;
     *) echo "deps.sh: unknown group '$1'" >&2; echo "$usage" >&2; return 1 ;;

@@ -11,15 +11,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# build-web.sh and build-ports.sh install what their builds need themselves.
-bash scripts/deps.sh desktop tests bench fuzz browsers
+# build-ports.sh installs what its builds need itself.
+bash scripts/deps.sh desktop tests bench fuzz browsers web
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The release build makes the web page too (build/linkage-demo.html), which
+# its package and its browser tests take.
 cmake --preset release
 cmake --build build -j"$jobs"
-# Before the tests, so that the package they build carries the web page.
-bash scripts/build-web.sh
 # The browser tests (label browser) come last, on a machine that runs
 # nothing else.
 bash scripts/ctest-strict.sh --test-dir build -LE browser --output-on-failure -j"$jobs"

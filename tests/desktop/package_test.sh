@@ -6,14 +6,18 @@
 # window names is installed with its plots, the licence, changelog and
 # manual pages, and that lintian finds no error or warning.
 #
-# usage: package_test.sh BUILD-DIR VERSION APP-ID INSTRUCTIONS-TEXT
+# With WEB-PAGE, the page the build made, the package must install that
+# very file.
+#
+# usage: package_test.sh BUILD-DIR VERSION APP-ID INSTRUCTIONS-TEXT [WEB-PAGE]
 set -uo pipefail
 
-usage='usage: package_test.sh BUILD-DIR VERSION APP-ID INSTRUCTIONS-TEXT'
+usage='usage: package_test.sh BUILD-DIR VERSION APP-ID INSTRUCTIONS-TEXT [WEB-PAGE]'
 build_dir=${1:?$usage}
 version=${2:?$usage}
 app_id=${3:?$usage}
 instructions=${4:?$usage}
+built_page=${5:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/package-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -122,6 +126,10 @@ else
     problem "/$doc/copyright is missing"
 fi
 page=$root/usr/share/linkage-demo/linkage-demo.html
+if [ -n "$built_page" ]; then
+    [ -f "$page" ] || problem "the package lacks the web page /usr/share/linkage-demo/linkage-demo.html"
+    [ -f "$page" ] && ! cmp -s "$built_page" "$page" && problem "the packaged web page is not the build's $built_page"
+fi
 if [ -f "$page" ]; then
     grep -q 'Copyright (c) 2022 Leon Sorokin' "$page" || problem "the web page lacks uPlot's copyright notice"
     grep -q 'GPL-3.0-or-later' "$page" || problem "the web page does not name its licence"
